@@ -1,0 +1,136 @@
+#pragma once
+// TComm: the serial component. It owns one port (a SerialDevice made by the
+// factory for its port number), applies the line settings, writes blocks,
+// reads bytes and raises OnCommReceive on the UI loop when bytes arrive.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "platform/serial_device.h"
+
+namespace z3u70 {
+
+class ECommError : public std::runtime_error {
+ public:
+  explicit ECommError(const std::string& message) : std::runtime_error(message) {}
+};
+
+class ECommOpenError : public ECommError {
+ public:
+  explicit ECommOpenError(int code);
+  int ErrorCode;
+};
+
+class ECommReadWriteError : public ECommError {
+ public:
+  explicit ECommReadWriteError(int code);
+  int ErrorCode;
+};
+
+enum class TCommParityBits { cpbNone, cpbOdd, cpbEven, cpbMark, cpbSpace };
+enum class TCommByteSize { cbs4, cbs5, cbs6, cbs7, cbs8 };
+enum class TCommStopBits { csb1, csb15, csb2 };
+enum class TCommFlowControl { cfcDtrDsr, cfcRtsCts, cfcXonXoff };
+enum class TCommEvents { evRxchar, evRxflag, evTxempty, evCts, evDsr, evRlsd, evBreak, evErr, evRing, evPerr };
+using TCommFlowControls = std::set<TCommFlowControl>;
+using TCommEventMask = std::set<TCommEvents>;
+
+// The device-level line settings the properties map to (the fields of the
+// settings record a Windows driver takes), kept so that tests can check the
+// mapping and the device adapter can apply them.
+struct TCommLineRecord {
+  std::uint32_t baudRate = 0;
+  std::uint8_t byteSize = 8;
+  std::uint8_t parity = 0;
+  std::uint8_t stopBits = 0;
+  std::uint32_t flags = 0;
+  std::uint16_t xonLim = 0;
+  std::uint16_t xoffLim = 0;
+  char xonChar = 0x11;
+  char xoffChar = 0x13;
+  std::uint32_t eventMask = 0;
+};
+
+class TComm {
+ public:
+  explicit TComm(SerialDeviceFactory& factory);
+  ~TComm();
+  TComm(const TComm&) = delete;
+  TComm& operator=(const TComm&) = delete;
+
+  // Published properties.
+  std::uint8_t Port() const { return port_; }
+  void SetPort(std::uint8_t n) { port_ = n; }
+  std::int32_t BaudRate() const { return baudRate_; }
+  void SetBaudRate(std::int32_t v);
+  std::uint16_t BaudRateUserDefined() const { return baudRateUserDefined_; }
+  void SetBaudRateUserDefined(std::uint16_t v);
+  TCommParityBits ParityBits() const { return parity_; }
+  void SetParityBits(TCommParityBits v);
+  TCommByteSize ByteSize() const { return byteSize_; }
+  void SetByteSize(TCommByteSize v);
+  TCommStopBits StopBits() const { return stopBits_; }
+  void SetStopBits(TCommStopBits v);
+  const TCommFlowControls& FlowControls() const { return flow_; }
+  void SetFlowControls(const TCommFlowControls& v);
+  std::uint16_t InQueueSize() const { return inQueueSize_; }
+  void SetInQueueSize(std::uint16_t v) { inQueueSize_ = v; }
+  std::uint16_t OutQueueSize() const { return outQueueSize_; }
+  void SetOutQueueSize(std::uint16_t v) { outQueueSize_ = v; }
+  std::int32_t ReceiveNotifySize() const { return receiveNotifySize_; }
+  void SetReceiveNotifySize(std::int32_t v);
+  std::int32_t SendNotifySize() const { return sendNotifySize_; }
+  void SetSendNotifySize(std::int32_t v);
+  const TCommEventMask& EventMask() const { return eventMask_; }
+  void SetEventMask(const TCommEventMask& v);
+  bool DsrState() const;
+
+  std::function<void(TComm& sender, const TCommEventMask& events)> OnCommEvent;
+  std::function<void(TComm& sender, std::uint16_t size)> OnCommReceive;
+  std::function<void(TComm& sender, std::uint16_t size)> OnCommTransmit;
+  // The open device failed (unplugged adapter, lost connection); the port is
+  // closed by then. Not part of the original component: a port that vanishes
+  // must be reported, not left looking open.
+  std::function<void(TComm& sender, const std::string& why)> OnCommLost;
+
+  void Open();
+  void Close();
+  bool IsOpen() const { return device_ != nullptr; }
+  void Write(const std::uint8_t* data, std::size_t count);
+  void Read(std::uint8_t* buffer, std::size_t count);
+  void SendString(const std::string& text);
+  void SendBreak();
+
+  // The settings record as last applied (for tests of the field mapping).
+  const TCommLineRecord& LineRecord() const { return record_; }
+
+ protected:
+  virtual void DoCommEvent(std::uint32_t eventFlags);
+  virtual void DoCommReceive();
+  virtual void DoCommTransmit();
+
+ private:
+  void applyAll();
+  void applyToDevice();
+
+  SerialDeviceFactory& factory_;
+  std::unique_ptr<SerialDevice> device_;
+  std::uint8_t port_ = 1;
+  std::int32_t baudRate_ = 9600;
+  std::uint16_t baudRateUserDefined_ = 9600;
+  TCommParityBits parity_ = TCommParityBits::cpbNone;
+  TCommByteSize byteSize_ = TCommByteSize::cbs8;
+  TCommStopBits stopBits_ = TCommStopBits::csb1;
+  TCommFlowControls flow_{TCommFlowControl::cfcRtsCts};
+  std::uint16_t inQueueSize_ = 4096;
+  std::uint16_t outQueueSize_ = 4096;
+  std::int32_t receiveNotifySize_ = 3072;
+  std::int32_t sendNotifySize_ = 1024;
+  TCommEventMask eventMask_;
+  TCommLineRecord record_;
+};
+
+}  // namespace z3u70

@@ -1,0 +1,323 @@
+#include "link/link.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "link/hex.h"
+
+namespace z3u70 {
+
+namespace {
+constexpr const char* kPagePanels[] = {"Panel3", "Panel2", "Panel6", "Panel7", "Panel4", "Panel5"};
+constexpr int kReplyTicks = 20;        // SendTimer ticks (1500 ms) before a command counts as lost
+constexpr int kBlockReplyTicks = 100;  // a block write takes the camera much longer
+constexpr std::uint8_t kWaitForAdjustEnd = 0x46;  // lens adjustment wait: may take longer than any timeout
+
+// The platform number parser's message for text that is not a decimal integer.
+int parseDecimal(const std::string& text) {
+  int v = 0;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto [ptr, ec] = std::from_chars(b, e, v);
+  if (text.empty() || ec != std::errc() || ptr != e) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  return v;
+}
+}  // namespace
+
+Link::Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialogs, CursorService& cursor,
+           SharedValues& shared)
+    : c_(controls), comm_(comm), loop_(loop), dialogs_(dialogs), cursor_(cursor), shared_(shared) {
+  cursorTimer_ = loop_.createTimer(10, [this] {
+    cursorTimer_->setEnabled(false);
+    cursor_.setShape(CursorShape::Normal);
+  });
+  sendTimer_ = loop_.createTimer(1500, [this] { SendTimerTimer(); });
+}
+
+Link::~Link() = default;
+
+// ---- frame codec ---------------------------------------------------------
+
+void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
+  comm_.Write(bytes, count);
+  if (wireTap) wireTap(true, bytes, count);
+}
+
+int Link::StxCommand(int count) {
+  if (BusyFlag) return 0;
+  if (P(0) == 0xF1 || (P(1) == 0x20 && P(2) == 0x00))
+    Cursor_set(0);  // reset and preset-enter: the camera may not answer at once
+  else
+    Cursor_set(1);
+  const auto id = static_cast<std::uint8_t>(c_["IDUpDown"].position() & 0xFF);
+  sealCommandFrame(CommandFrame, count, id);
+  writeFrame(CommandFrame.data(), CommandFrame.size());
+  ReplyTimeout = kReplyTicks;
+  RetryBudget = 2;
+  c_["StatusBar1"].setPanelText(1, hex_bytes(CommandFrame.data() + 1, kPayloadSize));
+  return 0;
+}
+
+int Link::send(std::initializer_list<std::uint8_t> payload) {
+  int i = 0;
+  for (auto b : payload) setP(i++, b);
+  return StxCommand(i);
+}
+
+bool Link::sendIfFree(std::initializer_list<std::uint8_t> payload) {
+  if (!Trans_chk()) return false;
+  send(payload);
+  return true;
+}
+
+void Link::SohCommand() {
+  if (BusyFlag) {
+    c_["StatusBar1"].setPanelText(1, "Busy");
+    return;
+  }
+  BusyFlag = 1;
+  c_["PageControl1"].setEnabled(false);
+  Cursor_set(1);
+  const auto frame = makeBlockFrame(shared_.AdjustImage.data());
+  comm_.Write(frame.data(), 2);
+  for (std::size_t part = 0; part < 4; ++part) comm_.Write(frame.data() + 2 + part * 512, 512);
+  comm_.Write(frame.data() + 2 + kBlockDataSize, 3);
+  if (wireTap) wireTap(true, frame.data(), frame.size());
+  ReplyTimeout = kBlockReplyTicks;
+  RetryBudget = 10;
+  if (auto* bar = optional("ProgressBar3")) bar->setPosition(bar->max());
+}
+
+int Link::r_data(std::uint8_t byte) {
+  switch (parser_.feed(byte)) {
+    case ReplyParser::Result::Frame: return parser_.replyEnd();
+    case ReplyParser::Result::MissingEtx:
+      dialogs_.messageBox("sr_err1", "recv_chr", Buttons::OkCancel);
+      return -1;
+    case ReplyParser::Result::None: return -1;
+  }
+  return -1;
+}
+
+// ---- transaction engine ----------------------------------------------------
+
+void Link::Cursor_set(int cursor) {
+  if (cursor != 0) {
+    cursor_.setShape(CursorShape::Hourglass);
+    return;
+  }
+  cursorTimer_->setEnabled(true);
+}
+
+bool Link::DR_check() const { return comm_.DsrState(); }
+
+void Link::CnctDataLink(int port, int baud) {
+  comm_.Close();
+  comm_.SetBaudRate(baud);
+  comm_.SetPort(static_cast<std::uint8_t>(port));
+  comm_.Open();
+}
+
+void Link::Trans_Create() {
+  c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
+  CnctDataLink(1, 9600);
+  parser_.reset();
+  LinkPhase = 2;
+  BusyFlag = 0;
+  // Replies are supervised from here on, so that a camera that stops
+  // answering cannot leave a page disabled for good.
+  sendTimer_->setEnabled(true);
+  ReLoadClick();
+}
+
+void Link::ReLoadClick() {
+  if (!DR_check()) {
+    dialogs_.messageBox("Camera Connection changed (DR OFF)", "Z3U70", Buttons::OkCancel);
+    return;
+  }
+  c_["PageControl1"].setEnabled(false);
+  setPagePanelsEnabled(false);
+  PageSequence = static_cast<std::uint8_t>(c_["PageControl1"].activePage());
+  Trans_init(PageSequence, 0);
+}
+
+bool Link::Trans_chk() const { return SequenceStep == 0 && BusyFlag != 1 && DefectLock != 1; }
+
+void Link::Comm1CommReceive(std::uint16_t size) {
+  for (std::uint16_t i = 0; i < size; ++i) {
+    if (!comm_.IsOpen()) return;  // a decoder closed the port (exit)
+    std::uint8_t byte = 0;
+    comm_.Read(&byte, 1);
+    if (r_data(byte) != 3 || LinkPhase != 2) continue;
+    if (wireTap) {
+      std::uint8_t line[19];
+      std::copy(parser_.frame().begin(), parser_.frame().end(), line);
+      line[17] = static_cast<std::uint8_t>(parser_.replyCrc() >> 8);
+      line[18] = static_cast<std::uint8_t>(parser_.replyCrc() & 0xFF);
+      wireTap(false, line, sizeof line);
+    }
+    c_["StatusBar1"].setPanelText(2, hex_bytes(parser_.frame().data() + 1, kReplyBodySize));
+    ReplyTimeout = -1;
+    LinkPhase = 2;
+    Cursor_set(0);
+    BusyFlag = 0;
+    const auto step = SequenceStep;
+    Trans_end();
+    // A decoder that changed SequenceStep started or stopped something itself.
+    if (SequenceStep != 0 && SequenceStep == step) Trans_init(PageSequence, SequenceStep);
+  }
+}
+
+void Link::Trans_end() {
+  if (hooks.Trans_end_common) hooks.Trans_end_common();
+  if (hooks.pageDecoder) hooks.pageDecoder(c_["PageControl1"].activePage());
+  if (hooks.Trans_cstm_hidden) hooks.Trans_cstm_hidden();
+  if (hooks.placeMarker) hooks.placeMarker();
+}
+
+void Link::Trans_init(int page, int k) {
+  SequenceStep = k + 1;
+  setP(0, 0x31);
+  switch (page) {
+    case 4:  // Easy: the status block items 0..11, then the EEPROM word 0x0151
+      if (k == 0)
+        for (const char* n : {"wb_select", "AWB", "ATWBar", "AWBBar", "WB"})
+          if (auto* c = optional(n)) c->setEnabled(true);
+      if (k <= 11) {
+        send({0x31, 0x60, static_cast<std::uint8_t>(k)});
+        return;
+      }
+      if (k == 12) {
+        send({0x31, 0x0C, 0x01, 0x51});
+        return;
+      }
+      break;
+    case 5:  // Line: resolution, TV system, IRIS bias, language
+      if (k == 0) return void(send({0x31, 0x0A, 0x01}));
+      if (k == 1) return void(send({0x31, 0x0A, 0x40}));
+      if (k == 2) return void(send({0x31, 0x53}));
+      if (k == 3) return void(send({0x31, 0x5B}));
+      break;
+    case 6:  // Easy2: position number, masks 1..4 at MASK_POS, motion, power-on, comm
+      if (k == 0) return void(send({0x31, 0x52, 0x00}));
+      if (k >= 1 && k <= 4) {
+        int v;
+        try {
+          v = parseDecimal(c_["MASK_POS"].text());
+        } catch (const std::invalid_argument&) {
+          // The page cannot be read with that position: free the link, then report.
+          endSequence();
+          throw;
+        }
+        return void(send({0x31, 0x57, static_cast<std::uint8_t>(k - 1), static_cast<std::uint8_t>(v & 0xFF)}));
+      }
+      if (k == 5) return void(send({0x31, 0x5C, 0x00, 0x00}));
+      if (k == 6) return void(send({0x31, 0x5D, 0x00, 0x00}));
+      if (k == 7) return void(send({0x31, 0x5F, 0x00}));
+      break;
+    default:  // every other page: resolution and TV system words
+      if (k == 0) return void(send({0x31, 0x0A, 0x01}));
+      if (k == 1) return void(send({0x31, 0x0A, 0x40}));
+      break;
+  }
+  endSequence();
+}
+
+void Link::Trans_init1(int step) { Trans_init(0, step); }
+void Link::Trans_init2(int step) { Trans_init(1, step); }
+void Link::Trans_init3(int step) { Trans_init(2, step); }
+void Link::Trans_init4(int step) { Trans_init(3, step); }
+void Link::Trans_init5(int step) { Trans_init(4, step); }
+void Link::Trans_init6(int step) { Trans_init(5, step); }
+void Link::Trans_init7(int step) { Trans_init(6, step); }
+void Link::Trans_init8(int step) { Trans_init(7, step); }
+
+void Link::endSequence() {
+  SequenceStep = 0;
+  c_["PageControl1"].setEnabled(true);
+  setPagePanelsEnabled(true);
+  Trans_release();
+}
+
+void Link::setPagePanelsEnabled(bool on) {
+  for (const char* n : kPagePanels) c_[n].setEnabled(on);
+}
+
+void Link::showOrder() { c_["Order"].setCaption(std::to_string(queue_.bOrder())); }
+
+void Link::Trans_release() {
+  if (queue_.bOrder() == 0) {
+    cursor_.nudgePointer();
+    return;
+  }
+  // Hand the link to the oldest page request.
+  PageSequence = static_cast<std::uint8_t>(queue_.takeOldest());
+  showOrder();
+  if (!DR_check()) {
+    dialogs_.messageBox("Camera Connection changed (DR OFF)", "W5N4QD", Buttons::OkCancel);
+    return;
+  }
+  setPagePanelsEnabled(false);
+  SequenceStep = 0;
+  Trans_init(PageSequence, 0);
+}
+
+void Link::CancelPushClick() {
+  BusyFlag = 0;
+  Cursor_set(0);
+  SequenceStep = 0;
+  c_["PageControl1"].setEnabled(true);
+  setPagePanelsEnabled(true);
+  Trans_release();
+}
+
+void Link::PageControl1Change() {
+  if (SequenceStep == 0 && queue_.bOrder() == 0) {
+    ReLoadClick();
+    return;
+  }
+  queue_.push(c_["PageControl1"].activePage());
+  showOrder();
+}
+
+void Link::SendTimerTimer() {
+  if (ReplyTimeout == -1) return;
+  --ReplyTimeout;
+  if (ReplyTimeout != -1) return;
+  --RetryBudget;
+  if (RetryBudget <= 0) {
+    // The camera has stopped answering: report it once and free the link so
+    // that the adjuster can go on (Load, Cancel, another page) when it is back.
+    dialogs_.messageBox(" Serial Port not connected ", "Comm.ERR", Buttons::AbortRetryIgnore);
+    BusyFlag = 0;
+    c_["PageControl1"].setEnabled(true);
+    Cursor_set(0);
+    parser_.reset();
+    ReplyTimeout = -1;
+    if (SequenceStep != 0) endSequence();
+    return;
+  }
+  if (P(1) == kWaitForAdjustEnd) {
+    // The lens adjustment answers when it is done; asking again would restart it.
+    ++RetryBudget;
+  } else if (comm_.IsOpen()) {
+    writeFrame(CommandFrame.data(), CommandFrame.size());
+  }
+  ReplyTimeout = kReplyTicks;
+}
+
+void Link::commLost(const std::string& why) {
+  ReplyTimeout = -1;
+  BusyFlag = 0;
+  parser_.reset();
+  Cursor_set(0);
+  c_["PageControl1"].setEnabled(true);
+  if (SequenceStep != 0) {
+    SequenceStep = 0;
+    setPagePanelsEnabled(true);
+  }
+  dialogs_.messageBox(" Serial Port not connected ", "Comm.ERR", Buttons::AbortRetryIgnore);
+  (void)why;
+}
+
+}  // namespace z3u70

@@ -1,0 +1,149 @@
+#pragma once
+// The camera link: the shared command and reply buffers, the two send
+// operations, the reply parser, the page read sequences and the supervision
+// of replies. It runs inside the main window and works on its controls.
+//
+//   tool                                   camera
+//    |  StxCommand: STX P0..P13 ID ETX CRC  ->|
+//    |<- STX R0..R14 ETX CRC                  |   one reply per command
+//    |  Comm1CommReceive -> r_data -> Trans_end (common decoder, page
+//    |  decoder, hidden checks, marker) -> next step of a read sequence
+//
+// A page read sequence sends one read per step, each after the reply to the
+// previous one; while it runs (SequenceStep > 0) the page is disabled and
+// Trans_chk() refuses single commands.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/codec.h"
+#include "link/comm.h"
+#include "link/page_queue.h"
+#include "platform/dialogs.h"
+#include "platform/event_loop.h"
+#include "ui/control_model.h"
+
+namespace z3u70 {
+
+// Values shared by several subsystems, owned by the main window.
+struct SharedValues {
+  // Word view: entry a = EEPROM word a (low 16 bits); entries 0..255 also
+  // shadow DSP register n. Byte view: entries 2a, 2a+1 = low, high byte of
+  // word a, as the block frame sends them.
+  std::array<std::int32_t, 2048> AdjustImage{};
+  std::int32_t PictureWidth = 1;
+  std::int32_t PictureHeight = 1;
+  std::uint8_t TvSystemNtsc = 0;
+  std::uint16_t MarkX = 0;
+  std::uint16_t MarkY = 0;
+};
+
+// What the later subsystems plug into the link.
+struct LinkHooks {
+  std::function<void()> Trans_end_common;                 // the common status decoder
+  std::function<void(int page)> pageDecoder;              // decoder of the page shown
+  std::function<void()> Trans_cstm_hidden;                // checks run after every reply
+  std::function<void()> placeMarker;                      // defect cursor marker
+  std::function<void()> closeTransferFile;                // Reset closes a PC-to-camera transfer
+};
+
+class Link {
+ public:
+  Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialogs, CursorService& cursor,
+       SharedValues& shared);
+  ~Link();
+
+  LinkHooks hooks;
+
+  // ---- shared buffers --------------------------------------------------
+  CommandBytes CommandFrame{};
+  // Payload byte n of the last command (CommandFrame byte n + 1), and the
+  // write side for handlers that fill a payload before StxCommand.
+  std::uint8_t P(int n) const { return CommandFrame[static_cast<std::size_t>(n) + 1]; }
+  void setP(int n, std::uint8_t v) { CommandFrame[static_cast<std::size_t>(n) + 1] = v; }
+  // Reply byte n of the last reply.
+  std::uint8_t R(int n) const { return parser_.R(n); }
+  const std::array<std::uint8_t, kReplyFrameSize>& ReplyFrame() const { return parser_.frame(); }
+  ReplyParser& parser() { return parser_; }
+
+  // ---- link state ---------------------------------------------------------
+  std::uint8_t BusyFlag = 0;
+  std::int32_t SequenceStep = 0;
+  std::uint8_t PageSequence = 0;
+  std::uint8_t DefectLock = 0;
+  std::uint8_t LinkPhase = 0;
+  std::int32_t ReplyTimeout = 20;
+  std::int32_t RetryBudget = 0;
+  int ScanAttempt = 0;
+
+  // ---- frame codec ---------------------------------------------------------
+  // Sends P0..P(count-1) already in CommandFrame; see the codec for the frame.
+  int StxCommand(int count);
+  // Convenience: fills the payload and sends it (returns StxCommand's result).
+  int send(std::initializer_list<std::uint8_t> payload);
+  // Sends only when Trans_chk() allows; true when sent.
+  bool sendIfFree(std::initializer_list<std::uint8_t> payload);
+  void SohCommand();
+  // One byte into the reply parser: 3 when it completed a valid frame, else -1.
+  int r_data(std::uint8_t byte);
+
+  // ---- transaction engine ----------------------------------------------------
+  void Cursor_set(int cursor);
+  bool DR_check() const;
+  void CnctDataLink(int port, int baud);
+  void Trans_Create();
+  void ReLoadClick();
+  bool Trans_chk() const;
+  void Comm1CommReceive(std::uint16_t size);
+  void Trans_end();
+  void Trans_init1(int step);
+  void Trans_init2(int step);
+  void Trans_init3(int step);
+  void Trans_init4(int step);
+  void Trans_init5(int step);
+  void Trans_init6(int step);
+  void Trans_init7(int step);
+  void Trans_init8(int step);
+  // The read sequence of page index `page` (0..7) with step k.
+  void Trans_init(int page, int step);
+  void Trans_release();
+  void CancelPushClick();
+  // Reply supervision: one tick of SendTimer (1500 ms).
+  void SendTimerTimer();
+  Timer& SendTimer() { return *sendTimer_; }
+
+  // Every frame that goes out or comes in, for the wire log and the
+  // protocol monitor: outgoing = true for what the tool sent.
+  std::function<void(bool outgoing, const std::uint8_t* bytes, std::size_t count)> wireTap;
+
+  // Page-change requests waiting for the link.
+  PageQueue& queue() { return queue_; }
+  void PageControl1Change();
+
+  // Enables or disables the page panels (Panel3, Panel2, Panel6, Panel7,
+  // Panel4, Panel5) together.
+  void setPagePanelsEnabled(bool on);
+
+  // The port failed while open (unplugged adapter, lost connection).
+  void commLost(const std::string& why);
+
+ private:
+  ControlModel& c_;
+  TComm& comm_;
+  EventLoop& loop_;
+  Dialogs& dialogs_;
+  CursorService& cursor_;
+  SharedValues& shared_;
+  void endSequence();
+  void writeFrame(const std::uint8_t* bytes, std::size_t count);
+  void showOrder();
+  Control* optional(const char* name) const { return c_.find(name); }
+  ReplyParser parser_;
+  PageQueue queue_;
+  std::unique_ptr<Timer> cursorTimer_;
+  std::unique_ptr<Timer> sendTimer_;
+};
+
+}  // namespace z3u70

@@ -1,0 +1,53 @@
+#pragma once
+// Dialogs and cursor that record what the logic asked for, for tests and
+// headless runs.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace z3u70 {
+
+class RecordingDialogs : public Dialogs {
+ public:
+  struct Message {
+    std::string text, caption;
+    Buttons buttons;
+  };
+  std::vector<Message> messages;
+  std::vector<std::string> errors;
+  std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+  std::vector<std::string> openFilters, saveFilters;
+
+  Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) override {
+    messages.push_back({text, caption, buttons});
+    return buttons == Buttons::AbortRetryIgnore ? Answer::Ignore : Answer::Ok;
+  }
+  void showError(const std::string& message) override { errors.push_back(message); }
+  std::optional<std::string> openFile(const std::string& filter) override {
+    openFilters.push_back(filter);
+    if (openAnswers.empty()) return std::nullopt;
+    auto a = openAnswers.front();
+    openAnswers.pop_front();
+    return a;
+  }
+  std::optional<std::string> saveFile(const std::string& filter) override {
+    saveFilters.push_back(filter);
+    if (saveAnswers.empty()) return std::nullopt;
+    auto a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+  }
+};
+
+class RecordingCursor : public CursorService {
+ public:
+  CursorShape shape = CursorShape::Normal;
+  int nudges = 0;
+  void setShape(CursorShape s) override { shape = s; }
+  void nudgePointer() override { ++nudges; }
+};
+
+}  // namespace z3u70

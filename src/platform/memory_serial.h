@@ -1,0 +1,47 @@
+#pragma once
+// Two connected in-memory serial devices: what one end writes, the other end
+// reads. Arrival is announced on the event loop, as a real port announces it.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/event_loop.h"
+#include "platform/serial_device.h"
+
+namespace z3u70 {
+
+class MemorySerialPair {
+ public:
+  explicit MemorySerialPair(EventLoop& loop);
+  ~MemorySerialPair();
+
+  // The two ends. Each may be handed out once as an owning device (the
+  // serial component closes and destroys what it opened); the pair keeps the
+  // shared state alive for whichever end outlives the other.
+  std::unique_ptr<SerialDevice> takeA();
+  std::unique_ptr<SerialDevice> takeB();
+
+  // Line state that end A sees as DSR (the camera's DTR). nullopt = a device
+  // that cannot report DSR.
+  void setDsrSeenByA(std::optional<bool> dsr);
+  // Makes end A fail as an unplugged adapter would: its error callback runs
+  // and later writes are refused.
+  void breakLink(const std::string& why);
+  // Refuse opening end A (a port that does not exist or is busy).
+  void setOpenRefused(bool refused);
+
+  // Everything ever written by end A, for tests that count frames.
+  const std::vector<std::uint8_t>& writtenByA() const;
+  void clearWrittenByA();
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace z3u70

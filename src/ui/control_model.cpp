@@ -1,0 +1,82 @@
+#include "ui/control_model.h"
+
+#include <stdexcept>
+
+namespace z3u70 {
+
+Control& ControlModel::add(Kind kind, const std::string& name, const std::string& parent) {
+  if (controls_.count(name)) throw std::invalid_argument("duplicate control " + name);
+  Control* p = nullptr;
+  if (!parent.empty()) {
+    p = find(parent);
+    if (!p) throw std::invalid_argument("control " + name + ": unknown parent " + parent);
+  }
+  auto c = std::make_unique<Control>(*this, kind, name);
+  Control& ref = *c;
+  controls_.emplace(name, std::move(c));
+  order_.push_back(&ref);
+  ref.setParent(p);
+  return ref;
+}
+
+void ControlModel::build(const std::vector<ControlDef>& defs) {
+  for (const auto& d : defs) {
+    Control& c = add(d.kind, d.name, d.parent);
+    defs_.emplace(d.name, d);
+    c.setCaption(d.caption);
+    if (!d.items.empty()) c.setItems(d.items);
+    c.setColumns(d.columns);
+    if (d.kind == Kind::TrackBar || d.kind == Kind::UpDown || d.kind == Kind::ProgressBar ||
+        d.max != 0 || d.min != 0) {
+      c.setMax(d.max);
+      c.setMin(d.min);
+    }
+    c.setPosition(d.position);
+    c.setWrap(d.wrap);
+    c.setMaxLength(d.maxLength);
+    c.setPasswordChar(d.passwordChar);
+    c.setReadOnly(d.readOnly);
+    c.setText(d.text);
+    c.setChecked(d.checked);
+    c.setItemIndex(d.itemIndex);
+    c.setVisible(d.visible);
+    c.setEnabled(d.enabled);
+    if (!d.panelWidths.empty()) c.setPanelWidths(d.panelWidths);
+    if (d.width || d.height) c.setBounds(0, 0, d.width, d.height);
+    if (d.kind == Kind::PageControl) c.setActivePage(-1);
+  }
+  // Associations point at rows that may come later in the table.
+  for (const auto& d : defs)
+    if (!d.associate.empty()) {
+      Control* e = find(d.associate);
+      if (!e) throw std::invalid_argument("control " + d.name + ": unknown associate " + d.associate);
+      Control& updown = (*this)[d.name];
+      updown.setAssociate(e);
+      if (e->text().empty()) e->setText(std::to_string(updown.position()));
+    }
+}
+
+Control& ControlModel::operator[](const std::string& name) const {
+  auto it = controls_.find(name);
+  if (it == controls_.end()) throw std::out_of_range("no control named " + name);
+  return *it->second;
+}
+
+Control* ControlModel::find(const std::string& name) const {
+  auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second.get();
+}
+
+std::vector<Control*> ControlModel::roots() const {
+  std::vector<Control*> out;
+  for (Control* c : order_)
+    if (!c->parent()) out.push_back(c);
+  return out;
+}
+
+const ControlDef* ControlModel::definition(const std::string& name) const {
+  auto it = defs_.find(name);
+  return it == defs_.end() ? nullptr : &it->second;
+}
+
+}  // namespace z3u70

@@ -1,0 +1,51 @@
+#pragma once
+// The main window's controls, found by name, built from the definition table.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/control_def.h"
+
+namespace z3u70 {
+
+class ControlModel {
+ public:
+  ControlModel() = default;
+  explicit ControlModel(const std::vector<ControlDef>& defs) { build(defs); }
+  ControlModel(const ControlModel&) = delete;
+  ControlModel& operator=(const ControlModel&) = delete;
+
+  // Adds the rows in order; a row's parent must come before it. Throws
+  // std::invalid_argument on a duplicate name or an unknown parent.
+  void build(const std::vector<ControlDef>& defs);
+  Control& add(Kind kind, const std::string& name, const std::string& parent = {});
+
+  // Throws std::out_of_range naming the control when there is none.
+  Control& operator[](const std::string& name) const;
+  Control* find(const std::string& name) const;
+  bool has(const std::string& name) const { return find(name) != nullptr; }
+
+  // Top-level controls (no parent), in the order they were added.
+  std::vector<Control*> roots() const;
+  const std::vector<Control*>& all() const { return order_; }
+  // The definition a control was built from, if any.
+  const ControlDef* definition(const std::string& name) const;
+
+  // The view listens here: called after any state change of a control and
+  // before the control's handler runs.
+  void addObserver(std::function<void(Control&)> observer) { observers_.push_back(std::move(observer)); }
+  void notify(Control& c) {
+    for (auto& o : observers_) o(c);
+  }
+
+ private:
+  std::map<std::string, std::unique_ptr<Control>> controls_;
+  std::vector<Control*> order_;
+  std::map<std::string, ControlDef> defs_;
+  std::vector<std::function<void(Control&)>> observers_;
+};
+
+}  // namespace z3u70

@@ -1,0 +1,15 @@
+#include "ui/tables.h"
+#include "ui/tables_pages.h"
+
+namespace z3u70::tables {
+
+std::vector<ControlDef> all() {
+  std::vector<ControlDef> out = window();
+  for (auto part : pageParts()) {
+    auto rows = part();
+    out.insert(out.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  }
+  return out;
+}
+
+}  // namespace z3u70::tables

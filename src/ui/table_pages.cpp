@@ -1,0 +1,10 @@
+#include "ui/tables_pages.h"
+
+namespace z3u70::tables {
+
+std::vector<ControlDef> easy2Page();
+
+// The pages' contents in table order; a new page area adds its function here.
+std::vector<PagePart> pageParts() { return {easy2Page}; }
+
+}  // namespace z3u70::tables

@@ -1,0 +1,59 @@
+// The window frame: menus, top panel, page control, page panels, status bar.
+#include "ui/tables.h"
+
+namespace z3u70::tables {
+
+std::vector<ControlDef> window() {
+  using K = Kind;
+  return {
+      // Main menu.
+      {.kind = K::MenuItem, .name = "Camera", .caption = "&Camera"},
+      {.kind = K::MenuItem, .name = "ReLoad", .parent = "Camera", .caption = "&Load"},
+      {.kind = K::MenuItem, .name = "Reset1", .parent = "Camera", .caption = "&Reset"},
+      {.kind = K::MenuItem, .name = "Exit", .parent = "Camera", .caption = "&Exit"},
+      {.kind = K::MenuItem, .name = "Option1", .caption = "&Option"},
+      {.kind = K::MenuItem, .name = "SW1", .parent = "Option1", .caption = "&SW"},
+      {.kind = K::MenuItem, .name = "OnePush1", .parent = "Option1", .caption = "OnePush", .visible = false},
+      {.kind = K::MenuItem, .name = "Help", .caption = "&Help", .visible = false},
+      {.kind = K::MenuItem, .name = "Version1", .parent = "Help", .caption = "&Camera Version"},
+      {.kind = K::MenuItem, .name = "PCVersion1", .parent = "Help", .caption = "&PC Version"},
+
+      // Top panel.
+      {.kind = K::Panel, .name = "Panel1"},
+      {.kind = K::Label, .name = "Title", .parent = "Panel1", .caption = "Camera", .row = 0, .col = 0},
+      {.kind = K::Label, .name = "TV", .parent = "Panel1", .caption = "TV", .row = 0, .col = 1},
+      {.kind = K::Label, .name = "Resolution", .parent = "Panel1", .caption = "Resolution", .row = 0, .col = 2},
+      {.kind = K::Label, .name = "Label89", .parent = "Panel1", .caption = "Transmit Comm ID", .row = 0, .col = 3},
+      {.kind = K::Edit, .name = "IDEdit", .parent = "Panel1", .row = 0, .col = 4, .width = 40},
+      {.kind = K::UpDown, .name = "IDUpDown", .parent = "Panel1", .min = 0, .max = 255, .position = 1,
+       .wrap = true, .associate = "IDEdit", .row = 0, .col = 5},
+      {.kind = K::Edit, .name = "pwl", .parent = "Panel1", .text = "****", .passwordChar = '*',
+       .visible = false, .row = 0, .col = 6, .width = 60},
+      {.kind = K::Label, .name = "Order", .parent = "Panel1", .caption = "Order", .visible = false,
+       .row = 0, .col = 7},
+      {.kind = K::Button, .name = "CancelPush", .parent = "Panel1", .caption = "Cancel", .row = 0, .col = 8},
+
+      // The eight pages, in index order.
+      {.kind = K::PageControl, .name = "PageControl1"},
+      {.kind = K::TabSheet, .name = "TabSheet1", .parent = "PageControl1", .caption = "CCD Defect"},
+      {.kind = K::TabSheet, .name = "TabSheet2", .parent = "PageControl1", .caption = "Debug"},
+      {.kind = K::TabSheet, .name = "TabSheet5", .parent = "PageControl1", .caption = "Kizu"},
+      {.kind = K::TabSheet, .name = "CopySheet", .parent = "PageControl1", .caption = "Copy"},
+      {.kind = K::TabSheet, .name = "TabSheet3", .parent = "PageControl1", .caption = "Easy"},
+      {.kind = K::TabSheet, .name = "TabSheet4", .parent = "PageControl1", .caption = "Line"},
+      {.kind = K::TabSheet, .name = "TabSheet6", .parent = "PageControl1", .caption = "Easy2"},
+      {.kind = K::TabSheet, .name = "TabSheet7", .parent = "PageControl1", .caption = "AF"},
+
+      // Page panels: disabled while a page is being read.
+      {.kind = K::Panel, .name = "Panel3", .parent = "TabSheet1"},
+      {.kind = K::Panel, .name = "Panel2", .parent = "TabSheet2"},
+      {.kind = K::Panel, .name = "Panel6", .parent = "TabSheet5"},
+      {.kind = K::Panel, .name = "Panel7", .parent = "CopySheet"},
+      {.kind = K::Panel, .name = "Panel4", .parent = "TabSheet3"},
+      {.kind = K::Panel, .name = "Panel5", .parent = "TabSheet4"},
+
+      {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {150, 200, 200, 40}},
+  };
+}
+
+}  // namespace z3u70::tables

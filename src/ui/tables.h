@@ -1,0 +1,21 @@
+#pragma once
+// The page and control table of the main window, one function per area. The
+// window's table is their concatenation, in this order, so that each row's
+// parent comes before it.
+#include <vector>
+
+#include "ui/control_def.h"
+
+namespace z3u70::tables {
+
+// Menus, top panel, status bar, the page control with its eight sheets and
+// the page panels.
+std::vector<ControlDef> window();
+
+// Everything: window() followed by the contents of every page.
+std::vector<ControlDef> all();
+
+// Page indices of PageControl1, in tab order.
+enum Page : int { CcdDefect = 0, Debug = 1, Kizu = 2, Copy = 3, Easy = 4, Line = 5, Easy2 = 6, Af = 7 };
+
+}  // namespace z3u70::tables

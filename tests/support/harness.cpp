@@ -1,0 +1,62 @@
+#include "support/harness.h"
+
+namespace z3u70::testing {
+
+Harness::Harness(bool start) {
+  line.setDsrSeenByA(true);
+  camera = line.takeB();
+  camera->open();
+  window = std::make_unique<TFZ3K7>(Platform{loop, ports, dialogs, cursor});
+  if (start) {
+    window->FormCreate();
+    loop.runPending();
+  }
+}
+
+Harness::~Harness() {
+  window.reset();
+  camera.reset();
+}
+
+std::vector<Frame> Harness::sent() {
+  std::uint8_t buf[4096];
+  for (std::size_t n; (n = camera->read(buf, sizeof buf)) > 0;) pending_.insert(pending_.end(), buf, buf + n);
+  std::vector<Frame> out;
+  std::size_t i = 0;
+  while (i < pending_.size()) {
+    std::size_t len = pending_[i] == SOH && i + 1 < pending_.size()
+                          ? 2 + blockDataLength(pending_[i + 1]) + 3
+                          : kCommandFrameSize;
+    if (i + len > pending_.size()) break;
+    out.emplace_back(pending_.begin() + static_cast<std::ptrdiff_t>(i),
+                     pending_.begin() + static_cast<std::ptrdiff_t>(i + len));
+    i += len;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+  return out;
+}
+
+Frame Harness::payload(const Frame& frame) { return Frame(frame.begin() + 1, frame.begin() + 15); }
+
+void Harness::fromCamera(const Frame& bytes) {
+  camera->write(bytes.data(), bytes.size());
+  loop.runPending();
+}
+
+Frame Harness::replyFrame(std::initializer_list<std::uint8_t> body) {
+  std::array<std::uint8_t, kReplyBodySize> b{};
+  std::size_t i = 0;
+  for (auto v : body)
+    if (i < b.size()) b[i++] = v;
+  auto f = makeReplyFrame(b);
+  return Frame(f.begin(), f.end());
+}
+
+void Harness::reply(std::initializer_list<std::uint8_t> body) { fromCamera(replyFrame(body)); }
+
+Frame commandFrame(std::initializer_list<std::uint8_t> payload, std::uint8_t id) {
+  auto f = makeCommandFrame(payload, id);
+  return Frame(f.begin(), f.end());
+}
+
+}  // namespace z3u70::testing
