@@ -8,7 +8,9 @@ TFZ3K7::TFZ3K7(Platform p)
     : platform(p),
       controls(tables::all()),
       Comm1(p.ports),
-      link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared) {
+      link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
+      status(controls, link, shared, p.dialogs),
+      functions(controls, link, shared, p.loop, p.dialogs) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };

@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "controls/function_controls.h"
 #include "link/comm.h"
 #include "link/link.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "platform/serial_device.h"
+#include "status/status_decoder.h"
 #include "ui/control_model.h"
 
 namespace z3u70 {
@@ -33,6 +35,8 @@ class TFZ3K7 {
   SharedValues shared;
   TComm Comm1;
   Link link;
+  StatusDecoder status;
+  FunctionControls functions;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.

@@ -1,0 +1,27 @@
+#pragma once
+// The logic's event loop on Qt's: posted calls and QTimers on the thread
+// that owns the QApplication (the UI thread).
+#include <QObject>
+
+#include "platform/event_loop.h"
+
+namespace z3u70 {
+
+class QtEventLoop : public EventLoop {
+ public:
+  QtEventLoop();
+  void post(std::function<void()> fn) override;
+  std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick) override;
+  std::int64_t nowMs() const override;
+
+  // Shows exceptions that escape a posted call or a timer tick (the
+  // application's standard exception display). Unset, they are printed.
+  static void setUncaughtHandler(std::function<void(const std::exception&)> handler);
+  // Runs fn and routes an escaping exception to the uncaught handler.
+  static void guarded(const std::function<void()>& fn);
+
+ private:
+  QObject context_;
+};
+
+}  // namespace z3u70
