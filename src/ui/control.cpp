@@ -294,6 +294,17 @@ void Control::userMouseUp() {
   runHandler(onClick);
 }
 
+void Control::userMouseUpOutside() {
+  if (reachable()) runHandler(onMouseUp);
+}
+
+char Control::userKeyPress(char key) {
+  if (!reachable() || !onKeyPress) return key;
+  auto h = onKeyPress;
+  h(key);
+  return key;
+}
+
 void Control::userSetChecked(bool on) {
   if (reachable()) setChecked(on);
 }

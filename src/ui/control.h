@@ -165,6 +165,12 @@ class Control {
   void userDblClick();
   void userMouseDown();
   void userMouseUp();
+  // The mouse button went up away from the control: the mouse-up handler
+  // runs (a drive started on mouse-down must stop), but it is no click.
+  void userMouseUpOutside();
+  // A key typed while the control has the focus: the key handler may replace
+  // the character (0 drops it). Returns the character to be applied.
+  char userKeyPress(char key);
   void userSetChecked(bool on);
   void userSelect(int index);
   void userSetPosition(int p);
