@@ -298,6 +298,13 @@ void Control::userMouseUpOutside() {
   if (reachable()) runHandler(onMouseUp);
 }
 
+void Control::userMouseUpAt(int x, int y) {
+  if (!reachable()) return;
+  mouseX_ = x;
+  mouseY_ = y;
+  userMouseUp();
+}
+
 char Control::userKeyPress(char key) {
   if (!reachable() || !onKeyPress) return key;
   auto h = onKeyPress;

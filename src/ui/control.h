@@ -168,6 +168,11 @@ class Control {
   // The mouse button went up away from the control: the mouse-up handler
   // runs (a drive started on mouse-down must stop), but it is no click.
   void userMouseUpOutside();
+  // Mouse-up at (x, y) in the control's own coordinates (a click on a
+  // picture); the handlers read the point from mouseX()/mouseY().
+  void userMouseUpAt(int x, int y);
+  int mouseX() const { return mouseX_; }
+  int mouseY() const { return mouseY_; }
   // A key typed while the control has the focus: the key handler may replace
   // the character (0 drops it). Returns the character to be applied.
   char userKeyPress(char key);
@@ -215,6 +220,7 @@ class Control {
   int activePage_ = -1;
   bool tabVisible_ = true;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int mouseX_ = 0, mouseY_ = 0;
 };
 
 }  // namespace z3u70
