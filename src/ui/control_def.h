@@ -25,6 +25,8 @@ struct ControlDef {
   int min = 0;
   int max = 0;
   int position = 0;
+  // Track bars: distance between tick marks (0 = the toolkit's default).
+  int tickFrequency = 0;
   std::string text = {};
   int maxLength = 0;
   char passwordChar = 0;

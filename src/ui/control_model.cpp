@@ -32,6 +32,7 @@ void ControlModel::build(const std::vector<ControlDef>& defs) {
       c.setMin(d.min);
     }
     c.setPosition(d.position);
+    if (d.tickFrequency) c.setTickFrequency(d.tickFrequency);
     c.setWrap(d.wrap);
     c.setMaxLength(d.maxLength);
     c.setPasswordChar(d.passwordChar);
