@@ -4,6 +4,15 @@
 
 namespace z3u70 {
 
+namespace {
+constexpr std::uint8_t kCameraReset = 0xF1;  // a command without group: P0 alone
+constexpr std::uint8_t kPushSwitchGroup = 0x32;
+constexpr std::uint8_t kCommGroup = 0x5F;
+// A wrong service code may be typed this many times (counting every
+// non-empty change) before the edit hides again.
+constexpr int kPwlMissesAllowed = 3;
+}  // namespace
+
 TFZ3K7::TFZ3K7(Platform p)
     : platform(p),
       controls(tables::all()),
@@ -15,6 +24,7 @@ TFZ3K7::TFZ3K7(Platform p)
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
   Comm1.OnCommLost = [this](TComm&, const std::string& why) { link.commLost(why); };
+  status.CommIDSet = [this] { CommIDSet(); };
   bindHandlers();
 }
 
@@ -24,19 +34,40 @@ void TFZ3K7::bindHandlers() {
   controls["CancelPush"].onClick = [this] { link.CancelPushClick(); };
   controls["PageControl1"].onChange = [this] { link.PageControl1Change(); };
   controls["ReLoad"].onClick = [this] { link.ReLoadClick(); };
+  controls["Reset1"].onClick = [this] { Reset1Click(); };
+  controls["ResetButton"].onClick = [this] { Reset1Click(); };
   controls["Exit"].onClick = [this] { ExitClick(); };
+  controls["ExitButton"].onClick = [this] { ExitClick(); };
+  controls["SW1"].onClick = [this] { SW1Click(); };
+  controls["IDset"].onClick = [this] { IDsetClick(); };
+  controls["CommMode"].onClick = [this] { CommModeClick(); };
+  controls["Panel1"].onDblClick = [this] { Panel1DblClick(); };
+  controls["Title"].onDblClick = [this] { Panel1DblClick(); };
+  controls["pwl"].onChange = [this] { pwlChange(); };
 }
 
 void TFZ3K7::FormCreate() {
-  controls["Order"].setCaption(std::to_string(link.queue().bOrder()));
+  // 1. No page request waits yet.
+  link.queue().clear();
+  controls["Order"].setCaption("0");
+  // 2. Only "Easy" and "Easy2" are shown until the service code is entered.
   auto& pages = controls["PageControl1"];
   const auto sheets = pages.pages();
   for (int i = 0; i < static_cast<int>(sheets.size()); ++i)
     sheets[i]->setTabVisible(i == tables::Easy || i == tables::Easy2);
+  // 3.
+  if (auto* done = controls.find("complete2")) done->setVisible(false);
+  // 4.
   controls["pwl"].setText("");
+  // 5.
   pages.setActivePage(tables::Easy);
+  // 6.
   link.DefectLock = 0;
+  if (creationSteps.clearDebugWriteFlags) creationSteps.clearDebugWriteFlags();
+  if (creationSteps.resetCcdTimingValue) creationSteps.resetCcdTimingValue();
+  // 7.
   controls["Title"].setCaption(" Z3U70 Camera Adjust Tool");
+  // 8. Opens the port and starts reading the "Easy" page.
   try {
     link.Trans_Create();
   } catch (const ECommError& e) {
@@ -44,16 +75,93 @@ void TFZ3K7::FormCreate() {
     platform.dialogs.showError(e.what());
     return;
   }
+  // 9.
+  controls["CurrentCheck"].setChecked(false);
+  // 10.
+  if (creationSteps.clearAfSampling) creationSteps.clearAfSampling();
 }
 
-void TFZ3K7::FormDestroy() { Comm1.Close(); }
+void TFZ3K7::closeWindow() {
+  if (closing_) return;
+  closing_ = true;
+  if (onCloseWindow) onCloseWindow();
+}
+
+void TFZ3K7::FormDestroy() {
+  Comm1.Close();
+  destroyed_ = true;
+  closeWindow();
+}
 
 void TFZ3K7::ExitClick() {
+  // Queued page changes are dropped before the port closes.
   link.queue().clear();
   controls["Order"].setCaption("0");
   Comm1.Close();
-  closing_ = true;
-  if (onCloseWindow) onCloseWindow();
+  closeWindow();
+}
+
+void TFZ3K7::Reset1Click() {
+  if (!link.Trans_chk()) return;
+  link.send({kCameraReset});
+  link.Cursor_set(0);
+  link.LinkPhase = 2;
+  link.BusyFlag = 0;
+  if (link.hooks.closeTransferFile) link.hooks.closeTransferFile();
+  controls["PageControl1"].setEnabled(true);
+  link.ReplyTimeout = -1;  // the camera restarts: no answer is awaited
+}
+
+void TFZ3K7::SW1Click() {
+  if (onShowSwitchWindow) onShowSwitchWindow();
+}
+
+void TFZ3K7::SW_push(std::uint8_t n) { link.sendIfFree({0x21, kPushSwitchGroup, n}); }
+
+void TFZ3K7::IDsetClick() {
+  const auto id = static_cast<std::uint8_t>(controls["CommUpDown"].position());
+  link.sendIfFree({0x21, kCommGroup, 0x00, id});
+}
+
+void TFZ3K7::CommModeClick() {
+  const auto mode = static_cast<std::uint8_t>(controls["CommMode"].itemIndex());
+  link.sendIfFree({0x21, kCommGroup, 0x01, mode});
+}
+
+void TFZ3K7::CommIDSet() {
+  controls["CommUpDown"].setPosition(link.R(4));
+  controls["CommMode"].setItemIndex(link.R(5));
+}
+
+void TFZ3K7::Panel1DblClick() {
+  // The service code edit appears where nothing invites a click: a double
+  // click on the title. Each showing is a fresh attempt.
+  auto& pwl = controls["pwl"];
+  if (pwl.visible()) return;
+  PwlMissCount = 0;
+  pwl.setText("");
+  pwl.setVisible(true);
+  if (onFocusControl) onFocusControl("pwl");
+}
+
+void TFZ3K7::pwlChange() {
+  auto& pwl = controls["pwl"];
+  const std::string& text = pwl.text();
+  if (text == "qxtp" || text == "QXTP") {
+    const auto sheets = controls["PageControl1"].pages();
+    for (int i : {tables::CcdDefect, tables::Debug, tables::Kizu, tables::Copy, tables::Line})
+      if (i < static_cast<int>(sheets.size())) sheets[static_cast<std::size_t>(i)]->setTabVisible(true);
+    for (const char* n : {"CtopOK2", "ptocOk"})
+      if (auto* b = controls.find(n)) b->setVisible(true);
+    pwl.setVisible(false);
+    return;
+  }
+  if (PwlMissCount < kPwlMissesAllowed) {
+    if (!text.empty()) ++PwlMissCount;
+  } else {
+    pwl.setVisible(false);
+    PwlMissCount = 0;
+  }
 }
 
 }  // namespace z3u70

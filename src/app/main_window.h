@@ -2,8 +2,10 @@
 // TFZ3K7: the main window model. It owns everything for the whole run: the
 // controls (built from the page table), the serial component Comm1, the link
 // and every subsystem's handlers. The Qt window is only a view of it.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "controls/function_controls.h"
 #include "link/comm.h"
@@ -30,6 +32,9 @@ class TFZ3K7 {
   TFZ3K7(const TFZ3K7&) = delete;
   TFZ3K7& operator=(const TFZ3K7&) = delete;
 
+  // The window's caption.
+  static constexpr const char* kCaption = "Z3U70";
+
   Platform platform;
   ControlModel controls;
   SharedValues shared;
@@ -41,19 +46,56 @@ class TFZ3K7 {
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.
   void FormCreate();
+  // The window is destroyed other than by Exit: only the port is closed.
   void FormDestroy();
+  // Exit (menu and button): queued page requests dropped, port closed,
+  // window closed.
   void ExitClick();
+  // Camera reset (menu and button), only while the link is free.
+  void Reset1Click();
+  // Menu Option -> SW: shows the push-switch window.
+  void SW1Click();
+  // A key of the push-switch window: its code n goes to the camera.
+  void SW_push(std::uint8_t n);
+  // "Set" of the COMM group: the camera's communication ID.
+  void IDsetClick();
+  // "COMM Mode" of the COMM group: 1:1 or 1:N.
+  void CommModeClick();
+  // The camera reported its communication settings (R4 ID, R5 mode).
+  void CommIDSet();
+  // Double click on the title panel: where the service code is entered.
+  void Panel1DblClick();
+  // Every change of the service code edit.
+  void pwlChange();
+
+  // Non-matching service-code entries since the edit was last shown.
+  int PwlMissCount = 0;
 
   // The view closes the window (and so ends the program) when this runs.
   std::function<void()> onCloseWindow;
+  // The view shows the push-switch window (not modal) when this runs.
+  std::function<void()> onShowSwitchWindow;
+  // The view moves the keyboard focus to the named control.
+  std::function<void(const std::string& name)> onFocusControl;
   bool closing() const { return closing_; }
+  bool destroyed() const { return destroyed_; }
+
+  // Window-creation steps of subsystems built later; each does nothing
+  // until its subsystem sets it.
+  struct CreationSteps {
+    std::function<void()> clearDebugWriteFlags;    // the Debug page's write-suppression flags
+    std::function<void()> resetCcdTimingValue;     // the CCD timing page's stored value = 1
+    std::function<void()> clearAfSampling;         // the AF log's sampling state
+  } creationSteps;
 
   // Shortcut for handlers and tests.
   Control& operator[](const std::string& name) const { return controls[name]; }
 
  private:
   void bindHandlers();
+  void closeWindow();
   bool closing_ = false;
+  bool destroyed_ = false;
 };
 
 }  // namespace z3u70

@@ -32,6 +32,8 @@ std::vector<ControlDef> window() {
       {.kind = K::Label, .name = "Order", .parent = "Panel1", .caption = "Order", .visible = false,
        .row = 0, .col = 7},
       {.kind = K::Button, .name = "CancelPush", .parent = "Panel1", .caption = "Cancel", .row = 0, .col = 8},
+      {.kind = K::Button, .name = "ResetButton", .parent = "Panel1", .caption = "Reset", .row = 0, .col = 9},
+      {.kind = K::Button, .name = "ExitButton", .parent = "Panel1", .caption = "Exit", .row = 0, .col = 10},
 
       // The eight pages, in index order.
       {.kind = K::PageControl, .name = "PageControl1"},
