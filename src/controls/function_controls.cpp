@@ -1,9 +1,160 @@
 #include "controls/function_controls.h"
 
+#include <charconv>
+#include <stdexcept>
+
+#include "controls/command_table.h"
+#include "status/osd_text.h"
+
 namespace z3u70 {
+
+namespace {
+constexpr std::uint8_t W = 0x21;  // "!": write
+constexpr std::uint8_t R = 0x31;  // "1": read
+}  // namespace
 
 FunctionControls::FunctionControls(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop,
                                    Dialogs& dialogs)
-    : c_(controls), link_(link), shared_(shared), loop_(loop), dialogs_(dialogs) {}
+    : c_(controls), link_(link), shared_(shared), loop_(loop), dialogs_(dialogs) {
+  bindImmediate();
+  bindParticular();
+  bindDebounced();
+  bindColourTimers();
+  bindTextEntries();
+  bindSpinButtons();
+}
+
+Timer& FunctionControls::timer(const std::string& name) const {
+  auto it = timers_.find(name);
+  if (it == timers_.end()) throw std::out_of_range("no timer named " + name);
+  return *it->second;
+}
+
+Timer& FunctionControls::makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick) {
+  auto t = loop_.createTimer(intervalMs, std::move(onTick));
+  t->setEnabled(false);
+  Timer& ref = *t;
+  timers_[name] = std::move(t);
+  return ref;
+}
+
+void FunctionControls::send(const std::vector<std::uint8_t>& payload) {
+  int n = 0;
+  for (auto b : payload) link_.setP(n++, b);
+  link_.StxCommand(n);
+}
+
+bool FunctionControls::decimal(const std::string& text, int& value) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto [end, ec] = std::from_chars(b, e, value);
+  if (text.empty() || ec != std::errc() || end != e) {
+    dialogs_.showError("'" + text + "' is not a valid integer value");
+    return false;
+  }
+  return true;
+}
+
+// ---- pattern 1: rows of the command table -----------------------------------
+
+void FunctionControls::bindImmediate() {
+  for (const auto& row : immediateCommands()) {
+    Control& c = c_[row.control];
+    auto handler = [this, &row, &c] {
+      if (!gateOpen()) return;
+      auto payload = row.bytes;
+      switch (row.value) {
+        case ValueFrom::None: break;
+        case ValueFrom::ItemIndex: payload.push_back(static_cast<std::uint8_t>(c.itemIndex() & 0xFF)); break;
+        case ValueFrom::Checked: payload.push_back(c.checked() ? 1 : 0); break;
+        case ValueFrom::UpDownPosition: payload.push_back(static_cast<std::uint8_t>(c.position() & 0xFF)); break;
+      }
+      send(payload);
+    };
+    switch (row.on) {
+      case SendOn::Click: c.onClick = handler; break;
+      case SendOn::Change: c.onChange = handler; break;
+      case SendOn::Step: c.onStep = [handler](int) { handler(); }; break;
+      case SendOn::MouseDown: c.onMouseDown = handler; break;
+      case SendOn::MouseUp: c.onMouseUp = handler; break;
+    }
+  }
+}
+
+// ---- handlers that do more than send a row ----------------------------------
+
+void FunctionControls::bindParticular() {
+  c_["SetTitle"].onClick = [this] { SetTitleClick(); };
+  c_["PosLoad"].onClick = [this] { positionCommand(R); };  // recalls: moves the lens
+  c_["PosSave"].onClick = [this] { positionCommand(W); };
+  c_["Mark_up"].onClick = [this] { markMove(0, -1); };
+  c_["Mark_down"].onClick = [this] { markMove(0, +1); };
+  c_["Mark_left"].onClick = [this] { markMove(-1, 0); };
+  c_["Mark_right"].onClick = [this] { markMove(+1, 0); };
+  c_["Preset"].onClick = [this] { PresetClick(); };
+  c_["PresetSet"].onClick = [this] { PresetSetClick(); };
+  c_["OnePush1"].onClick = [this] { OnePush1Click(); };
+}
+
+// Chunk 0 of the title; the page decoder sends chunks 1..3 as each answer
+// comes back, and the answer to chunk 3 gives the button back.
+void FunctionControls::SetTitleClick() {
+  if (!gateOpen()) return;
+  c_["SetTitle"].setEnabled(false);
+  std::vector<std::uint8_t> payload = {W, 0x10, 0x01, 0x00};
+  for (std::uint16_t code : EncodeTitleChunk(c_["CName"].text(), 0)) {
+    payload.push_back(static_cast<std::uint8_t>(code >> 8));
+    payload.push_back(static_cast<std::uint8_t>(code & 0xFF));
+  }
+  send(payload);
+}
+
+void FunctionControls::positionCommand(std::uint8_t direction) {
+  if (!gateOpen()) return;
+  const std::string& text = c_["PositionNo"].text();
+  if (text.size() != 2) return;
+  int n = 0;
+  if (!decimal(text, n)) return;
+  send({direction, 0x52, 0x01, static_cast<std::uint8_t>(n & 0xFF)});
+}
+
+// The mark moves from where the camera last reported it; the answer, not the
+// click, updates MarkX/MarkY, so a second click before it repeats the target.
+void FunctionControls::markMove(int dx, int dy) {
+  if (!gateOpen()) return;
+  const auto x = static_cast<std::uint16_t>(shared_.MarkX + dx);
+  const auto y = static_cast<std::uint16_t>(shared_.MarkY + dy);
+  send({W, 0x56, 0x01, static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF),
+        static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y & 0xFF)});
+}
+
+void FunctionControls::PresetClick() {
+  if (!gateOpen()) return;
+  if (PresetSendArmed == 1) send({W, 0x20, 0x02, static_cast<std::uint8_t>(c_["Preset"].itemIndex() & 0xFF)});
+  PresetSendArmed = 1;
+}
+
+// "Enter" leaves the preset mode on the camera's side by itself; the Preset
+// group only has to show OFF without sending the mode again.
+void FunctionControls::PresetSetClick() {
+  if (!gateOpen()) return;
+  send({W, 0x20, 0x00});
+  PresetSendArmed = 0;
+  c_["Preset"].setItemIndex(0);
+  // When Preset already showed OFF no handler ran to consume the flag; it
+  // must not swallow the user's next Preset click.
+  PresetSendArmed = 1;
+  c_["PresetSet"].setEnabled(false);
+}
+
+// The caption names the action a click performs; the status block keeps it
+// in step with ZOOMTR.
+void FunctionControls::OnePush1Click() {
+  if (!gateOpen()) return;
+  Control& item = c_["OnePush1"];
+  const std::uint8_t v = item.caption() == "OnePushAF-On" ? 1 : 0;
+  send({W, 0x5A, 0x00, v});
+  item.setCaption(v ? "OnePushAF-Off" : "OnePushAF-On");
+}
 
 }  // namespace z3u70

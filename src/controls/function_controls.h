@@ -1,7 +1,22 @@
 #pragma once
 // The function controls of the Easy, Line and Easy2 pages (and the few on
 // the service pages and in the menu): each turns a control value into one
-// command frame.
+// command frame. Four patterns cover them all:
+//
+//   immediate   click / change / step -> gate -> payload        (rows: immediateCommands)
+//   debounced   bar change starts its timer; the tick sends the  (rows: debouncedBars)
+//               bar's position once the gate is open
+//   fixed-length edit change sends when the text is complete     (rows: textEntries)
+//   spin button steps its edit's text; the edit then sends      (rows: spinButtons)
+//
+// The gate is Link::Trans_chk(): nothing goes out while a page is being read,
+// a block transfer is in flight or the defect workflow owns the link.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "link/link.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
@@ -12,13 +27,51 @@ namespace z3u70 {
 class FunctionControls {
  public:
   FunctionControls(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop, Dialogs& dialogs);
+  FunctionControls(const FunctionControls&) = delete;
+  FunctionControls& operator=(const FunctionControls&) = delete;
+
+  // The timer of that name (AGCTimer, BLCAreaTimer, Timercrm, ...); throws
+  // std::out_of_range for an unknown name.
+  Timer& timer(const std::string& name) const;
+
+  // 0 only between "Enter" of the preset and the Preset handler run it
+  // causes: that run must not send the preset mode again.
+  std::uint8_t PresetSendArmed = 1;
 
  private:
+  void bindImmediate();
+  void bindParticular();
+  void bindDebounced();
+  void bindColourTimers();
+  void bindTextEntries();
+  void bindSpinButtons();
+
+  // Fills P0.. and sends them (StxCommand itself holds back while a block
+  // transfer is in flight).
+  void send(const std::vector<std::uint8_t>& payload);
+  bool gateOpen() const { return link_.Trans_chk(); }
+  Timer& makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick);
+
+  // Decimal text as the framework's integer parse reads it; reports the
+  // framework's message and gives nothing when the text is no integer.
+  bool decimal(const std::string& text, int& value);
+
+  void SetTitleClick();
+  void positionCommand(std::uint8_t direction);
+  void markMove(int dx, int dy);
+  void PresetClick();
+  void PresetSetClick();
+  void OnePush1Click();
+  void BLCAreaTimerTimer();
+  void TimercrmTimer();
+  void hueTimer(const std::string& bar, std::uint8_t reg, const std::string& dataEdit, Timer& t);
+
   ControlModel& c_;
   Link& link_;
   SharedValues& shared_;
   EventLoop& loop_;
   Dialogs& dialogs_;
+  std::map<std::string, std::unique_ptr<Timer>> timers_;
 };
 
 }  // namespace z3u70

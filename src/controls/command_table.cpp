@@ -1,0 +1,127 @@
+#include "controls/command_table.h"
+
+namespace z3u70 {
+
+namespace {
+constexpr std::uint8_t W = 0x21;  // "!": write
+constexpr std::uint8_t R = 0x31;  // "1": read
+}  // namespace
+
+const std::vector<ImmediateCommand>& immediateCommands() {
+  using S = SendOn;
+  using V = ValueFrom;
+  static const std::vector<ImmediateCommand> rows = {
+      // ---- "Easy": title position, reverse, picture ---------------------------
+      {"Ctitlepos", S::Change, {W, 0x10, 0x03}, V::ItemIndex},
+      {"HRev", S::Click, {W, 0x1D, 0x05}, V::Checked},
+      {"VRev", S::Click, {W, 0x1D, 0x04}, V::Checked},
+      {"RevSet", S::Click, {W, 0x1D, 0x06}},  // stores the reverse setting
+      {"PosiNega", S::Click, {W, 0x1D, 0x07}, V::ItemIndex},
+      {"Freeze", S::Click, {W, 0x1A, 0x03}, V::ItemIndex},
+      {"Select", S::Click, {W, 0x1A, 0x04}, V::ItemIndex},
+      {"Priority", S::Click, {W, 0x1A, 0x05}, V::ItemIndex},
+      {"Initial", S::Click, {W, 0x49}, V::ItemIndex},
+      {"BLC", S::Click, {W, 0x18, 0x00}, V::ItemIndex},
+      {"PEAK", S::Click, {W, 0x48, 0x00, 0x00}, V::ItemIndex},
+      {"ALC", S::Click, {W, 0x48, 0x01, 0x00}, V::ItemIndex},
+      {"AES", S::Click, {W, 0x48, 0x02, 0x00}, V::ItemIndex},
+      {"AESFixBox", S::Change, {W, 0x48, 0x02, 0x01, 0x01}, V::ItemIndex},
+      {"Sync", S::Click, {W, 0x1C, 0x00}, V::ItemIndex},
+      {"wb_select", S::Click, {W, 0x1B, 0x00}, V::ItemIndex},
+      {"AWB", S::Click, {W, 0x1B, 0x04}},  // starts the automatic white balance
+      {"Color", S::Click, {W, 0x1B, 0x07}, V::ItemIndex},
+      {"Gamma", S::Click, {W, 0x59, 0x00}, V::ItemIndex},
+      // ---- "Easy": lens ----------------------------------------------------------
+      {"AutoFocus", S::Click, {W, 0x45, 0x02}, V::Checked},
+      {"OnePushAF", S::Click, {W, 0x45, 0x03}},
+      {"GetZoomCurrent", S::Click, {R, 0x45, 0x00}},
+      {"DigitalZoom", S::Click, {W, 0x45, 0x06}, V::ItemIndex},
+      {"AFSleep", S::Click, {W, 0x45, 0x08}, V::ItemIndex},
+      {"ZoomMag", S::Click, {W, 0x45, 0x09}, V::ItemIndex},
+      {"ZOOMTR", S::Click, {W, 0x5A, 0x00}, V::ItemIndex},
+      {"PushSW", S::Click, {W, 0x52, 0x02}, V::ItemIndex},
+      // ---- "Easy": OSD ---------------------------------------------------------
+      {"PoOSD", S::Click, {W, 0x52, 0x03}, V::ItemIndex},
+      {"PoOSDUD", S::Click, {W, 0x52, 0x04}, V::ItemIndex},
+      {"Mark", S::Click, {W, 0x56, 0x00}, V::ItemIndex},
+      {"langu_sel", S::Click, {W, 0x5B, 0x00}, V::ItemIndex},
+      // ---- "Line": both adjustments start by switching digital zoom off --------
+      {"IRISAdjustSet", S::Click, {W, 0x45, 0x06, 0x00}},
+      {"AdjustGo", S::Click, {W, 0x45, 0x06, 0x00}},
+      {"IRISAdjustExit", S::Click, {W, 0x48, 0x03, 0x01}},
+      // ---- "Easy2": power-on settings and colour bar ---------------------------
+      {"BlueBack", S::Click, {W, 0x5D, 0x00}, V::ItemIndex},
+      {"P_ON_POS", S::Click, {W, 0x5D, 0x01}, V::ItemIndex},
+      {"P_ON_P_UpDown", S::Step, {W, 0x5D, 0x02}, V::UpDownPosition},
+      {"P_ON_MASK", S::Click, {W, 0x5D, 0x03}, V::ItemIndex},
+      {"P_ON_M_UpDown", S::Step, {W, 0x5D, 0x04}, V::UpDownPosition},
+      {"ColorBar", S::Click, {W, 0x5D, 0x05}, V::ItemIndex},
+      // ---- "Debug": preset save and the manual drive (press to run, release to stop)
+      {"PresetSave", S::Click, {W, 0x20, 0x01}},
+      {"mz_wide", S::MouseDown, {W, 0x55, 0x00, 0x02}},
+      {"mz_tele", S::MouseDown, {W, 0x55, 0x00, 0x01}},
+      {"mz_wide", S::MouseUp, {W, 0x55, 0x00, 0x00}},
+      {"mz_tele", S::MouseUp, {W, 0x55, 0x00, 0x00}},
+      {"mz_stop", S::Click, {W, 0x55, 0x00, 0x00}},
+      {"mf_inf", S::MouseDown, {W, 0x55, 0x01, 0x02}},
+      {"mf_near", S::MouseDown, {W, 0x55, 0x01, 0x01}},
+      {"mf_inf", S::MouseUp, {W, 0x55, 0x01, 0x00}},
+      {"mf_near", S::MouseUp, {W, 0x55, 0x01, 0x00}},
+      {"mf_stop", S::Click, {W, 0x55, 0x01, 0x00}},
+      // ---- "Kizu": the same reverse command as VRev ------------------------------
+      {"VRevKF", S::Click, {W, 0x1D, 0x04}, V::Checked},
+  };
+  return rows;
+}
+
+const std::vector<DebouncedBar>& debouncedBars() {
+  static const std::vector<DebouncedBar> rows = {
+      {"AGCBar", "AGCTimer", {W, 0x1A, 0x01}},
+      {"SENSBar", "SENSTimer", {W, 0x1A, 0x02}},
+      {"Rgain", "RTimer", {W, 0x1B, 0x02}},
+      {"BGain", "BTimer", {W, 0x1B, 0x03}},
+      {"ATWBar", "ATWBarTimer", {W, 0x1B, 0x05}, nullptr, false},
+      {"AWBBar", "AWBBarTimer", {W, 0x1B, 0x06}, nullptr, false},
+      {"PhaseBar", "PhaseTimer", {}, "PhaseLevel"},
+      {"HGainBar", "HGainTimer", {W, 0x47, 0x00}},
+      {"VGainBar", "VGainTimer", {W, 0x47, 0x01}},
+      {"PeakOnBar", "PeakOnTimer", {W, 0x48, 0x00, 0x01}},
+      {"ALCAutoBar", "ALCAutoTimer", {W, 0x48, 0x01, 0x01, 0x00}},
+      {"ALCFixBar", "ALCFixTimer", {W, 0x48, 0x01, 0x01, 0x01}},
+      {"AESAutoBar", "AESAutoTimer", {W, 0x48, 0x02, 0x01, 0x00}},
+      {"BLCSensBar", "BLCSensTimer", {W, 0x50}},
+      {"ZoomStepBar", "ZoomStepTimer", {}, "ZoomStep"},
+      {"FocusStepBar", "FocusStepTimer", {}, "FocusStep", true, true},
+      {"ZoomSpeedBar", "ZoomSpeedTimer", {W, 0x45, 0x05}},
+      {"FocusSpeedBar", "FocusSpeedTimer", {W, 0x45, 0x07}},
+      {"SensKFBar", "SensKFTimer", {W, 0x36, 0x06}},
+  };
+  return rows;
+}
+
+const std::vector<TextEntry>& textEntries() {
+  using F = TextFormat;
+  static const std::vector<TextEntry> rows = {
+      {"PhaseLevel", 4, F::Hex, {W, 0x1C, 0x01}},
+      {"ZoomStep", 4, F::Hex, {W, 0x45, 0x00}, {"ZoomStep"}},
+      {"FocusStep", 4, F::Hex, {W, 0x45, 0x01}, {"FocusStep", "FocusStepBar"}},
+      {"AlarmNo", 2, F::Decimal, {W, 0x51}},
+      {"BiasNum", 2, F::Hex, {W, 0x53}},
+      {"osd8", 2, F::Hex, {W, 0x0E, 0x00}},
+  };
+  return rows;
+}
+
+const std::vector<SpinButtonRow>& spinButtons() {
+  using F = TextFormat;
+  static const std::vector<SpinButtonRow> rows = {
+      {"ZoomSpinButton", "ZoomStep", 4, F::Hex, 0, 0, "ZoomStepBar"},
+      {"FocusSpinButton", "FocusStep", 4, F::Hex, 0, 0, "FocusStepBar"},
+      {"PositionSpinButton", "PositionNo", 2, F::Decimal, 1, 64},
+      {"AlarmSpinButton", "AlarmNo", 2, F::Decimal, 0, 64},
+      {"BiasSpinButton", "BiasNum", 2, F::Hex, 0x00, 0xFF, nullptr, true},
+  };
+  return rows;
+}
+
+}  // namespace z3u70
