@@ -1,5 +1,6 @@
 // The status block (group 0x60): twelve items, each packing several settings.
 // The "Easy" page reads items 0..11 in order.
+#include "link/hex.h"
 #include "status/blc_area.h"
 #include "status/status_decoder.h"
 #include "status/text_format.h"
@@ -70,7 +71,15 @@ void StatusDecoder::decodeStatusBlock() {
       c("Color").setItemIndex(R(3));
       c("PoOSD").setItemIndex(R(4));
       c("ZoomMag").setItemIndex(R(5));
-      c("DigitalZoom").setItemIndex(R(6));
+      if (c("DigitalZoom").itemIndex() != R(6)) {
+        c("DigitalZoom").setItemIndex(R(6));
+        // The zoom answer (item 7) came before the digital zoom: give the bar
+        // the range that goes with it, or a target beyond the optical end
+        // would show clamped.
+        setZoomRange();
+        if (const long target = hex_value(c("ZoomStep").text()); c("ZoomStep").text().size() == 4 && target >= 0)
+          c("ZoomStepBar").setPosition(static_cast<int>(target));
+      }
       DecodeLensReply(1, LensLayout::Block);
       c("AFSleep").setItemIndex(R(11));
       break;

@@ -54,6 +54,28 @@ Frame Harness::replyFrame(std::initializer_list<std::uint8_t> body) {
 
 void Harness::reply(std::initializer_list<std::uint8_t> body) { fromCamera(replyFrame(body)); }
 
+void Harness::replyBody(const Frame& body) {
+  std::array<std::uint8_t, kReplyBodySize> b{};
+  for (std::size_t i = 0; i < body.size() && i < b.size(); ++i) b[i] = body[i];
+  const auto f = makeReplyFrame(b);
+  fromCamera(Frame(f.begin(), f.end()));
+}
+
+std::vector<Frame> Harness::finishSequence() {
+  std::vector<Frame> all;
+  // A sequence has at most 13 steps; the bound only stops a runaway test.
+  for (int guard = 0; guard < 64 && window->link.SequenceStep != 0; ++guard) {
+    const auto frames = sent();
+    if (frames.empty()) break;
+    all.insert(all.end(), frames.begin(), frames.end());
+    const Frame& last = frames.back();
+    replyBody({0xA0, last[2], last[3]});
+  }
+  const auto rest = sent();
+  all.insert(all.end(), rest.begin(), rest.end());
+  return all;
+}
+
 Frame commandFrame(std::initializer_list<std::uint8_t> payload, std::uint8_t id) {
   auto f = makeCommandFrame(payload, id);
   return Frame(f.begin(), f.end());

@@ -60,6 +60,12 @@ class Harness {
   // Sends a valid reply with the given body bytes R0.. (the rest zero).
   void reply(std::initializer_list<std::uint8_t> body);
   static Frame replyFrame(std::initializer_list<std::uint8_t> body);
+  // A valid reply with the given body bytes R0.. (the rest zero).
+  void replyBody(const Frame& body);
+  // Answers each command the tool sends with a plain answer (A0, then the
+  // command's group and item bytes) until no page read sequence runs;
+  // returns the frames sent meanwhile.
+  std::vector<Frame> finishSequence();
   // Runs posted work (receive notifications) until none is left.
   void settle() { loop.runPending(); }
 
