@@ -21,6 +21,10 @@ constexpr std::uint32_t kFlagXonXoff = 0x0300;
 constexpr std::uint32_t kFlagRtsOn = 0x1000;
 constexpr std::uint32_t kFlagRtsHandshake = 0x2004;  // RTS handshake + CTS output flow
 constexpr std::uint32_t kFlagBits2to14 = 0x7FFC;
+
+// Error number reported when the device refuses a write or break request;
+// the devices behind SerialDevice report no finer cause.
+constexpr int kDeviceRefused = EIO;
 }  // namespace
 
 ECommOpenError::ECommOpenError(int code)
@@ -29,7 +33,13 @@ ECommOpenError::ECommOpenError(int code)
 ECommReadWriteError::ECommReadWriteError(int code)
     : ECommError(formatCode("入出力エラー ErrorCode = %d", code)), ErrorCode(code) {}
 
-TComm::TComm(SerialDeviceFactory& factory) : factory_(factory) {}
+TComm::TComm(SerialDeviceFactory& factory, EventLoop* loop) : factory_(factory), loop_(loop) {
+  if (loop_)
+    breakTimer_ = loop_->createTimer(kBreakMs, [this] {
+      breakTimer_->setEnabled(false);
+      if (device_) device_->setBreak(false);
+    });
+}
 
 TComm::~TComm() { Close(); }
 
@@ -105,7 +115,8 @@ void TComm::SetEventMask(const TCommEventMask& v) {
   if (!device_) return;
   std::uint32_t m = 0;
   for (auto e : eventMask_) m |= 1u << static_cast<int>(e);
-  record_.eventMask = m;
+  // The receive watcher keeps its own event in the mask.
+  record_.eventMask = m | kEvRxchar;
 }
 
 bool TComm::DsrState() const {
@@ -160,6 +171,8 @@ void TComm::Close() {
   // Notifications stop before the device goes away.
   device_->setReadyRead(nullptr);
   device_->setOnError(nullptr);
+  record_.eventMask = 0;
+  if (breakTimer_) breakTimer_->setEnabled(false);
   device_->setDtr(false);
   device_->purge();
   device_->close();
@@ -169,18 +182,18 @@ void TComm::Close() {
 void TComm::Write(const std::uint8_t* data, std::size_t count) {
   if (!device_) throw ECommError("通信が開始されていない。");
   if (count > outQueueSize_) throw ECommError("送信データ長が長すぎる。");
-  if (!device_->write(data, count)) throw ECommReadWriteError(EIO);
+  if (!device_->write(data, count)) throw ECommReadWriteError(kDeviceRefused);
 }
 
-void TComm::Read(std::uint8_t* buffer, std::size_t count) {
+std::size_t TComm::Read(std::uint8_t* buffer, std::size_t count) {
   if (!device_) throw ECommError("通信が開始されていない。");
   std::size_t got = 0;
   while (got < count) {
-    std::size_t n = device_->read(buffer + got, count - got);
-    if (n == 0) break;  // nothing more has arrived: the caller asked for more than waits
+    const std::size_t n = device_->read(buffer + got, count - got);
+    if (n == 0) break;  // nothing more has arrived
     got += n;
   }
-  for (; got < count; ++got) buffer[got] = 0;
+  return got;
 }
 
 void TComm::SendString(const std::string& text) {
@@ -189,10 +202,14 @@ void TComm::SendString(const std::string& text) {
 
 void TComm::SendBreak() {
   if (!device_) throw ECommError("通信が開始されていない。");
-  if (!device_->setBreak(true)) throw ECommReadWriteError(EIO);
-  // The line is held in break for 500 ms by the device adapter's own timing;
-  // the logic does not sleep.
-  device_->setBreak(false);
+  if (!device_->setBreak(true)) throw ECommReadWriteError(kDeviceRefused);
+  if (!breakTimer_) {
+    device_->setBreak(false);
+    return;
+  }
+  // A second break while one is held extends it to 500 ms from now.
+  breakTimer_->setEnabled(false);
+  breakTimer_->setEnabled(true);
 }
 
 void TComm::DoCommEvent(std::uint32_t flags) {

@@ -2,6 +2,7 @@
 // TComm: the serial component. It owns one port (a SerialDevice made by the
 // factory for its port number), applies the line settings, writes blocks,
 // reads bytes and raises OnCommReceive on the UI loop when bytes arrive.
+// Errors are thrown as the ECommError family; nothing here catches them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/event_loop.h"
 #include "platform/serial_device.h"
 
 namespace z3u70 {
@@ -42,6 +44,7 @@ using TCommEventMask = std::set<TCommEvents>;
 // settings record a Windows driver takes), kept so that tests can check the
 // mapping and the device adapter can apply them.
 struct TCommLineRecord {
+  std::uint32_t DCBlength = 28;  // size of the Windows settings record
   std::uint32_t baudRate = 0;
   std::uint8_t byteSize = 8;
   std::uint8_t parity = 0;
@@ -56,7 +59,9 @@ struct TCommLineRecord {
 
 class TComm {
  public:
-  explicit TComm(SerialDeviceFactory& factory);
+  // With a loop, SendBreak holds the break for 500 ms on a timer; without
+  // one the break is set and cleared at once (nothing here may sleep).
+  explicit TComm(SerialDeviceFactory& factory, EventLoop* loop = nullptr);
   ~TComm();
   TComm(const TComm&) = delete;
   TComm& operator=(const TComm&) = delete;
@@ -100,9 +105,17 @@ class TComm {
   void Close();
   bool IsOpen() const { return device_ != nullptr; }
   void Write(const std::uint8_t* data, std::size_t count);
-  void Read(std::uint8_t* buffer, std::size_t count);
+  // Reads up to count bytes that have arrived; returns how many were read
+  // (fewer when fewer were waiting, e.g. when a nested notification took
+  // them). The rest of the buffer is left untouched.
+  std::size_t Read(std::uint8_t* buffer, std::size_t count);
   void SendString(const std::string& text);
+  // Sets the break state and clears it 500 ms later (see the constructor).
   void SendBreak();
+  static constexpr int kBreakMs = 500;
+  // Event-mask bit of received characters: the receive watcher keeps it in
+  // the device's mask while the port is open, whatever EventMask says.
+  static constexpr std::uint32_t kEvRxchar = 0x001;
 
   // The settings record as last applied (for tests of the field mapping).
   const TCommLineRecord& LineRecord() const { return record_; }
@@ -117,7 +130,9 @@ class TComm {
   void applyToDevice();
 
   SerialDeviceFactory& factory_;
+  EventLoop* loop_;
   std::unique_ptr<SerialDevice> device_;
+  std::unique_ptr<Timer> breakTimer_;
   std::uint8_t port_ = 1;
   std::int32_t baudRate_ = 9600;
   std::uint16_t baudRateUserDefined_ = 9600;

@@ -11,9 +11,7 @@ std::string fixed(std::uint32_t v, int digits) {
 }
 }  // namespace
 
-std::string hex_digit(unsigned v) { return fixed(v & 0xF, 1); }
 std::string hex_byte(unsigned v) { return fixed(v & 0xFF, 2); }
-std::string hex_pair(unsigned hi, unsigned lo) { return hex_byte(hi) + hex_byte(lo); }
 std::string hex_word(unsigned v) { return fixed(v & 0xFFFF, 4); }
 std::string hex_dword(std::uint32_t v) { return fixed(v, 8); }
 
@@ -27,21 +25,27 @@ std::string hex_bytes(const std::uint8_t* data, std::size_t count) {
   return s;
 }
 
+int hex_digit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+int hex_pair(char hi, char lo) {
+  const int h = hex_digit(hi);
+  const int l = hex_digit(lo);
+  return h < 0 || l < 0 ? -1 : h * 16 + l;
+}
+
 long hex_value(std::string_view text) {
-  long v = 0;
+  std::uint32_t v = 0;
   for (char ch : text) {
-    int d;
-    if (ch >= '0' && ch <= '9')
-      d = ch - '0';
-    else if (ch >= 'a' && ch <= 'f')
-      d = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F')
-      d = ch - 'A' + 10;
-    else
-      return -1;
-    v = v * 16 + d;
+    const int d = hex_digit(ch);
+    if (d < 0) return -1;
+    v = (v << 4) | static_cast<std::uint32_t>(d);
   }
-  return v;
+  return static_cast<long>(v);
 }
 
 }  // namespace z3u70

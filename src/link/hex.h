@@ -1,6 +1,6 @@
 #pragma once
 // Upper-case hexadecimal text without prefix, as every hex edit and status
-// read-out of the tool shows it.
+// read-out of the tool shows it, and the parsers that read such text back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,14 +8,18 @@
 
 namespace z3u70 {
 
-std::string hex_digit(unsigned v);           // one digit, low 4 bits
-std::string hex_byte(unsigned v);            // two digits, low 8 bits
-std::string hex_pair(unsigned hi, unsigned lo);  // four digits from two bytes
-std::string hex_word(unsigned v);            // four digits, low 16 bits
-std::string hex_dword(std::uint32_t v);      // eight digits
+std::string hex_byte(unsigned v);        // two digits, low 8 bits
+std::string hex_word(unsigned v);        // four digits, low 16 bits
+std::string hex_dword(std::uint32_t v);  // eight digits, high word first
 std::string hex_bytes(const std::uint8_t* data, std::size_t count);  // two digits a byte, no separators
-// Parses hex text: upper-cased, each character 0..9/A..F adds a digit; any
-// other character gives -1; empty text gives 0.
+
+// One character 0-9, A-F or a-f -> 0..15; anything else -> -1.
+int hex_digit(char ch);
+// Two characters -> 0..255; -1 when either is not a hexadecimal digit.
+int hex_pair(char hi, char lo);
+// The whole text, upper-cased -> its value; -1 as soon as any character is
+// not a hexadecimal digit; the empty text gives 0. Text longer than eight
+// digits keeps the low 32 bits (never overflows).
 long hex_value(std::string_view text);
 
 }  // namespace z3u70

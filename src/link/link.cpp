@@ -1,6 +1,8 @@
 #include "link/link.h"
 
+#include <algorithm>
 #include <charconv>
+#include <new>
 #include <stdexcept>
 
 #include "link/hex.h"
@@ -9,17 +11,26 @@ namespace z3u70 {
 
 namespace {
 constexpr const char* kPagePanels[] = {"Panel3", "Panel2", "Panel6", "Panel7", "Panel4", "Panel5"};
-constexpr int kReplyTicks = 20;        // SendTimer ticks (1500 ms) before a command counts as lost
+constexpr int kReplyTicks = 20;        // SendTimer ticks before a command counts as lost (21 with the last)
 constexpr int kBlockReplyTicks = 100;  // a block write takes the camera much longer
-constexpr std::uint8_t kWaitForAdjustEnd = 0x46;  // lens adjustment wait: may take longer than any timeout
+constexpr int kCommandSends = 2;
+constexpr int kBlockSends = 10;
+constexpr std::uint8_t kReset = 0xF1;             // camera reset: may not answer at once
+constexpr std::uint8_t kPresetGroup = 0x20;       // presets; item 0 is taken without a busy cursor
+constexpr std::uint8_t kWaitForAdjustEnd = 0x46;  // lens adjustment wait: answers when it is done
+constexpr std::size_t kBlockStage = 512;          // data part of a block frame goes out in four writes
+constexpr const char* kNoCamera = " Serial Port not connected ";
+constexpr const char* kDrOff = "Camera Connection changed (DR OFF)";
 
-// The platform number parser's message for text that is not a decimal integer.
+// The text of MASK_POS as a decimal integer, failing as the platform's number
+// parser does for anything else.
 int parseDecimal(const std::string& text) {
   int v = 0;
   const char* b = text.data();
   const char* e = b + text.size();
   auto [ptr, ec] = std::from_chars(b, e, v);
-  if (text.empty() || ec != std::errc() || ptr != e) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  if (text.empty() || ec != std::errc() || ptr != e)
+    throw std::invalid_argument("'" + text + "' is not a valid integer value");
   return v;
 }
 }  // namespace
@@ -27,11 +38,11 @@ int parseDecimal(const std::string& text) {
 Link::Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialogs, CursorService& cursor,
            SharedValues& shared)
     : c_(controls), comm_(comm), loop_(loop), dialogs_(dialogs), cursor_(cursor), shared_(shared) {
-  cursorTimer_ = loop_.createTimer(10, [this] {
+  cursorTimer_ = loop_.createTimer(kCursorTimerMs, [this] {
     cursorTimer_->setEnabled(false);
     cursor_.setShape(CursorShape::Normal);
   });
-  sendTimer_ = loop_.createTimer(1500, [this] { SendTimerTimer(); });
+  sendTimer_ = loop_.createTimer(kSendTimerMs, [this] { SendTimerTimer(); });
 }
 
 Link::~Link() = default;
@@ -45,15 +56,16 @@ void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
 
 int Link::StxCommand(int count) {
   if (BusyFlag) return 0;
-  if (P(0) == 0xF1 || (P(1) == 0x20 && P(2) == 0x00))
-    Cursor_set(0);  // reset and preset-enter: the camera may not answer at once
+  if (P(0) == kReset || (P(1) == kPresetGroup && P(2) == 0x00))
+    Cursor_set(0);
   else
     Cursor_set(1);
   const auto id = static_cast<std::uint8_t>(c_["IDUpDown"].position() & 0xFF);
   sealCommandFrame(CommandFrame, count, id);
   writeFrame(CommandFrame.data(), CommandFrame.size());
+  awaitingBlock_ = false;
   ReplyTimeout = kReplyTicks;
-  RetryBudget = 2;
+  RetryBudget = kCommandSends;
   c_["StatusBar1"].setPanelText(1, hex_bytes(CommandFrame.data() + 1, kPayloadSize));
   return 0;
 }
@@ -70,6 +82,16 @@ bool Link::sendIfFree(std::initializer_list<std::uint8_t> payload) {
   return true;
 }
 
+void Link::writeBlock(const std::vector<std::uint8_t>& frame) {
+  // SOH and type, the data in four parts, then ETX and CRC: the camera
+  // takes the block in these stages.
+  comm_.Write(frame.data(), 2);
+  for (std::size_t part = 0; part < kBlockDataSize / kBlockStage; ++part)
+    comm_.Write(frame.data() + 2 + part * kBlockStage, kBlockStage);
+  comm_.Write(frame.data() + 2 + kBlockDataSize, 3);
+  if (wireTap) wireTap(true, frame.data(), frame.size());
+}
+
 void Link::SohCommand() {
   if (BusyFlag) {
     c_["StatusBar1"].setPanelText(1, "Busy");
@@ -78,13 +100,11 @@ void Link::SohCommand() {
   BusyFlag = 1;
   c_["PageControl1"].setEnabled(false);
   Cursor_set(1);
-  const auto frame = makeBlockFrame(shared_.AdjustImage.data());
-  comm_.Write(frame.data(), 2);
-  for (std::size_t part = 0; part < 4; ++part) comm_.Write(frame.data() + 2 + part * 512, 512);
-  comm_.Write(frame.data() + 2 + kBlockDataSize, 3);
-  if (wireTap) wireTap(true, frame.data(), frame.size());
+  lastBlock_ = makeBlockFrame(shared_.AdjustImage.data());
+  writeBlock(lastBlock_);
+  awaitingBlock_ = true;
   ReplyTimeout = kBlockReplyTicks;
-  RetryBudget = 10;
+  RetryBudget = kBlockSends;
   if (auto* bar = optional("ProgressBar3")) bar->setPosition(bar->max());
 }
 
@@ -103,6 +123,9 @@ int Link::r_data(std::uint8_t byte) {
 
 void Link::Cursor_set(int cursor) {
   if (cursor != 0) {
+    // A restore still pending from the previous reply would take the
+    // hourglass away while this command is in flight.
+    cursorTimer_->setEnabled(false);
     cursor_.setShape(CursorShape::Hourglass);
     return;
   }
@@ -132,7 +155,7 @@ void Link::Trans_Create() {
 
 void Link::ReLoadClick() {
   if (!DR_check()) {
-    dialogs_.messageBox("Camera Connection changed (DR OFF)", "Z3U70", Buttons::OkCancel);
+    dialogs_.messageBox(kDrOff, "Z3U70", Buttons::OkCancel);
     return;
   }
   c_["PageControl1"].setEnabled(false);
@@ -147,7 +170,9 @@ void Link::Comm1CommReceive(std::uint16_t size) {
   for (std::uint16_t i = 0; i < size; ++i) {
     if (!comm_.IsOpen()) return;  // a decoder closed the port (exit)
     std::uint8_t byte = 0;
-    comm_.Read(&byte, 1);
+    // A message box shown while handling an earlier byte may have let a
+    // nested notification take the rest.
+    if (comm_.Read(&byte, 1) == 0) return;
     if (r_data(byte) != 3 || LinkPhase != 2) continue;
     if (wireTap) {
       std::uint8_t line[19];
@@ -170,9 +195,29 @@ void Link::Comm1CommReceive(std::uint16_t size) {
 
 void Link::Trans_end() {
   if (hooks.Trans_end_common) hooks.Trans_end_common();
+  // The page shown now decides, not the page whose sequence runs.
   if (hooks.pageDecoder) hooks.pageDecoder(c_["PageControl1"].activePage());
   if (hooks.Trans_cstm_hidden) hooks.Trans_cstm_hidden();
-  if (hooks.placeMarker) hooks.placeMarker();
+  if (hooks.placeMarker)
+    hooks.placeMarker();
+  else
+    placeDefectMarker();
+}
+
+void Link::placeDefectMarker() {
+  auto* marker = optional("Shape2");
+  auto* picture = optional("Shape1");
+  auto* ax = optional("kizu_ax");
+  auto* ay = optional("kizu_ay");
+  if (!marker || !picture || !ax || !ay) return;
+  // The extents are 1 until the camera has reported them; never divide by 0.
+  const long long pw = std::max(shared_.PictureWidth, 1);
+  const long long ph = std::max(shared_.PictureHeight, 1);
+  const auto left = static_cast<int>(hex_value(ax->text()) * picture->width() / pw);
+  const auto top = static_cast<int>(hex_value(ay->text()) * picture->height() / ph);
+  marker->setVisible(false);
+  marker->setBounds(left, top, marker->width(), marker->height());
+  marker->setVisible(true);
 }
 
 void Link::Trans_init(int page, int k) {
@@ -183,14 +228,8 @@ void Link::Trans_init(int page, int k) {
       if (k == 0)
         for (const char* n : {"wb_select", "AWB", "ATWBar", "AWBBar", "WB"})
           if (auto* c = optional(n)) c->setEnabled(true);
-      if (k <= 11) {
-        send({0x31, 0x60, static_cast<std::uint8_t>(k)});
-        return;
-      }
-      if (k == 12) {
-        send({0x31, 0x0C, 0x01, 0x51});
-        return;
-      }
+      if (k <= 11) return void(send({0x31, 0x60, static_cast<std::uint8_t>(k)}));
+      if (k == 12) return void(send({0x31, 0x0C, 0x01, 0x51}));
       break;
     case 5:  // Line: resolution, TV system, IRIS bias, language
       if (k == 0) return void(send({0x31, 0x0A, 0x01}));
@@ -215,7 +254,7 @@ void Link::Trans_init(int page, int k) {
       if (k == 6) return void(send({0x31, 0x5D, 0x00, 0x00}));
       if (k == 7) return void(send({0x31, 0x5F, 0x00}));
       break;
-    default:  // every other page: resolution and TV system words
+    default:  // CCD Defect, Debug, Kizu, Copy, AF: resolution and TV system words
       if (k == 0) return void(send({0x31, 0x0A, 0x01}));
       if (k == 1) return void(send({0x31, 0x0A, 0x40}));
       break;
@@ -254,10 +293,10 @@ void Link::Trans_release() {
   PageSequence = static_cast<std::uint8_t>(queue_.takeOldest());
   showOrder();
   if (!DR_check()) {
-    dialogs_.messageBox("Camera Connection changed (DR OFF)", "W5N4QD", Buttons::OkCancel);
+    dialogs_.messageBox(kDrOff, "W5N4QD", Buttons::OkCancel);
     return;
   }
-  setPagePanelsEnabled(false);
+  setPagePanelsEnabled(false);  // PageControl1 stays usable: further changes queue up
   SequenceStep = 0;
   Trans_init(PageSequence, 0);
 }
@@ -266,6 +305,9 @@ void Link::CancelPushClick() {
   BusyFlag = 0;
   Cursor_set(0);
   SequenceStep = 0;
+  // The adjuster has given up on the request in flight: a late reply is
+  // still decoded, but it is no longer sent again or reported as missing.
+  ReplyTimeout = -1;
   c_["PageControl1"].setEnabled(true);
   setPagePanelsEnabled(true);
   Trans_release();
@@ -276,39 +318,67 @@ void Link::PageControl1Change() {
     ReLoadClick();
     return;
   }
-  queue_.push(c_["PageControl1"].activePage());
+  try {
+    queue_.push(c_["PageControl1"].activePage());
+  } catch (const std::bad_alloc&) {
+    const bool hadList = queue_.bOrder() > 0;
+    dialogs_.messageBox("Handle of Allocated Memory is NULL", "W5N4QD", Buttons::OkCancel);
+    if (hadList) {
+      queue_.clear();
+      dialogs_.messageBox("Allocated Memory is Released", "W5N4QD", Buttons::OkCancel);
+    }
+    showOrder();
+    // The running sequence is abandoned with the queue; leave nothing disabled.
+    SequenceStep = 0;
+    c_["PageControl1"].setEnabled(true);
+    setPagePanelsEnabled(true);
+    return;
+  }
   showOrder();
 }
 
 void Link::SendTimerTimer() {
+  // Nothing to supervise before the link is set up or after the port closed.
+  if (LinkPhase != 2 || !comm_.IsOpen()) return;
   if (ReplyTimeout == -1) return;
   --ReplyTimeout;
   if (ReplyTimeout != -1) return;
   --RetryBudget;
   if (RetryBudget <= 0) {
-    // The camera has stopped answering: report it once and free the link so
-    // that the adjuster can go on (Load, Cancel, another page) when it is back.
-    dialogs_.messageBox(" Serial Port not connected ", "Comm.ERR", Buttons::AbortRetryIgnore);
+    // The camera has stopped answering: free the link so that the adjuster
+    // can go on (Load, another page) when it is back, then say so. Replies
+    // stay welcome: LinkPhase is left at 2.
     BusyFlag = 0;
+    awaitingBlock_ = false;
     c_["PageControl1"].setEnabled(true);
     Cursor_set(0);
     parser_.reset();
     ReplyTimeout = -1;
     if (SequenceStep != 0) endSequence();
+    dialogs_.messageBox(kNoCamera, "Comm.ERR", Buttons::AbortRetryIgnore);
+    return;
+  }
+  if (awaitingBlock_) {
+    // CommandFrame holds an older command; what is unanswered is the block,
+    // and the camera needs as long for it as the first time.
+    writeBlock(lastBlock_);
+    ReplyTimeout = kBlockReplyTicks;
     return;
   }
   if (P(1) == kWaitForAdjustEnd) {
     // The lens adjustment answers when it is done; asking again would restart it.
     ++RetryBudget;
-  } else if (comm_.IsOpen()) {
+  } else {
     writeFrame(CommandFrame.data(), CommandFrame.size());
   }
   ReplyTimeout = kReplyTicks;
 }
 
 void Link::commLost(const std::string& why) {
+  (void)why;  // the device's own text; the adjuster is told in the tool's words
   ReplyTimeout = -1;
   BusyFlag = 0;
+  awaitingBlock_ = false;
   parser_.reset();
   Cursor_set(0);
   c_["PageControl1"].setEnabled(true);
@@ -316,8 +386,7 @@ void Link::commLost(const std::string& why) {
     SequenceStep = 0;
     setPagePanelsEnabled(true);
   }
-  dialogs_.messageBox(" Serial Port not connected ", "Comm.ERR", Buttons::AbortRetryIgnore);
-  (void)why;
+  dialogs_.messageBox(kNoCamera, "Comm.ERR", Buttons::AbortRetryIgnore);
 }
 
 }  // namespace z3u70

@@ -1,22 +1,34 @@
 #pragma once
 // The camera link: the shared command and reply buffers, the two send
-// operations, the reply parser, the page read sequences and the supervision
-// of replies. It runs inside the main window and works on its controls.
+// operations, the reply parser, the page read sequences, the page-change
+// queue and the supervision of replies. It runs inside the main window, on
+// the UI loop, and works on its controls.
 //
-//   tool                                   camera
-//    |  StxCommand: STX P0..P13 ID ETX CRC  ->|
-//    |<- STX R0..R14 ETX CRC                  |   one reply per command
-//    |  Comm1CommReceive -> r_data -> Trans_end (common decoder, page
-//    |  decoder, hidden checks, marker) -> next step of a read sequence
+//   tool                                          camera
+//    |  StxCommand: STX P0..P13 ID ETX CRC  ------->|
+//    |  (or SohCommand: SOH 75 data[2048] ETX CRC)  |
+//    |<------------  STX R0..R14 ETX CRC            |   one reply per frame
+//    |
+//    |  Comm1CommReceive -> r_data, byte by byte -> on a whole, valid frame:
+//    |  status read-out, cursor, BusyFlag cleared -> Trans_end (common
+//    |  decoder, decoder of the page shown, hidden checks, defect marker)
+//    |  -> next step of a running read sequence, unless a decoder moved
+//    |  SequenceStep itself
 //
 // A page read sequence sends one read per step, each after the reply to the
 // previous one; while it runs (SequenceStep > 0) the page is disabled and
-// Trans_chk() refuses single commands.
+// Trans_chk() refuses single commands. When it ends, the oldest queued page
+// change (if any) gets the link.
+//
+// Supervision: SendTimer ticks every 1500 ms; a reply overdue by 21 ticks
+// has its frame sent again, and once the retries are spent the adjuster is
+// told and the link is freed, so a silent camera never leaves a page locked.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link/codec.h"
 #include "link/comm.h"
@@ -45,7 +57,9 @@ struct LinkHooks {
   std::function<void()> Trans_end_common;                 // the common status decoder
   std::function<void(int page)> pageDecoder;              // decoder of the page shown
   std::function<void()> Trans_cstm_hidden;                // checks run after every reply
-  std::function<void()> placeMarker;                      // defect cursor marker
+  // Places the defect cursor marker; when unset the link places Shape2
+  // from kizu_ax / kizu_ay itself (if those controls exist).
+  std::function<void()> placeMarker;
   std::function<void()> closeTransferFile;                // Reset closes a PC-to-camera transfer
 };
 
@@ -76,7 +90,6 @@ class Link {
   std::uint8_t LinkPhase = 0;
   std::int32_t ReplyTimeout = 20;
   std::int32_t RetryBudget = 0;
-  int ScanAttempt = 0;
 
   // ---- frame codec ---------------------------------------------------------
   // Sends P0..P(count-1) already in CommandFrame; see the codec for the frame.
@@ -112,6 +125,8 @@ class Link {
   void CancelPushClick();
   // Reply supervision: one tick of SendTimer (1500 ms).
   void SendTimerTimer();
+  static constexpr int kSendTimerMs = 1500;
+  static constexpr int kCursorTimerMs = 10;
   Timer& SendTimer() { return *sendTimer_; }
 
   // Every frame that goes out or comes in, for the wire log and the
@@ -138,10 +153,16 @@ class Link {
   SharedValues& shared_;
   void endSequence();
   void writeFrame(const std::uint8_t* bytes, std::size_t count);
+  void writeBlock(const std::vector<std::uint8_t>& frame);
   void showOrder();
+  void placeDefectMarker();
   Control* optional(const char* name) const { return c_.find(name); }
   ReplyParser parser_;
   PageQueue queue_;
+  // The block frame last sent, and whether it (rather than CommandFrame) is
+  // what the reply supervision would have to send again.
+  std::vector<std::uint8_t> lastBlock_;
+  bool awaitingBlock_ = false;
   std::unique_ptr<Timer> cursorTimer_;
   std::unique_ptr<Timer> sendTimer_;
 };

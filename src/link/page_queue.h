@@ -1,20 +1,22 @@
 #pragma once
 // Page changes that arrive while the link is busy wait here, oldest first,
-// until the running read sequence ends. Served on the UI loop: no threads.
-#include <cstdint>
+// until the running read sequence ends. Served on the UI loop: no threads,
+// no events; the hand-over in the link takes the oldest request.
 #include <deque>
-#include <functional>
 
 namespace z3u70 {
 
 class PageQueue {
  public:
-  // Number of queued requests (bOrder).
-  std::uint8_t bOrder() const { return static_cast<std::uint8_t>(pages_.size()); }
+  // Number of queued requests (bOrder). Counted without a width limit: an
+  // adjuster flipping pages under a silent camera must not wrap it to 0 and
+  // strand the requests behind it.
+  int bOrder() const { return static_cast<int>(pages_.size()); }
+  // Appends a request for page index `page`; may throw std::bad_alloc.
   void push(int page) { pages_.push_back(page); }
   // Takes the oldest request; only when bOrder() > 0.
   int takeOldest() {
-    int p = pages_.front();
+    const int p = pages_.front();
     pages_.pop_front();
     return p;
   }

@@ -16,7 +16,13 @@ struct MemorySerialPair::Shared {
   std::optional<bool> dsrSeenByA = std::nullopt;
   bool broken = false;
   bool openRefused = false;
+  bool writesRefused = false;
+  bool breakRefused = false;
   std::vector<std::uint8_t> writtenByA;
+  std::vector<std::size_t> writeSizesByA;
+  bool dtrA = false;
+  bool breakA = false;
+  LineSettings settingsA;
   // Bumped whenever an end closes, so that announcements posted before the
   // close are dropped instead of reaching a callback that was just cleared.
   unsigned generation[2] = {0, 0};
@@ -43,11 +49,16 @@ class MemoryEnd : public SerialDevice {
     end().notifyPending = false;
   }
   bool isOpen() const override { return s_->ends[i_].open; }
-  void applySettings(const LineSettings&) override {}
+  void applySettings(const LineSettings& settings) override {
+    if (i_ == 0) s_->settingsA = settings;
+  }
   void purge() override { end().inbox.clear(); }
   bool write(const std::uint8_t* data, std::size_t count) override {
-    if (!end().open || (i_ == 0 && s_->broken)) return false;
-    if (i_ == 0) s_->writtenByA.insert(s_->writtenByA.end(), data, data + count);
+    if (!end().open || (i_ == 0 && (s_->broken || s_->writesRefused))) return false;
+    if (i_ == 0) {
+      s_->writtenByA.insert(s_->writtenByA.end(), data, data + count);
+      s_->writeSizesByA.push_back(count);
+    }
     auto& other = s_->ends[1 - i_];
     if (!other.open) return true;  // nobody listening: bytes are lost on the line
     other.inbox.insert(other.inbox.end(), data, data + count);
@@ -66,8 +77,14 @@ class MemoryEnd : public SerialDevice {
     if (i_ == 0) return s_->dsrSeenByA;
     return std::nullopt;
   }
-  void setDtr(bool) override {}
-  bool setBreak(bool) override { return end().open; }
+  void setDtr(bool on) override {
+    if (i_ == 0) s_->dtrA = on;
+  }
+  bool setBreak(bool on) override {
+    if (!end().open || (i_ == 0 && s_->breakRefused)) return false;
+    if (i_ == 0) s_->breakA = on;
+    return true;
+  }
   void setReadyRead(std::function<void()> cb) override { end().onReadyRead = std::move(cb); }
   void setOnError(std::function<void(const std::string&)> cb) override { end().onError = std::move(cb); }
 
@@ -122,6 +139,15 @@ void MemorySerialPair::breakLink(const std::string& why) {
 
 void MemorySerialPair::setOpenRefused(bool refused) { shared_->openRefused = refused; }
 const std::vector<std::uint8_t>& MemorySerialPair::writtenByA() const { return shared_->writtenByA; }
-void MemorySerialPair::clearWrittenByA() { shared_->writtenByA.clear(); }
+const std::vector<std::size_t>& MemorySerialPair::writeSizesByA() const { return shared_->writeSizesByA; }
+void MemorySerialPair::clearWrittenByA() {
+  shared_->writtenByA.clear();
+  shared_->writeSizesByA.clear();
+}
+void MemorySerialPair::setWritesRefused(bool refused) { shared_->writesRefused = refused; }
+void MemorySerialPair::setBreakRefused(bool refused) { shared_->breakRefused = refused; }
+bool MemorySerialPair::dtrOfA() const { return shared_->dtrA; }
+bool MemorySerialPair::breakOfA() const { return shared_->breakA; }
+const LineSettings& MemorySerialPair::settingsOfA() const { return shared_->settingsA; }
 
 }  // namespace z3u70

@@ -34,9 +34,20 @@ class MemorySerialPair {
   // Refuse opening end A (a port that does not exist or is busy).
   void setOpenRefused(bool refused);
 
-  // Everything ever written by end A, for tests that count frames.
+  // Everything ever written by end A, for tests that count frames, and the
+  // size of each write call (a block frame goes out in stages).
   const std::vector<std::uint8_t>& writtenByA() const;
+  const std::vector<std::size_t>& writeSizesByA() const;
   void clearWrittenByA();
+  // End A refuses writes (a driver that rejects them) without failing as a whole.
+  void setWritesRefused(bool refused);
+  // End A refuses to set the break state.
+  void setBreakRefused(bool refused);
+
+  // Line state as end A last set it.
+  bool dtrOfA() const;
+  bool breakOfA() const;
+  const LineSettings& settingsOfA() const;
 
   struct Shared;
 
