@@ -2,28 +2,88 @@
 // The simulated camera: speaks the camera's side of the protocol on a serial
 // device (the far end of an in-memory line, a pseudo-terminal or a TCP
 // connection). Its state and faults are described in sim/README.md.
+//
+// Replies always leave on the event loop, never inside the write that
+// brought the command: at once (posted), or by a timer when the line is paced
+// or the reply is delayed.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/event_loop.h"
 #include "platform/serial_device.h"
+#include "sim/camera_state.h"
 
 namespace z3u70::sim {
 
+// What can go wrong with a reply on its way out.
+enum class Fault {
+  Drop,       // the reply is not sent
+  BadCrc,     // its CRC does not match
+  NoEtx,      // its ETX is left out (18 bytes)
+  Noise,      // line noise (bytes without STX) comes before it
+  AckNak,     // a lone ACK and a lone NAK come before it
+  Split,      // it is written in two parts, a few milliseconds apart
+  BadStatus,  // its R0 is not 0xA0
+  Delay,      // it comes late (SimOptions::delayMs)
+};
+inline constexpr int kFaultCount = 8;
+
 struct SimOptions {
   std::uint32_t seed = 1;
-  // Pace replies at this baud rate (10 bits a byte); 0 = no pacing.
+  // Pace both directions at this baud rate (10 bits a byte); 0 = no pacing.
   int baud = 0;
-  // Wire log file; empty = none.
+  // Wire log file; empty = none. `log` writes to a stream instead.
   std::string logPath;
+  std::ostream* log = nullptr;
+  CameraModel model;
+  // Microseconds on a monotonic clock for pacing and the log; unset, the
+  // event loop's milliseconds are used (the fake clock in tests).
+  std::function<std::int64_t()> clockUs;
+  int delayMs = 500;                  // how late a Delay fault makes a reply
+  std::uint8_t badStatus = kRefused;  // R0 of a BadStatus fault
+};
+
+struct SimStats {
+  int commands = 0;  // valid command frames received
+  int blocks = 0;    // valid block frames received
+  int invalid = 0;   // frames dropped for a bad CRC or a missing ETX
+  int ignored = 0;   // valid commands for another camera ID (1:N mode)
+  int replies = 0;   // replies put on the line
+  int dropped = 0;   // replies withheld by the Drop fault
+};
+
+struct Received {
+  Payload p{};
+  std::uint8_t id = 0;
 };
 
 class SimCamera {
  public:
   SimCamera(EventLoop& loop, std::unique_ptr<SerialDevice> device, SimOptions options = {});
   ~SimCamera();
+  SimCamera(const SimCamera&) = delete;
+  SimCamera& operator=(const SimCamera&) = delete;
+
+  // Serve another device (a new TCP connection); the camera's state stays.
+  void attach(std::unique_ptr<SerialDevice> device);
+
+  CameraState& state();
+  const SimStats& stats() const;
+  // Every valid command, in the order received.
+  const std::vector<Received>& received() const;
+  // How many commands with this P0 and group (and item, unless -1) came in.
+  int count(std::uint8_t p0, std::uint8_t group, int item = -1) const;
+
+  // The next `replies` replies get the fault.
+  void arm(Fault fault, int replies = 1);
+  // Every n-th reply gets the fault (0 switches it off).
+  void every(Fault fault, int n);
+  // The camera's DTR, which the tool sees as DSR.
+  void setDsr(bool on);
 
  private:
   struct Impl;
