@@ -1,0 +1,242 @@
+// The timing and text rules of the function controls: debounced bars,
+// fixed-length edits, spin buttons, the one-push menu, presets, chroma and hue.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "free_link.h"
+
+namespace z3u70::testing {
+namespace {
+
+Frame cmd(std::initializer_list<std::uint8_t> payload) { return commandFrame(payload); }
+
+// ---- debounced track bars ------------------------------------------------------
+
+TEST(DebouncedBar, ADragSendsOnceWithTheLastPositionOneIntervalAfterTheFirstChange) {
+  FreeLink f;
+  f.h["AGCBar"].userSetPosition(1);
+  f.h.loop.advance(100);
+  f.h["AGCBar"].userSetPosition(3);
+  f.h.loop.advance(100);
+  f.h["AGCBar"].userSetPosition(5);
+  f.h.loop.advance(99);
+  EXPECT_TRUE(f.h.sent().empty()) << "nothing before 300 ms";
+  f.h.loop.advance(1);
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x1A, 0x01, 0x05})});
+  f.h.loop.advance(900);
+  EXPECT_TRUE(f.h.sent().empty()) << "the timer stops after sending";
+}
+
+TEST(DebouncedBar, AChangeHeldBackByAReadGoesOutAtTheFirstTickAfterIt) {
+  FreeLink f;
+  f.h["AGCBar"].userSetPosition(4);
+  f.startRead();
+  f.h.loop.advance(900);  // three ticks with the gate closed
+  auto during = f.answerRead();
+  for (const auto& fr : during) EXPECT_EQ(fr[1], 0x31) << "only the page's reads while it is read";
+  f.h.loop.advance(300);
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x1A, 0x01, 0x04})});
+}
+
+TEST(DebouncedBar, WritesByCodeThatStartNoTimer) {
+  struct Case {
+    const char* what;
+    void (*act)(FreeLink&);
+  };
+  const Case cases[] = {
+      {"a decoder writing the same position", [](FreeLink& f) { f.h["AGCBar"].setPosition(0); }},
+      {"a decoder writing a new position during a read",
+       [](FreeLink& f) {
+         f.startRead();
+         f.h["AGCBar"].setPosition(6);
+         f.answerRead();
+       }},
+      {"the focus bar moved while it is disabled",
+       [](FreeLink& f) {
+         f.h["FocusStepBar"].setEnabled(false);
+         f.h["FocusStepBar"].setPosition(7);
+         f.h["FocusStepBar"].setEnabled(true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeLink f;
+    c.act(f);
+    f.h.sent();
+    f.h.loop.advance(1200);
+    EXPECT_TRUE(f.h.sent().empty());
+  }
+}
+
+TEST(DebouncedBar, WhiteBalanceFineLevelsDoNotWaitForTheGate) {
+  FreeLink f;
+  f.h["ATWBar"].userSetPosition(6);
+  f.startRead();
+  ASSERT_FALSE(f.h.w().link.Trans_chk());
+  f.h.sent();
+  f.h.loop.advance(300);
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x1B, 0x05, 0x06})});
+}
+
+// ---- chroma and hue --------------------------------------------------------------
+
+TEST(ColourRegisters, ShadowAndReadOutFollowWhatWasSent) {
+  FreeLink f;
+  auto& image = f.h.w().shared.AdjustImage;
+  f.h["CromaRY"].setPosition(0x10);
+  f.h["CromaBY"].setPosition(0x20);
+  image[0x2E] = 0x1234;
+  f.h["RYN"].setPosition(-255);
+  f.h.loop.advance(500);
+  EXPECT_EQ(f.h.sent(), (std::vector<Frame>{cmd({0x21, 0x0B, 0x2B, 0x20, 0x10}), cmd({0x21, 0x0B, 0x2E, 0x13, 0xFF})}));
+  EXPECT_EQ(image[0x2B], 0x2010);
+  EXPECT_EQ(image[0x2E], 0x13FF);
+  EXPECT_EQ(f.h["RY_Gain"].text(), "16");
+  EXPECT_EQ(f.h["BY_Gain"].text(), "32");
+  EXPECT_EQ(f.h["RYN_DATA"].text(), "-255");
+}
+
+TEST(ColourRegisters, HueChangedDuringAReadIsSentWhenTheReadEnds) {
+  FreeLink f;
+  f.startRead();
+  f.h["RYP"].setPosition(-5);  // a decoder's write also starts the hue timer
+  f.h.loop.advance(1000);
+  f.answerRead();
+  f.h.loop.advance(500);
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x0B, 0x2C, 0x01, 0x05})});
+  EXPECT_EQ(f.h["RYP_DATA"].text(), "-5");
+}
+
+// ---- fixed-length edits ----------------------------------------------------------
+
+TEST(FixedLengthEdit, SendsOnlyCompleteTextAndReportsANonNumber) {
+  struct Case {
+    const char* edit;
+    const char* text;
+    std::vector<Frame> frames;
+    std::vector<std::string> errors = {};
+  };
+  const std::vector<Case> cases = {
+      {"AlarmNo", "7", {}},
+      {"AlarmNo", "07", {cmd({0x21, 0x51, 0x07})}},
+      {"AlarmNo", "x7", {}, {"'x7' is not a valid integer value"}},
+      {"PhaseLevel", "123", {}},
+      {"PhaseLevel", "12G4", {cmd({0x21, 0x1C, 0x01, 0xFF, 0xFF})}},
+      {"BiasNum", "Z1", {cmd({0x21, 0x53, 0xFF})}},
+      {"osd8", "0", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " \"" + c.text + "\"");
+    FreeLink f;
+    f.reveal(c.edit);
+    f.h[c.edit].userSetText(c.text);
+    EXPECT_EQ(f.h.sent(), c.frames);
+    EXPECT_EQ(f.h.dialogs.errors, c.errors);
+  }
+}
+
+TEST(FixedLengthEdit, HoldsBackWhileTheGateIsClosedOrItsLensControlsAreDisabled) {
+  {
+    SCOPED_TRACE("AlarmNo during a read: no command, no message");
+    FreeLink f;
+    f.startRead();
+    f.h.sent();
+    f.h["AlarmNo"].setText("x7");
+    EXPECT_TRUE(f.h.sent().empty());
+    EXPECT_TRUE(f.h.dialogs.errors.empty());
+  }
+  {
+    SCOPED_TRACE("FocusStep written while the lens decoder holds the focus bar disabled");
+    FreeLink f;
+    f.h["FocusStepBar"].setEnabled(false);
+    f.h["FocusStep"].setText("0123");
+    EXPECT_TRUE(f.h.sent().empty());
+  }
+}
+
+// ---- spin buttons ------------------------------------------------------------------
+
+TEST(SpinButton, StepsTheTextWithinItsLimits) {
+  struct Case {
+    const char* spin;
+    const char* edit;
+    const char* start;
+    int direction;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"PositionSpinButton", "PositionNo", "01", -1, "01"},
+      {"PositionSpinButton", "PositionNo", "64", +1, "64"},
+      {"PositionSpinButton", "PositionNo", "09", +1, "10"},
+      {"AlarmSpinButton", "AlarmNo", "00", -1, "00"},
+      {"AlarmSpinButton", "AlarmNo", "64", +1, "64"},
+      {"BiasSpinButton", "BiasNum", "00", +1, "00"},  // the bias's up arrow lowers it
+      {"BiasSpinButton", "BiasNum", "FF", -1, "FF"},
+      {"BiasSpinButton", "BiasNum", "0A", -1, "0B"},
+      {"ZoomSpinButton", "ZoomStep", "145B", +1, "145B"},  // the bar's maximum with digital zoom OFF
+      {"ZoomSpinButton", "ZoomStep", "1000", -1, "1000"},
+      {"ZoomSpinButton", "ZoomStep", "10FF", +1, "1100"},
+      {"ZoomSpinButton", "ZoomStep", "", +1, "1000"},  // no value yet: the nearest limit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.spin) + " from \"" + c.start + "\"");
+    FreeLink f;
+    f.reveal(c.edit);
+    f.reveal(c.spin);
+    f.h[c.edit].setText(c.start);
+    f.h.sent();
+    f.h[c.spin].userStep(c.direction);
+    EXPECT_EQ(f.h[c.edit].text(), c.expected);
+    if (std::string(c.start) == c.expected) EXPECT_TRUE(f.h.sent().empty()) << "nothing new is sent";
+  }
+}
+
+// ---- the one-push menu -----------------------------------------------------------
+
+TEST(OnePushMenu, CaptionNamesTheNextActionAndTogglesWithEachClick) {
+  FreeLink f;
+  Control& item = f.h["OnePush1"];
+  item.setVisible(true);
+  item.setCaption("OnePushAF-On");
+  item.userClick();
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x5A, 0x00, 0x01})});
+  EXPECT_EQ(item.caption(), "OnePushAF-Off");
+  item.userClick();
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x5A, 0x00, 0x00})});
+  EXPECT_EQ(item.caption(), "OnePushAF-On");
+
+  f.startRead();
+  f.h.sent();
+  item.userClick();
+  EXPECT_TRUE(f.h.sent().empty());
+  EXPECT_EQ(item.caption(), "OnePushAF-On") << "a click the gate refused changes nothing";
+}
+
+// ---- presets ---------------------------------------------------------------------
+
+TEST(Preset, EnterLeavesThePresetModeWithOneCommand) {
+  FreeLink f;
+  f.h["Preset"].userSelect(1);
+  f.h.sent();
+  f.h["PresetSet"].userClick();
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x20, 0x00})});
+  EXPECT_EQ(f.h["Preset"].itemIndex(), 0);
+  EXPECT_FALSE(f.h["PresetSet"].enabled());
+  f.h["Preset"].userSelect(1);
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x20, 0x02, 0x01})});
+}
+
+TEST(Preset, EnterWhilePresetShowsOffDoesNotSwallowTheNextPresetClick) {
+  FreeLink f;
+  f.h["Preset"].setItemIndex(0);
+  f.h.sent();
+  f.h["PresetSet"].userClick();
+  f.h.sent();
+  f.h["Preset"].userSelect(1);
+  EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x20, 0x02, 0x01})});
+}
+
+}  // namespace
+}  // namespace z3u70::testing
