@@ -16,6 +16,8 @@ class SimHarness : public Harness {
   ~SimHarness();
 
   std::unique_ptr<sim::SimCamera> sim;
+  // The size of every write the camera made, in order.
+  std::vector<std::size_t> cameraWrites;
   sim::CameraState& cam() { return sim->state(); }
   // Runs posted work until the line is quiet (no timer involved).
   void run() { loop.runPending(); }

@@ -1,0 +1,183 @@
+// Each fault of the simulated camera does what it says, and the tool's link
+// survives it: the parser finds the next frame, supervision sends the
+// command again, Cancel frees the link.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "link/wire_log.h"
+#include "support/sim_harness.h"
+
+namespace z3u70::testing {
+namespace {
+
+using sim::Fault;
+
+constexpr int kTickMs = 1500;        // SendTimer
+constexpr int kTicksToResend = 21;   // ReplyTimeout runs from 20 down past 0
+
+bool logHas(const std::string& log, const std::string& text) { return log.find(text) != std::string::npos; }
+
+// When the camera's first reply went out, from its wire log.
+std::int64_t firstReplyUs(const std::string& log) {
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (auto r = parseWireLine(line); r && r->outgoing && r->kind == WireKind::Reply) return r->firstUs;
+  return -1;
+}
+
+TEST(SimulatedCameraFaults, EachFaultOnTheFirstEasyReplyIsSurvived) {
+  using Seen = std::function<bool(const std::string& log, const std::vector<std::size_t>& writes)>;
+  struct Case {
+    Fault fault;
+    const char* name;
+    Seen onTheWire;                     // the fault really happened
+    int sendsOfFirstStep;               // 2: supervision had to send it again
+    std::vector<std::string> messages;  // what the adjuster is shown
+  };
+  const Case cases[] = {
+      {Fault::Drop, "drop", [](auto& log, auto&) { return logHas(log, "# reply withheld"); }, 2, {}},
+      {Fault::BadCrc, "bad CRC", [](auto& log, auto&) { return logHas(log, "out reply R0=A0 g=60 i=00 crc-error"); },
+       2, {}},
+      {Fault::NoEtx, "no ETX", [](auto& log, auto& w) { return logHas(log, "g=60 i=00 no-etx") && w[0] == 18; }, 2,
+       {"sr_err1"}},
+      {Fault::Noise, "noise", [](auto& log, auto&) { return logHas(log, "out noise"); }, 1, {}},
+      {Fault::AckNak, "lone ACK and NAK",
+       [](auto&, auto& w) { return w.size() > 2 && w[0] == 1 && w[1] == 1 && w[2] == 19; }, 1, {}},
+      {Fault::Split, "split", [](auto&, auto& w) { return w.size() > 1 && w[0] == 7 && w[1] == 12; }, 1, {}},
+      {Fault::BadStatus, "R0 not A0", [](auto& log, auto&) { return logHas(log, "out reply R0=A1 g=60 i=00"); }, 1,
+       {" Error "}},
+      {Fault::Delay, "delay", [](auto& log, auto&) { return firstReplyUs(log) >= 500'000; }, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream log;
+    sim::SimOptions options;
+    options.log = &log;
+    SimHarness h(options, false);
+    int valid = 0;
+    h.w().link.wireTap = [&valid](bool out, const std::uint8_t*, std::size_t) { valid += out ? 0 : 1; };
+    h.sim->arm(c.fault);
+    h.w().FormCreate();
+    h.run();
+    for (int t = 0; t < kTicksToResend + 1; ++t) h.loop.advance(kTickMs);
+
+    EXPECT_TRUE(c.onTheWire(log.str(), h.cameraWrites)) << log.str();
+    EXPECT_EQ(h.sim->count(0x31, 0x60, 0x00), c.sendsOfFirstStep);
+    EXPECT_EQ(h.sim->stats().commands, 12 + c.sendsOfFirstStep);
+    EXPECT_EQ(valid, 13);  // every step answered and taken
+    EXPECT_EQ(h.w().link.SequenceStep, 0);
+    EXPECT_TRUE(h["PageControl1"].enabled());
+    std::vector<std::string> shown;
+    for (const auto& m : h.dialogs.messages) shown.push_back(m.text);
+    EXPECT_EQ(shown, c.messages);
+  }
+}
+
+TEST(SimulatedCameraFaults, SupervisionSendsAgainAfterTwentyOneTicks) {
+  SimHarness h({}, false);
+  h.sim->arm(Fault::Drop);
+  h.w().FormCreate();
+  h.run();
+  h.loop.advance(static_cast<std::int64_t>(kTicksToResend) * kTickMs - 1);
+  EXPECT_EQ(h.sim->count(0x31, 0x60, 0x00), 1);
+  EXPECT_NE(h.w().link.SequenceStep, 0);
+  h.loop.advance(1);
+  EXPECT_EQ(h.sim->count(0x31, 0x60, 0x00), 2);
+  h.run();
+  EXPECT_EQ(h.w().link.SequenceStep, 0);
+}
+
+TEST(SimulatedCameraFaults, EveryNthReplyFaultyStillCompletesTheSequence) {
+  for (Fault f : {Fault::Drop, Fault::BadCrc, Fault::NoEtx}) {
+    SCOPED_TRACE(static_cast<int>(f));
+    SimHarness h({}, false);
+    h.sim->every(f, 4);
+    h.w().FormCreate();
+    for (int t = 0; t < 6 * kTicksToResend && h.w().link.SequenceStep != 0; ++t) h.loop.advance(kTickMs);
+    EXPECT_EQ(h.w().link.SequenceStep, 0);
+    // Every fourth reply lost: 13 steps need 4 more sends.
+    EXPECT_EQ(h.sim->stats().commands, 17);
+  }
+}
+
+TEST(SimulatedCameraFaults, CancelFreesTheLinkAfterALostReply) {
+  SimHarness h({}, false);
+  h.sim->arm(Fault::Drop);
+  h.w().FormCreate();
+  h.run();
+  ASSERT_FALSE(h.w().link.Trans_chk());
+  h.w().link.CancelPushClick();
+  EXPECT_TRUE(h.w().link.Trans_chk());
+  EXPECT_TRUE(h["PageControl1"].enabled());
+
+  // The link works again: a single command is answered, and nothing is
+  // sent again for the abandoned step.
+  int valid = 0;
+  h.w().link.wireTap = [&valid](bool out, const std::uint8_t*, std::size_t) { valid += out ? 0 : 1; };
+  ASSERT_TRUE(h.w().link.sendIfFree({0x31, 0x1A, 0x01}));
+  h.run();
+  EXPECT_EQ(valid, 1);
+  for (int t = 0; t < kTicksToResend + 1; ++t) h.loop.advance(kTickMs);
+  EXPECT_EQ(h.sim->count(0x31, 0x60, 0x00), 1);
+}
+
+TEST(SimulatedCameraFaults, DsrOffStopsTheLoadUntilTheCameraIsBack) {
+  SimHarness h;
+  const int before = h.sim->stats().commands;
+  h.sim->setDsr(false);
+  h.w().link.ReLoadClick();
+  h.run();
+  ASSERT_EQ(h.dialogs.messages.size(), 1u);
+  EXPECT_EQ(h.dialogs.messages[0].text, "Camera Connection changed (DR OFF)");
+  EXPECT_EQ(h.sim->stats().commands, before);
+
+  h.sim->setDsr(true);
+  h.w().link.ReLoadClick();
+  h.run();
+  EXPECT_EQ(h.sim->stats().commands, before + 13);
+  EXPECT_EQ(h.w().link.SequenceStep, 0);
+}
+
+TEST(SimulatedCameraFaults, BrokenCommandFramesGetNoReply) {
+  SimHarness h;
+  const int replies = h.sim->stats().replies;
+  struct Case {
+    const char* name;
+    int byte;  // index of the byte to spoil
+  };
+  for (const Case& c : {Case{"CRC", 18}, Case{"ETX", 16}}) {
+    SCOPED_TRACE(c.name);
+    auto frame = makeCommandFrame({0x31, 0x1A, 0x01}, 1);
+    frame[static_cast<std::size_t>(c.byte)] ^= 0x40;
+    h.w().Comm1.Write(frame.data(), frame.size());
+    h.run();
+  }
+  EXPECT_EQ(h.sim->stats().invalid, 2);
+  EXPECT_EQ(h.sim->stats().replies, replies);
+  // The camera is still in step with the line.
+  const auto good = makeCommandFrame({0x31, 0x1A, 0x01}, 1);
+  h.w().Comm1.Write(good.data(), good.size());
+  h.run();
+  EXPECT_EQ(h.sim->stats().replies, replies + 1);
+}
+
+TEST(SimulatedCameraFaults, BlockFrameWritesTheEeprom) {
+  SimHarness h;
+  auto& image = h.w().shared.AdjustImage;
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::int32_t>(0x300 + i * 7);  // low byte sent
+  h.w().link.SohCommand();
+  EXPECT_EQ(h.w().link.BusyFlag, 1);
+  h.run();
+  EXPECT_EQ(h.sim->stats().blocks, 1);
+  EXPECT_EQ(h.w().link.BusyFlag, 0);
+  for (unsigned a : {0u, 1u, 0x151u, 1023u}) {
+    SCOPED_TRACE(a);
+    const unsigned low = (0x300 + 2 * a * 7) & 0xFF, high = (0x300 + (2 * a + 1) * 7) & 0xFF;
+    EXPECT_EQ(h.cam().eeprom[a], high << 8 | low);
+  }
+}
+
+}  // namespace
+}  // namespace z3u70::testing

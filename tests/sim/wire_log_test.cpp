@@ -1,0 +1,121 @@
+// The wire log: its lines read back as written, and the simulated camera's
+// log and line timing are what a measurement needs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "link/wire_log.h"
+#include "support/sim_harness.h"
+
+namespace z3u70::testing {
+namespace {
+
+std::vector<WireRecord> records(const std::string& log) {
+  std::vector<WireRecord> out;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (auto r = parseWireLine(line)) out.push_back(*r);
+  return out;
+}
+
+TEST(WireLog, LinesReadBackAsWritten) {
+  const auto command = makeCommandFrame({0x31, 0x60, 0x0B}, 1);
+  auto brokenCommand = command;
+  brokenCommand[17] ^= 1;
+  std::array<std::uint8_t, kReplyBodySize> body{0xA0, 0x60, 0x0B};
+  const auto reply = makeReplyFrame(body);
+  std::vector<std::uint8_t> noEtx(reply.begin(), reply.end());
+  noEtx.erase(noEtx.begin() + 16);
+  const std::vector<std::uint8_t> ack{ACK}, noise{0x00, 0x7E};
+  std::vector<std::int32_t> image(2048, 0x11);
+  const auto block = makeBlockFrame(image.data());
+
+  struct Case {
+    const char* name;
+    WireSide side;
+    bool outgoing;
+    std::vector<std::uint8_t> bytes;
+    WireKind kind;
+    bool broken;
+    const char* decoded;
+  };
+  const Case cases[] = {
+      {"tool's command", WireSide::Tool, true, {command.begin(), command.end()}, WireKind::Command, false,
+       "out cmd read g=60 i=0B id=01 |"},
+      {"camera's command", WireSide::Camera, false, {command.begin(), command.end()}, WireKind::Command, false,
+       "in cmd read g=60 i=0B id=01 |"},
+      {"command with bad CRC", WireSide::Camera, false, {brokenCommand.begin(), brokenCommand.end()},
+       WireKind::Command, true, "crc-error |"},
+      {"camera's reply", WireSide::Camera, true, {reply.begin(), reply.end()}, WireKind::Reply, false,
+       "out reply R0=A0 g=60 i=0B |"},
+      {"tool's reply", WireSide::Tool, false, {reply.begin(), reply.end()}, WireKind::Reply, false, "in reply"},
+      {"reply without ETX", WireSide::Tool, false, noEtx, WireKind::Reply, true, "no-etx |"},
+      {"ACK", WireSide::Tool, false, ack, WireKind::Ack, false, "in ack 1 byte |"},
+      {"noise", WireSide::Camera, true, noise, WireKind::Noise, false, "out noise 2 bytes |"},
+      {"block", WireSide::Tool, true, block, WireKind::Block, false, "out block type=75 len=2048 |"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = formatWireLine(c.side, c.outgoing, c.bytes.data(), c.bytes.size(), 1'500'002, 12'345'678);
+    EXPECT_NE(line.find(c.decoded), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("1.500002 12.345678 ", 0), 0u) << line;
+    const auto r = parseWireLine(line);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->firstUs, 1'500'002);
+    EXPECT_EQ(r->lastUs, 12'345'678);
+    EXPECT_EQ(r->outgoing, c.outgoing);
+    EXPECT_EQ(r->kind, c.kind);
+    EXPECT_EQ(r->broken, c.broken);
+    EXPECT_EQ(r->bytes, c.bytes);
+  }
+  for (const char* other : {"", "# device attached", "1.0 2.0 in cmd |", "x y in cmd read | 02"})
+    EXPECT_FALSE(parseWireLine(other)) << other;
+}
+
+TEST(WireLog, CameraLogsTheEasySequenceFramePerFrame) {
+  std::ostringstream log;
+  sim::SimOptions options;
+  options.log = &log;
+  SimHarness h(options);
+  const auto r = records(log.str());
+  ASSERT_EQ(r.size(), 26u);
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool command = i % 2 == 0;
+    EXPECT_EQ(r[i].kind, command ? WireKind::Command : WireKind::Reply);
+    EXPECT_EQ(r[i].outgoing, !command);
+    EXPECT_FALSE(r[i].broken);
+    const std::uint8_t step = static_cast<std::uint8_t>(i / 2);
+    const std::vector<std::uint8_t> expect = step < 12 ? std::vector<std::uint8_t>{0x31, 0x60, step}
+                                                       : std::vector<std::uint8_t>{0x31, 0x0C, 0x01};
+    if (command) EXPECT_TRUE(std::equal(expect.begin(), expect.end(), r[i].bytes.begin() + 1));
+  }
+}
+
+TEST(WireLog, PacedLineTakesTheWireTimeOfEveryByte) {
+  // 9600 baud, 10 bits a byte: 19 bytes take 19.79 ms each way.
+  std::ostringstream log;
+  sim::SimOptions options;
+  options.baud = 9600;
+  options.log = &log;
+  SimHarness h(options, false);
+  int replies = 0;
+  h.w().link.wireTap = [&replies](bool out, const std::uint8_t*, std::size_t) { replies += out ? 0 : 1; };
+  h.w().FormCreate();
+  h.run();
+  h.loop.advance(38);
+  EXPECT_EQ(replies, 0);
+  h.loop.advance(4);
+  EXPECT_EQ(replies, 1);
+  for (int t = 0; t < 2000 && h.w().link.SequenceStep != 0; ++t) h.loop.advance(1);
+  EXPECT_EQ(h.w().link.SequenceStep, 0);
+
+  const auto r = records(log.str());
+  ASSERT_EQ(r.size(), 26u);
+  for (const auto& rec : r) EXPECT_GE(rec.lastUs - rec.firstUs, 18 * 1041) << rec.firstUs;
+  // 13 exchanges of 2 x 19 bytes cannot go faster than the line.
+  EXPECT_GE(r.back().lastUs - r.front().firstUs, 13 * 38 * 1041);
+}
+
+}  // namespace
+}  // namespace z3u70::testing
