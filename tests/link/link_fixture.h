@@ -1,0 +1,63 @@
+#pragma once
+// The main window on an in-memory line with the decoders unplugged, so that
+// what the link itself does with each reply is seen alone.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "support/harness.h"
+#include "ui/tables.h"
+
+namespace z3u70::testing {
+
+class LinkHarness : public Harness {
+ public:
+  explicit LinkHarness(bool start = true) : Harness(start) { w().link.hooks = {}; }
+  Link& link() { return w().link; }
+
+  // Answers the frame just sent with a plain accepted reply (A0, its group
+  // and item), as a camera would.
+  void answer(const Frame& command) { replyBody({0xA0, command[2], command[3]}); }
+
+  // Answers until no sequence runs any more (queued pages included); the
+  // frames sent meanwhile.
+  std::vector<Frame> drain() { return finishSequence(); }
+
+  // Answers the next n frames, one at a time; the frames answered.
+  std::vector<Frame> answerNext(std::size_t n) {
+    std::vector<Frame> got;
+    while (got.size() < n) {
+      const auto out = sent();
+      EXPECT_EQ(out.size(), 1u) << "after " << got.size() << " answered";
+      if (out.size() != 1) break;
+      got.push_back(out[0]);
+      answer(out[0]);
+    }
+    return got;
+  }
+
+  // The user picks another tab (the tool's page-change handler runs even
+  // for a tab hidden to the user, as the queue sees it).
+  void switchTo(int page) {
+    (*this)["PageControl1"].setActivePage(page);
+    (*this)["PageControl1"].onChange();
+  }
+
+  bool pageUsable() {
+    if (!(*this)["PageControl1"].enabled()) return false;
+    for (const char* n : {"Panel3", "Panel2", "Panel6", "Panel7", "Panel4", "Panel5"})
+      if (!(*this)[n].enabled()) return false;
+    return true;
+  }
+};
+
+inline std::vector<Frame> frames(std::initializer_list<std::initializer_list<std::uint8_t>> payloads) {
+  std::vector<Frame> out;
+  for (auto p : payloads) out.push_back(commandFrame(p));
+  return out;
+}
+
+constexpr int kTick = 1500;  // SendTimer interval
+
+}  // namespace z3u70::testing
