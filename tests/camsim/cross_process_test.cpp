@@ -1,0 +1,164 @@
+// The real programs across processes: z3u70-adjust on a pseudo-terminal or a
+// TCP port served by z3u70-camsim reads the Easy page. What crossed the line
+// is read from the camera's wire log.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/wire_log.h"
+
+extern char** environ;
+
+namespace z3u70::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Generous: a loaded machine builds and runs several test programs at once.
+constexpr auto kStartTimeout = std::chrono::seconds(30);
+constexpr auto kReadTimeout = std::chrono::seconds(90);
+
+std::string bin(const char* name) { return std::string(Z3U70_BIN_DIR) + "/" + name; }
+
+// A child process with its standard output on a pipe; killed when dropped.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore(extraEnv);
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(out[1]);
+    out_ = out[0];
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      const auto deadline = Clock::now() + std::chrono::seconds(5);
+      int status = 0;
+      while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+          ::kill(pid_, SIGKILL);
+          ::waitpid(pid_, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+  bool started() const { return pid_ > 0; }
+  bool running() {
+    int status = 0;
+    return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+  }
+  // The first line of its output, or "" when none comes in time.
+  std::string firstLine(std::chrono::seconds timeout) {
+    std::string line;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (::read(out_, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line += c;
+    }
+    return "";
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+struct Seen {
+  std::vector<std::vector<std::uint8_t>> commands;  // payloads P0..P3
+  int intactReplies = 0;
+};
+
+Seen readLog(const std::string& path) {
+  Seen s;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const auto r = parseWireLine(line);
+    if (!r) continue;
+    if (r->kind == WireKind::Command && !r->outgoing && !r->broken)
+      s.commands.emplace_back(r->bytes.begin() + 1, r->bytes.begin() + 5);
+    if (r->kind == WireKind::Reply && r->outgoing && !r->broken) ++s.intactReplies;
+  }
+  return s;
+}
+
+std::vector<std::vector<std::uint8_t>> easySequence() {
+  std::vector<std::vector<std::uint8_t>> out;
+  for (std::uint8_t k = 0; k < 12; ++k) out.push_back({0x31, 0x60, k, 0x00});
+  out.push_back({0x31, 0x0C, 0x01, 0x51});
+  return out;
+}
+
+std::string tempPath(const char* stem) {
+  return (std::filesystem::temp_directory_path() / (std::string(stem) + "-" + std::to_string(::getpid()) + ".log"))
+      .string();
+}
+
+// Starts camsim with `serve` arguments, then the tool on the port its first
+// line names, and waits until the Easy page's 13 exchanges are in the log.
+void readsTheEasyPage(const std::vector<std::string>& serve, const std::string& portPrefix) {
+  const std::string log = tempPath("z3u70-camsim");
+  std::vector<std::string> args = {bin("z3u70-camsim")};
+  args.insert(args.end(), serve.begin(), serve.end());
+  args.insert(args.end(), {"--log", log});
+  Child camsim(args);
+  ASSERT_TRUE(camsim.started()) << args[0];
+  const std::string announced = camsim.firstLine(kStartTimeout);
+  ASSERT_FALSE(announced.empty()) << "z3u70-camsim said nothing";
+  const std::string where = announced.substr(announced.find(' ') + 1);
+
+  Child tool({bin("z3u70-adjust"), "--port", portPrefix + where}, {"QT_QPA_PLATFORM=offscreen"});
+  ASSERT_TRUE(tool.started());
+  const auto expected = easySequence();
+  Seen seen;
+  const auto deadline = Clock::now() + kReadTimeout;
+  while (Clock::now() < deadline) {
+    seen = readLog(log);
+    if (seen.commands.size() >= expected.size() && seen.intactReplies >= static_cast<int>(expected.size())) break;
+    ASSERT_TRUE(tool.running()) << "z3u70-adjust ended early";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_GE(seen.commands.size(), expected.size());
+  seen.commands.resize(expected.size());
+  EXPECT_EQ(seen.commands, expected);
+  EXPECT_EQ(seen.intactReplies, static_cast<int>(expected.size()));
+  std::remove(log.c_str());
+}
+
+TEST(CrossProcess, ToolReadsTheEasyPageOnAPseudoTerminal) { readsTheEasyPage({"--pty"}, ""); }
+
+TEST(CrossProcess, ToolReadsTheEasyPageOverTcp) { readsTheEasyPage({"--tcp", "127.0.0.1:0"}, "tcp://"); }
+
+}  // namespace
+}  // namespace z3u70::testing
