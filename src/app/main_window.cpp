@@ -16,7 +16,7 @@ constexpr int kPwlMissesAllowed = 3;
 TFZ3K7::TFZ3K7(Platform p)
     : platform(p),
       controls(tables::all()),
-      Comm1(p.ports),
+      Comm1(p.ports, &p.loop),
       link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
       status(controls, link, shared, p.dialogs),
       functions(controls, link, shared, p.loop, p.dialogs) {

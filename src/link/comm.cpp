@@ -160,14 +160,20 @@ void TComm::Open() {
   // The receive watcher: the device announces arrivals on the UI loop.
   device_->setReadyRead([this] { DoCommReceive(); });
   device_->setOnError([this](const std::string& why) {
-    Close();
+    // This runs inside the device's own notification: close it now, but let
+    // the loop destroy it once the notification has returned.
+    std::shared_ptr<SerialDevice> dead = closeDevice();
+    if (loop_) loop_->post([dead] {});
+    dead.reset();
     if (OnCommLost) OnCommLost(*this, why);
   });
   device_->setDtr(true);
 }
 
-void TComm::Close() {
-  if (!device_) return;
+void TComm::Close() { closeDevice(); }
+
+std::unique_ptr<SerialDevice> TComm::closeDevice() {
+  if (!device_) return nullptr;
   // Notifications stop before the device goes away.
   device_->setReadyRead(nullptr);
   device_->setOnError(nullptr);
@@ -176,7 +182,7 @@ void TComm::Close() {
   device_->setDtr(false);
   device_->purge();
   device_->close();
-  device_.reset();
+  return std::move(device_);
 }
 
 void TComm::Write(const std::uint8_t* data, std::size_t count) {

@@ -128,6 +128,8 @@ class TComm {
  private:
   void applyAll();
   void applyToDevice();
+  // Closes the port and hands back the closed device.
+  std::unique_ptr<SerialDevice> closeDevice();
 
   SerialDeviceFactory& factory_;
   EventLoop* loop_;
