@@ -1,0 +1,183 @@
+// z3u70-bench-easy: the Easy page's read sequence, many times over, through
+// the real tool link (the main window model, TComm, a Qt serial port) against
+// z3u70-camsim on a pseudo-terminal paced like the real line. Prints, from
+// the camera's wire log, the turnaround (last byte of a reply to first byte
+// of the next command) and the line efficiency (wire time of every byte at
+// the paced rate divided by the elapsed time). Prints figures; fails nothing.
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "link/wire_log.h"
+#include "platform/fake_dialogs.h"
+#include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_ports.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace z3u70;
+
+struct Args {
+  int runs = 50;
+  int baud = 9600;
+  std::string camsim = std::string(Z3U70_BIN_DIR) + "/z3u70-camsim";
+  std::string log;
+};
+
+pid_t spawnCamsim(const Args& a, const std::string& log, int* outFd) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  const std::string baud = std::to_string(a.baud);
+  std::vector<std::string> args = {a.camsim, "--pty", "--baud", baud, "--log", log};
+  std::vector<char*> argv;
+  for (auto& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(out[1]);
+  *outFd = out[0];
+  return pid;
+}
+
+std::string firstLine(int fd, int timeoutMs) {
+  std::string line;
+  for (int waited = 0; waited < timeoutMs;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) {
+      waited += 100;
+      continue;
+    }
+    char c;
+    if (::read(fd, &c, 1) != 1) break;
+    if (c == '\n') return line;
+    line += c;
+  }
+  return "";
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  Args a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string s = argv[i];
+    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (s == "--runs") a.runs = std::max(1, std::atoi(next().c_str()));
+    else if (s == "--baud") a.baud = std::max(300, std::atoi(next().c_str()));
+    else if (s == "--camsim") a.camsim = next();
+    else if (s == "--log") a.log = next();
+    else {
+      std::printf("usage: z3u70-bench-easy [--runs N] [--baud B] [--camsim PATH] [--log FILE]\n");
+      return s == "--help" ? 0 : 2;
+    }
+  }
+  const bool keepLog = !a.log.empty();
+  if (!keepLog)
+    a.log = (std::filesystem::temp_directory_path() / ("z3u70-bench-" + std::to_string(::getpid()) + ".log")).string();
+
+  int camOut = -1;
+  const pid_t cam = spawnCamsim(a, a.log, &camOut);
+  const std::string announced = cam > 0 ? firstLine(camOut, 30000) : "";
+  if (announced.rfind("pty ", 0) != 0) {
+    std::printf("z3u70-camsim did not start (%s)\n", a.camsim.c_str());
+    if (cam > 0) ::kill(cam, SIGTERM);
+    return 0;
+  }
+  const std::string pty = announced.substr(4);
+
+  QtEventLoop loop;
+  QtPortFactory ports(pty);
+  RecordingDialogs dialogs;
+  RecordingCursor cursor;
+  TFZ3K7 window(Platform{loop, ports, dialogs, cursor});
+
+  int done = 0;
+  const qint64 startMs = loop.nowMs();
+  // After each reply, once the chain has moved on: start the next run when
+  // the sequence has ended.
+  window.link.wireTap = [&](bool out, const std::uint8_t*, std::size_t) {
+    if (out) return;
+    loop.post([&] {
+      if (window.link.SequenceStep != 0) return;
+      if (++done >= a.runs) {
+        QCoreApplication::quit();
+        return;
+      }
+      window.link.ReLoadClick();
+    });
+  };
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::quit(); });
+  watchdog.start(std::max(60000, a.runs * 13 * 2000));  // a stalled line ends the run
+  QtEventLoop::guarded([&] { window.FormCreate(); });
+  app.exec();
+  const qint64 toolMs = loop.nowMs() - startMs;
+  window.FormDestroy();
+
+  ::kill(cam, SIGTERM);
+  int status = 0;
+  ::waitpid(cam, &status, 0);
+  ::close(camOut);
+
+  std::vector<WireRecord> recs;
+  {
+    std::ifstream in(a.log);
+    for (std::string line; std::getline(in, line);)
+      if (auto r = parseWireLine(line)) recs.push_back(*r);
+  }
+  std::vector<double> turnaroundMs;
+  std::size_t bytes = 0, commands = 0, replies = 0;
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    bytes += recs[i].bytes.size();
+    if (recs[i].kind == WireKind::Command) ++commands;
+    if (recs[i].kind == WireKind::Reply) ++replies;
+    if (i > 0 && recs[i].kind == WireKind::Command && !recs[i].outgoing && recs[i - 1].kind == WireKind::Reply)
+      turnaroundMs.push_back(static_cast<double>(recs[i].firstUs - recs[i - 1].lastUs) / 1000.0);
+  }
+  const double elapsedS =
+      recs.empty() ? 0 : static_cast<double>(recs.back().lastUs - recs.front().firstUs) / 1e6;
+  const double wireS = static_cast<double>(bytes) * 10.0 / a.baud;
+
+  std::printf("Easy page read sequence through the tool link, z3u70-camsim on %s at %d baud\n", pty.c_str(), a.baud);
+  std::printf("  runs completed        %d of %d (%lld ms in the tool)\n", done, a.runs, static_cast<long long>(toolMs));
+  std::printf("  frames in the log     %zu commands, %zu replies, %zu bytes\n", commands, replies, bytes);
+  std::printf("  turnaround (reply last byte -> next command first byte), %zu samples\n", turnaroundMs.size());
+  std::printf("    median              %.3f ms\n", percentile(turnaroundMs, 0.5));
+  std::printf("    99th percentile     %.3f ms\n", percentile(turnaroundMs, 0.99));
+  std::printf("  line efficiency       %.1f %% (wire time %.3f s / elapsed %.3f s)\n",
+              elapsedS > 0 ? 100.0 * wireS / elapsedS : 0.0, wireS, elapsedS);
+  if (keepLog)
+    std::printf("  wire log              %s\n", a.log.c_str());
+  else
+    std::remove(a.log.c_str());
+  return 0;
+}
