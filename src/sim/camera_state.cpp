@@ -108,6 +108,8 @@ CameraState::CameraState(std::uint32_t seed, CameraModel model) : rng_(seed ? se
   alcAuto = alcFix = aesAuto = 4;
   hGain = vGain = 6;
   blcSens = 3;
+  blcArea = {0x00, 0x3C, 0x7E, 0x7E, 0x3C, 0x00};  // the middle of the picture
+  motion.area = {0x00, 0x00, 0x18, 0x18, 0x00, 0x00};
   alarmNo = 1;
   irisBias = 0x80;
   focusUpper = 0x0B00;

@@ -96,7 +96,12 @@ struct SimCamera::Impl {
     device->setReadyRead([this] { onReadyRead(); });
     device->setOnError([this](const std::string& why) {
       if (log) log->remark("line lost: " + why);
-      detach();
+      // Not from inside the device's own notification; and only if no new
+      // device has taken the line over meanwhile.
+      std::weak_ptr<bool> token = alive;
+      loop.post([this, token, failed = device.get()] {
+        if (!token.expired() && device.get() == failed) detach();
+      });
     });
   }
 

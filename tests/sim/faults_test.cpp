@@ -181,3 +181,40 @@ TEST(SimulatedCameraFaults, BlockFrameWritesTheEeprom) {
 
 }  // namespace
 }  // namespace z3u70::testing
+
+namespace z3u70::testing {
+namespace {
+
+std::vector<std::uint8_t> readAll(SerialDevice& d) {
+  std::vector<std::uint8_t> out(256);
+  out.resize(d.read(out.data(), out.size()));
+  return out;
+}
+
+TEST(SimulatedCameraLine, ANewConnectionTakesOverMidFrameAndTheCameraKeepsItsState) {
+  ManualEventLoop loop;
+  MemorySerialPair first(loop), second(loop);
+  auto tool1 = first.takeA();
+  auto tool2 = second.takeA();
+  tool1->open();
+  tool2->open();
+  sim::SimCamera camera(loop, first.takeB());
+
+  const auto write = makeCommandFrame({0x21, 0x1A, 0x01, 6}, 1);
+  tool1->write(write.data(), write.size());
+  tool1->write(write.data(), 9);  // the connection breaks off inside a frame
+  loop.runPending();
+  EXPECT_EQ(readAll(*tool1).size(), 19u);
+
+  camera.attach(second.takeB());
+  const auto read = makeCommandFrame({0x31, 0x1A, 0x01}, 1);
+  tool2->write(read.data(), read.size());
+  loop.runPending();
+  const auto reply = readAll(*tool2);
+  ASSERT_EQ(reply.size(), 19u);
+  EXPECT_EQ(reply[4], 6);  // R3: the AGC written over the first connection
+  EXPECT_EQ(camera.stats().invalid, 0);
+}
+
+}  // namespace
+}  // namespace z3u70::testing
