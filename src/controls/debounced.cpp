@@ -74,7 +74,8 @@ void FunctionControls::bindColourTimers() {
   for (const auto& h : hues) {
     const std::string bar = h.bar, name = h.timer, data = h.data;
     const std::uint8_t reg = h.reg;
-    Timer& t = makeTimer(name, kHueMs, [this, bar, reg, data, name] { hueTimer(bar, reg, data, timer(name)); });
+    Timer& t =
+        makeTimer(name, kHueMs, [this, bar, reg, data, name] { hueTimer(bar, reg, data, timer(name)); });
     c_[bar].onChange = [&t] { t.setEnabled(true); };
   }
 }
@@ -92,7 +93,8 @@ void FunctionControls::TimercrmTimer() {
 
 // The hue registers hold a 9-bit sign and magnitude (bit 8 = negative); the
 // register's upper bits are kept as the camera last reported them.
-void FunctionControls::hueTimer(const std::string& bar, std::uint8_t reg, const std::string& dataEdit, Timer& t) {
+void FunctionControls::hueTimer(const std::string& bar, std::uint8_t reg, const std::string& dataEdit,
+                                Timer& t) {
   if (!gateOpen()) return;
   const int p = c_[bar].position();
   const std::int32_t old = shared_.AdjustImage[reg];

@@ -67,7 +67,9 @@ void FunctionControls::bindImmediate() {
         case ValueFrom::None: break;
         case ValueFrom::ItemIndex: payload.push_back(static_cast<std::uint8_t>(c.itemIndex() & 0xFF)); break;
         case ValueFrom::Checked: payload.push_back(c.checked() ? 1 : 0); break;
-        case ValueFrom::UpDownPosition: payload.push_back(static_cast<std::uint8_t>(c.position() & 0xFF)); break;
+        case ValueFrom::UpDownPosition:
+          payload.push_back(static_cast<std::uint8_t>(c.position() & 0xFF));
+          break;
       }
       send(payload);
     };

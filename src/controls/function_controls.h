@@ -26,7 +26,8 @@ namespace z3u70 {
 
 class FunctionControls {
  public:
-  FunctionControls(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop, Dialogs& dialogs);
+  FunctionControls(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop,
+                   Dialogs& dialogs);
   FunctionControls(const FunctionControls&) = delete;
   FunctionControls& operator=(const FunctionControls&) = delete;
 

@@ -13,9 +13,8 @@ namespace {
 
 // Characters, not bytes: a typed non-ASCII character counts once.
 int characters(const std::string& text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char ch) {
-    return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  }));
+  return static_cast<int>(std::count_if(
+      text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
 std::string formatted(long v, int length, TextFormat format) {

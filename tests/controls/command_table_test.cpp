@@ -88,7 +88,17 @@ Action then(Action a, Action b) {
     b(h);
   };
 }
-Action with(std::function<void(Harness&)> setup, Action a) { return then(std::move(setup), std::move(a)); }
+Action with(std::function<void(Harness&)> setup, Action a) {
+  return then(std::move(setup), std::move(a));
+}
+
+// The mark as the camera last reported it.
+std::function<void(Harness&)> markAt(std::uint16_t x, std::uint16_t y) {
+  return [x, y](Harness& h) {
+    h.w().shared.MarkX = x;
+    h.w().shared.MarkY = y;
+  };
+}
 
 struct Case {
   const char* what;
@@ -142,7 +152,8 @@ TEST(CommandTable, EveryControlSendsItsPayload) {
       {"Color", select("Color", 2), {{0x21, 0x1B, 0x07, 0x02}}},
       {"Gamma", select("Gamma", 1), {{0x21, 0x59, 0x00, 0x01}}},
       {"ZoomStep typed", type("ZoomStep", "1A2b"), {{0x21, 0x45, 0x00, 0x1A, 0x2B}}},
-      {"ZoomStepBar writes ZoomStep, which sends", slide("ZoomStepBar", 0x1234, 300),
+      {"ZoomStepBar writes ZoomStep, which sends",
+       slide("ZoomStepBar", 0x1234, 300),
        {{0x21, 0x45, 0x00, 0x12, 0x34}}},
       {"ZoomSpinButton steps ZoomStep, which sends",
        then(type("ZoomStep", "1200"), step("ZoomSpinButton", +1)),
@@ -165,10 +176,12 @@ TEST(CommandTable, EveryControlSendsItsPayload) {
       {"ZoomMag", select("ZoomMag", 1), {{0x21, 0x45, 0x09, 0x01}}},
       {"ZOOMTR", select("ZOOMTR", 1), {{0x21, 0x5A, 0x00, 0x01}}},
       {"AlarmNo typed", type("AlarmNo", "42"), {{0x21, 0x51, 0x2A}}},
-      {"AlarmSpinButton steps AlarmNo, which sends", then(type("AlarmNo", "09"), step("AlarmSpinButton", +1)),
+      {"AlarmSpinButton steps AlarmNo, which sends",
+       then(type("AlarmNo", "09"), step("AlarmSpinButton", +1)),
        {{0x21, 0x51, 0x09}, {0x21, 0x51, 0x0A}}},
       {"PushSW", select("PushSW", 1), {{0x21, 0x52, 0x02, 0x01}}},
-      {"PosLoad recalls the position shown", then(type("PositionNo", "07"), click("PosLoad")),
+      {"PosLoad recalls the position shown",
+       then(type("PositionNo", "07"), click("PosLoad")),
        {{0x31, 0x52, 0x01, 0x07}}},
       {"PosSave stores under the position shown",
        then(type("PositionNo", "63"), then(step("PositionSpinButton", +1), click("PosSave"))),
@@ -179,16 +192,16 @@ TEST(CommandTable, EveryControlSendsItsPayload) {
       {"PresetSet", click("PresetSet"), {{0x21, 0x20, 0x00}}},
       {"Mark", select("Mark", 1), {{0x21, 0x56, 0x00, 0x01}}},
       {"Mark_up",
-       with([](Harness& h) { h.w().shared.MarkX = 0x0102, h.w().shared.MarkY = 0x0304; }, click("Mark_up")),
+       with(markAt(0x0102, 0x0304), click("Mark_up")),
        {{0x21, 0x56, 0x01, 0x01, 0x02, 0x03, 0x03}}},
       {"Mark_down",
-       with([](Harness& h) { h.w().shared.MarkX = 0x0102, h.w().shared.MarkY = 0x0304; }, click("Mark_down")),
+       with(markAt(0x0102, 0x0304), click("Mark_down")),
        {{0x21, 0x56, 0x01, 0x01, 0x02, 0x03, 0x05}}},
       {"Mark_left at X = 0 goes to 0xFFFF",
-       with([](Harness& h) { h.w().shared.MarkX = 0, h.w().shared.MarkY = 0x0304; }, click("Mark_left")),
+       with(markAt(0, 0x0304), click("Mark_left")),
        {{0x21, 0x56, 0x01, 0xFF, 0xFF, 0x03, 0x04}}},
       {"Mark_right",
-       with([](Harness& h) { h.w().shared.MarkX = 0x01FF, h.w().shared.MarkY = 0x0304; }, click("Mark_right")),
+       with(markAt(0x01FF, 0x0304), click("Mark_right")),
        {{0x21, 0x56, 0x01, 0x02, 0x00, 0x03, 0x04}}},
       {"langu_sel", select("langu_sel", 2), {{0x21, 0x5B, 0x00, 0x02}}},
       // ---- "Line" -----------------------------------------------------------------
@@ -205,7 +218,8 @@ TEST(CommandTable, EveryControlSendsItsPayload) {
       {"ColorBar", select("ColorBar", 1), {{0x21, 0x5D, 0x05, 0x01}}},
       // ---- "CCD Defect", "Debug", "Kizu" ------------------------------------------
       {"CromaRY and CromaBY within 100 ms: one chroma word",
-       then(slide("CromaRY", 0x10, 50), slide("CromaBY", 0x20, 50)), {{0x21, 0x0B, 0x2B, 0x20, 0x10}}},
+       then(slide("CromaRY", 0x10, 50), slide("CromaBY", 0x20, 50)),
+       {{0x21, 0x0B, 0x2B, 0x20, 0x10}}},
       {"RYP at -5: sign in bit 8, magnitude below", slide("RYP", -5, 500), {{0x21, 0x0B, 0x2C, 0x01, 0x05}}},
       {"BYP positive clears the sign bit the register held",
        with([](Harness& h) { h.w().shared.AdjustImage[0x2D] = 0xFFFF; }, slide("BYP", 200, 500)),
@@ -216,10 +230,16 @@ TEST(CommandTable, EveryControlSendsItsPayload) {
       {"BYN", slide("BYN", 16, 500), {{0x21, 0x0B, 0x2F, 0x00, 0x10}}},
       {"PresetSave", click("PresetSave"), {{0x21, 0x20, 0x01}}},
       {"osd8 typed", type("osd8", "5A"), {{0x21, 0x0E, 0x00, 0x5A}}},
-      {"mz_wide pressed and released", press("mz_wide"), {{0x21, 0x55, 0x00, 0x02}, {0x21, 0x55, 0x00, 0x00}}},
-      {"mz_tele pressed and released", press("mz_tele"), {{0x21, 0x55, 0x00, 0x01}, {0x21, 0x55, 0x00, 0x00}}},
+      {"mz_wide pressed and released",
+       press("mz_wide"),
+       {{0x21, 0x55, 0x00, 0x02}, {0x21, 0x55, 0x00, 0x00}}},
+      {"mz_tele pressed and released",
+       press("mz_tele"),
+       {{0x21, 0x55, 0x00, 0x01}, {0x21, 0x55, 0x00, 0x00}}},
       {"mf_inf pressed and released", press("mf_inf"), {{0x21, 0x55, 0x01, 0x02}, {0x21, 0x55, 0x01, 0x00}}},
-      {"mf_near pressed and released", press("mf_near"), {{0x21, 0x55, 0x01, 0x01}, {0x21, 0x55, 0x01, 0x00}}},
+      {"mf_near pressed and released",
+       press("mf_near"),
+       {{0x21, 0x55, 0x01, 0x01}, {0x21, 0x55, 0x01, 0x00}}},
       {"VRevKF", click("VRevKF"), {{0x21, 0x1D, 0x04, 0x01}}},
       {"SensKFBar", slide("SensKFBar", 8, 300), {{0x21, 0x36, 0x06, 0x08}}},
       // ---- menu -----------------------------------------------------------------------

@@ -10,7 +10,9 @@
 namespace z3u70::testing {
 namespace {
 
-Frame cmd(std::initializer_list<std::uint8_t> payload) { return commandFrame(payload); }
+Frame cmd(std::initializer_list<std::uint8_t> payload) {
+  return commandFrame(payload);
+}
 
 // ---- debounced track bars ------------------------------------------------------
 
@@ -90,7 +92,8 @@ TEST(ColourRegisters, ShadowAndReadOutFollowWhatWasSent) {
   image[0x2E] = 0x1234;
   f.h["RYN"].setPosition(-255);
   f.h.loop.advance(500);
-  EXPECT_EQ(f.h.sent(), (std::vector<Frame>{cmd({0x21, 0x0B, 0x2B, 0x20, 0x10}), cmd({0x21, 0x0B, 0x2E, 0x13, 0xFF})}));
+  EXPECT_EQ(f.h.sent(),
+            (std::vector<Frame>{cmd({0x21, 0x0B, 0x2B, 0x20, 0x10}), cmd({0x21, 0x0B, 0x2E, 0x13, 0xFF})}));
   EXPECT_EQ(image[0x2B], 0x2010);
   EXPECT_EQ(image[0x2E], 0x13FF);
   EXPECT_EQ(f.h["RY_Gain"].text(), "16");
