@@ -1,0 +1,141 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace z3u70 {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+std::string qtFileFilter(const std::string& pairs) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    auto bar = pairs.find('|', start);
+    parts.push_back(pairs.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); i += 2) {
+    std::string desc = trim(parts[i]);
+    std::string patterns = i + 1 < parts.size() ? trim(parts[i + 1]) : std::string("*");
+    if (desc.empty() && patterns.empty()) continue;
+    // Qt reads the patterns from the last parenthesised group of the entry.
+    std::string qtPatterns;
+    std::size_t s = 0;
+    for (;;) {
+      auto semi = patterns.find(';', s);
+      std::string p = trim(patterns.substr(s, semi == std::string::npos ? std::string::npos : semi - s));
+      if (!p.empty()) qtPatterns += (qtPatterns.empty() ? "" : " ") + p;
+      if (semi == std::string::npos) break;
+      s = semi + 1;
+    }
+    if (qtPatterns.empty()) qtPatterns = "*";
+    const std::string tail = "(" + qtPatterns + ")";
+    std::string entry = desc;
+    if (entry.size() < tail.size() || entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+      entry += (entry.empty() ? "" : " ") + tail;
+    out += (out.empty() ? "" : ";;") + entry;
+  }
+  return out;
+}
+
+Answer QtDialogs::messageBox(const std::string& text, const std::string& caption, Buttons buttons) {
+  QMessageBox::StandardButtons set;
+  QMessageBox::StandardButton def = QMessageBox::Ok;
+  switch (buttons) {
+    case Buttons::Ok: set = QMessageBox::Ok; break;
+    case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::AbortRetryIgnore:
+      set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+      def = QMessageBox::Abort;
+      break;
+    case Buttons::YesNoCancel:
+      set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      def = QMessageBox::Yes;
+      break;
+    case Buttons::YesNo:
+      set = QMessageBox::Yes | QMessageBox::No;
+      def = QMessageBox::Yes;
+      break;
+  }
+  QMessageBox box(QMessageBox::NoIcon, q(caption), q(text), set, window_);
+  box.setDefaultButton(def);
+  // Whatever the logic does while the box is open, the pointer must not
+  // keep the hourglass over a box that waits for the user.
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int r = box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
+  switch (r) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: break;
+  }
+  // Closed with Escape or the title bar: the answer of a box without Cancel.
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+void QtDialogs::showError(const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, q(title_), q(message), QMessageBox::Ok, window_);
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
+}
+
+std::optional<std::string> QtDialogs::openFile(const std::string& filter) {
+  const QString path = QFileDialog::getOpenFileName(window_, QString(), QString(), q(qtFileFilter(filter)));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+std::optional<std::string> QtDialogs::saveFile(const std::string& filter) {
+  const QString path = QFileDialog::getSaveFileName(window_, QString(), QString(), q(qtFileFilter(filter)));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+QtCursor::~QtCursor() {
+  if (hourglass_ && qApp) QApplication::restoreOverrideCursor();
+}
+
+void QtCursor::setShape(CursorShape shape) {
+  const bool want = shape == CursorShape::Hourglass;
+  if (want == hourglass_) return;  // the override cursor stacks: set it once, restore it once
+  hourglass_ = want;
+  if (want)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void QtCursor::nudgePointer() {
+  if (!window_ || !window_->isVisible()) return;
+  const QPoint global = QCursor::pos();
+  const QPoint p = window_->mapFromGlobal(global);
+  // The client area, edges included.
+  if (p.x() < 0 || p.y() < 0 || p.x() > window_->width() || p.y() > window_->height()) return;
+  QCursor::setPos(global);
+}
+
+}  // namespace z3u70
