@@ -1,0 +1,225 @@
+#include "ui/qt/main_view.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/qt/qt_event_loop.h"
+#include "ui/qt/control_view.h"
+
+namespace z3u70 {
+
+namespace {
+
+// Width of a hexadecimal digit in the small 96-dpi font the sizes in the
+// table were designed with.
+constexpr double kDesignDigitWidth = 6.0;
+
+bool isContainer(Kind k) {
+  return k == Kind::Panel || k == Kind::GroupBox || k == Kind::TabSheet;
+}
+
+}  // namespace
+
+MainView::MainView(ControlModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+  setWindowTitle("Z3U70");
+  // A fixed frame with the system menu and minimize only.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  const double digit = fontMetrics().horizontalAdvance("0123456789ABCDEF") / 16.0;
+  scale_ = std::max(1.0, digit / kDesignDigitWidth);
+  build();
+}
+
+MainView::~MainView() {
+  // The model may outlive the window: stop listening first.
+  *alive_ = false;
+}
+
+ControlView* MainView::view(const std::string& name) const {
+  const Control* c = model_.find(name);
+  if (!c) return nullptr;
+  auto it = views_.find(c);
+  return it == views_.end() ? nullptr : it->second.get();
+}
+
+QWidget* MainView::widget(const std::string& name) const {
+  auto* v = view(name);
+  return v ? v->widget() : nullptr;
+}
+
+QAction* MainView::action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainView::menuFor(const std::string& name) {
+  auto it = menus_.find(name);
+  if (it != menus_.end()) return it->second;
+  // An item that gets items of its own becomes a submenu.
+  QAction* a = action(name);
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QString::fromStdString(name));
+  if (a) a->setMenu(menu);
+  menus_[name] = menu;
+  return menu;
+}
+
+int MainView::scaled(int designPixels) const { return static_cast<int>(designPixels * scale_ + 0.5); }
+
+void MainView::build() {
+  central_ = new QWidget(this);
+  centralLayout_ = new QVBoxLayout(central_);
+  centralLayout_->setContentsMargins(2, 2, 2, 2);
+  centralLayout_->setSpacing(4);
+  setCentralWidget(central_);
+
+  for (Control* c : model_.all()) {
+    QWidget* parent = central_;
+    // The nearest container above holds the widget.
+    for (Control* p = c->parent(); p; p = p->parent())
+      if (auto* pv = view(p->name()); pv && pv->childArea()) {
+        parent = pv->childArea();
+        break;
+      }
+    views_[c] = makeControlView(*this, *c, parent);
+  }
+  for (Control* c : model_.all())
+    if (c->kind() == Kind::UpDown && c->associate())
+      if (auto* edit = view(c->associate()->name()); edit && edit->widget()) {
+        edit->setUpDown(views_[c].get());
+        edit->widget()->installEventFilter(edit);
+      }
+
+  for (Control* c : model_.all())
+    if (views_[c]->childArea()) layOut(*views_[c]);
+
+  // The window: menu, top panels, the page control, the status bar.
+  std::vector<Control*> top, pages, rest;
+  for (Control* c : model_.roots()) {
+    switch (c->kind()) {
+      case Kind::MenuItem: break;
+      case Kind::StatusBar: setStatusBar(static_cast<QStatusBar*>(views_[c]->widget())); break;
+      case Kind::Panel: top.push_back(c); break;
+      case Kind::PageControl: pages.push_back(c); break;
+      default: rest.push_back(c); break;
+    }
+  }
+  for (Control* c : top) centralLayout_->addWidget(views_[c]->outer());
+  for (Control* c : rest) centralLayout_->addWidget(views_[c]->outer(), 0, Qt::AlignLeft);
+  for (Control* c : pages) centralLayout_->addWidget(views_[c]->outer(), 1);
+
+  std::weak_ptr<bool> alive = alive_;
+  model_.addObserver([this, alive](Control& c) {
+    auto a = alive.lock();
+    if (!a || !*a) return;
+    auto it = views_.find(&c);
+    if (it != views_.end()) it->second->sync();
+  });
+
+  for (auto& [c, v] : views_) v->sync();
+  fitToContents(true);
+  // Contents that change size later (texts, ranges) may ask for more room.
+  central_->installEventFilter(this);
+  for (auto& [c, v] : views_)
+    if (c->kind() == Kind::TabSheet) v->childArea()->installEventFilter(this);
+}
+
+void MainView::layOut(ControlView& container) {
+  QWidget* area = container.childArea();
+  auto* grid = new QGridLayout(area);
+  const Kind kind = container.control().kind();
+  if (kind == Kind::TabSheet)
+    grid->setContentsMargins(2, 2, 2, 2);
+  else if (kind == Kind::GroupBox)
+    grid->setContentsMargins(4, 0, 4, 2);
+  else
+    grid->setContentsMargins(container.control().parent() ? 0 : 2, 1, container.control().parent() ? 0 : 2, 1);
+  // The window's own bar spaces its read-outs apart; inside pages space is short.
+  grid->setHorizontalSpacing(container.control().parent() ? 4 : 12);
+  grid->setVerticalSpacing(2);
+  int nextRow = 0, lastCol = 0, placed = 0;
+  bool onlyContainers = true;
+  for (Control* child : container.control().children()) {
+    ControlView* cv = view(child->name());
+    if (!cv || !cv->outer() || !cv->inGrid() || child->kind() == Kind::MenuItem) continue;
+    const ControlDef* d = model_.definition(child->name());
+    const int row = d && d->row >= 0 ? d->row : nextRow;
+    const int col = d ? std::max(0, d->col) : 0;
+    const int rowSpan = d ? std::max(1, d->rowSpan) : 1;
+    const int colSpan = d ? std::max(1, d->colSpan) : 1;
+    if (isContainer(child->kind()) || child->kind() == Kind::RadioGroup) {
+      grid->addWidget(cv->outer(), row, col, rowSpan, colSpan);
+    } else {
+      grid->addWidget(cv->outer(), row, col, rowSpan, colSpan, Qt::AlignLeft | Qt::AlignVCenter);
+      onlyContainers = false;
+    }
+    nextRow = std::max(nextRow, row + rowSpan);
+    lastCol = std::max(lastCol, col + colSpan);
+    ++placed;
+  }
+  // Controls pack to the top left; a container that holds a single box lets it fill.
+  if (!(placed == 1 && onlyContainers)) {
+    grid->setRowStretch(nextRow, 1);
+    grid->setColumnStretch(lastCol, 1);
+  }
+}
+
+void MainView::fitToContents(bool initial) {
+  // Group boxes reserve room for their titles only once the style has polished them.
+  ensurePolished();
+  // Room for the largest page, shown or not, so that the window need not
+  // grow when more pages are shown later; beyond the limit pages scroll.
+  QSize pageMax;
+  for (auto& [c, v] : views_)
+    if (c->kind() == Kind::TabSheet) pageMax = pageMax.expandedTo(v->outer()->sizeHint());
+  QSize hint = sizeHint();
+  for (auto& [c, v] : views_)
+    if (c->kind() == Kind::PageControl) {
+      auto* tabs = static_cast<QTabWidget*>(v->widget());
+      QSize inStrip(0, 0);
+      for (int i = 0; i < tabs->count(); ++i) inStrip = inStrip.expandedTo(tabs->widget(i)->sizeHint());
+      hint += QSize(std::max(0, pageMax.width() - inStrip.width()), std::max(0, pageMax.height() - inStrip.height()));
+    }
+  // A page cut to the limit in one direction scrolls in it; its scroll bar
+  // takes room from the other.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const bool wide = hint.width() > kMaxWidth, tall = hint.height() > kMaxHeight;
+  if (wide && !tall) hint.rheight() += bar;
+  if (tall && !wide) hint.rwidth() += bar;
+  hint = hint.boundedTo(QSize(kMaxWidth, kMaxHeight)).expandedTo(QSize(640, 400));
+  // Once shown, the window only grows: a page whose content needs more room
+  // after a read (a wider range, a longer text) gets it, but the frame does
+  // not jump back and forth.
+  if (!initial) hint = hint.expandedTo(size());
+  if (hint != size() || initial) setFixedSize(hint);
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && !refitPending_) {
+    refitPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          refitPending_ = false;
+          fitToContents(false);
+        },
+        Qt::QueuedConnection);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainView::closeEvent(QCloseEvent* event) {
+  if (onCloseRequested) QtEventLoop::guarded(onCloseRequested);
+  event->accept();
+}
+
+}  // namespace z3u70

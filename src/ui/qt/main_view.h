@@ -1,0 +1,77 @@
+#pragma once
+// The main window, generated from the control model: menu bar, the top
+// panel, the page control and the status bar, every control a widget bound
+// to its model control. No widget is placed by hand: each container lays
+// out its children on a grid by the row, column and span hints of the table.
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/control_model.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QVBoxLayout;
+
+namespace z3u70 {
+
+class ControlView;
+
+class MainView : public QMainWindow {
+ public:
+  // The largest window this view grows to (pages scroll beyond it), chosen
+  // so that the whole window fits a 1280 x 800 screen with its frame.
+  static constexpr int kMaxWidth = 1264;
+  static constexpr int kMaxHeight = 700;
+
+  explicit MainView(ControlModel& model, QWidget* parent = nullptr);
+  ~MainView() override;
+
+  ControlModel& model() const { return model_; }
+  ControlView* view(const std::string& name) const;
+  // The control's own widget (nullptr for menu items and unknown names).
+  QWidget* widget(const std::string& name) const;
+  template <class W>
+  W* widgetAs(const std::string& name) const {
+    return qobject_cast<W*>(widget(name));
+  }
+  // The action of a menu item (for top-level menus: the menu's action).
+  QAction* action(const std::string& name) const;
+
+  // Sizes in the table are those of the original 96-dpi design with its
+  // small font; this scales them to the font in use so texts still fit.
+  int scaled(int designPixels) const;
+
+  // Called when the user closes the window from its frame.
+  std::function<void()> onCloseRequested;
+
+  // Registration used by the control views.
+  void registerAction(const std::string& name, QAction* action) { actions_[name] = action; }
+  QMenu* menuFor(const std::string& name);
+  void registerMenu(const std::string& name, QMenu* menu) { menus_[name] = menu; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build();
+  void layOut(ControlView& container);
+  void fitToContents(bool initial);
+
+  ControlModel& model_;
+  std::map<const Control*, std::unique_ptr<ControlView>> views_;
+  std::map<std::string, QAction*> actions_;
+  std::map<std::string, QMenu*> menus_;
+  QWidget* central_ = nullptr;
+  QVBoxLayout* centralLayout_ = nullptr;
+  double scale_ = 1.0;
+  bool refitPending_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace z3u70
