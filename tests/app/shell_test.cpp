@@ -111,7 +111,9 @@ TEST_F(ServiceCode, TypedLetterByLetter) {
       EXPECT_EQ(tabs[static_cast<std::size_t>(i)], k.unlocked) << i;
     EXPECT_FALSE(tabs[tables::Af]);
     EXPECT_TRUE(tabs[tables::Easy] && tabs[tables::Easy2]);
-    if (k.unlocked) EXPECT_TRUE(fresh["CtopOK2"].visible() && fresh["ptocOk"].visible());
+    if (k.unlocked) {
+      EXPECT_TRUE(fresh["CtopOK2"].visible() && fresh["ptocOk"].visible());
+    }
     EXPECT_EQ(fresh["pwl"].visible(), k.editShown);
     EXPECT_EQ(fresh.w().PwlMissCount, k.misses);
   }

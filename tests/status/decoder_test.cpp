@@ -225,7 +225,9 @@ TEST_F(Decoder, TvSystemNamesTheSecondShutterSpeed) {
     command({0x31, 0x0A, 0x40});
     h.replyBody({0xA0, 0x0A, 0x40, 0x00, k.tvByte});
     EXPECT_EQ(box.items(), k.after);
-    if (k.after.size() == 8) EXPECT_EQ(box.itemIndex(), k.shown);
+    if (k.after.size() == 8) {
+      EXPECT_EQ(box.itemIndex(), k.shown);
+    }
     EXPECT_EQ(h["TV"].caption(), k.caption);
     EXPECT_EQ(h.w().shared.TvSystemNtsc, k.ntsc);
   }
@@ -515,11 +517,9 @@ TEST_F(Decoder, EepromWord0151DecidesWhetherWhiteBalanceStays) {
     auto replies = easyReadReplies();
     replies.back() = {0xA0, 0x0C, 0x01, 0x51, static_cast<std::uint8_t>(hi), static_cast<std::uint8_t>(lo)};
     answerSteps(h, replies);
-    for (const char* n : {"wb_select", "AWB", "ATWBar", "AWBBar", "WB"}) {
-      // ATWBar is off in AWB mode either way.
-      if (std::string(n) != "ATWBar") EXPECT_EQ(h[n].enabled(), on) << n;
-    }
-    if (!on) EXPECT_FALSE(h["ATWBar"].enabled());
+    // ATWBar is off in AWB mode either way.
+    for (const char* n : {"wb_select", "AWB", "AWBBar", "WB"}) EXPECT_EQ(h[n].enabled(), on) << n;
+    EXPECT_FALSE(h["ATWBar"].enabled());
   }
   // Another address changes nothing here.
   h["ReLoad"].userClick();
