@@ -28,7 +28,9 @@ TFZ3K7::TFZ3K7(Platform p)
   bindHandlers();
 }
 
-TFZ3K7::~TFZ3K7() { Comm1.Close(); }
+TFZ3K7::~TFZ3K7() {
+  Comm1.Close();
+}
 
 void TFZ3K7::bindHandlers() {
   controls["CancelPush"].onClick = [this] { link.CancelPushClick(); };
@@ -116,7 +118,9 @@ void TFZ3K7::SW1Click() {
   if (onShowSwitchWindow) onShowSwitchWindow();
 }
 
-void TFZ3K7::SW_push(std::uint8_t n) { link.sendIfFree({0x21, kPushSwitchGroup, n}); }
+void TFZ3K7::SW_push(std::uint8_t n) {
+  link.sendIfFree({0x21, kPushSwitchGroup, n});
+}
 
 void TFZ3K7::IDsetClick() {
   const auto id = static_cast<std::uint8_t>(controls["CommUpDown"].position());

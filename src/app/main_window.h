@@ -83,9 +83,9 @@ class TFZ3K7 {
   // Window-creation steps of subsystems built later; each does nothing
   // until its subsystem sets it.
   struct CreationSteps {
-    std::function<void()> clearDebugWriteFlags;    // the Debug page's write-suppression flags
-    std::function<void()> resetCcdTimingValue;     // the CCD timing page's stored value = 1
-    std::function<void()> clearAfSampling;         // the AF log's sampling state
+    std::function<void()> clearDebugWriteFlags;  // the Debug page's write-suppression flags
+    std::function<void()> resetCcdTimingValue;   // the CCD timing page's stored value = 1
+    std::function<void()> clearAfSampling;       // the AF log's sampling state
   } creationSteps;
 
   // Shortcut for handlers and tests.

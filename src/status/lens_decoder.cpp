@@ -26,10 +26,11 @@ int focusStep(int width) {
   return 32;
 }
 
-const char* const kLensControls[] = {
-    "ZoomSpeedBar", "FocusSpeedBar", "DigitalZoom", "PushSW",       "AlarmNo",         "AlarmSpinButton", "CurrentCheck",
-    "ZoomStep",     "ZoomSpinButton", "ZoomStepBar", "GetZoomCurrent", "FocusStep",     "FocusSpinButton", "FocusStepBar",
-    "AutoFocus",    "OnePushAF",     "PositionNo",  "PositionSpinButton", "PosLoad",     "PosSave"};
+const char* const kLensControls[] = {"ZoomSpeedBar",    "FocusSpeedBar",      "DigitalZoom",    "PushSW",
+                                     "AlarmNo",         "AlarmSpinButton",    "CurrentCheck",   "ZoomStep",
+                                     "ZoomSpinButton",  "ZoomStepBar",        "GetZoomCurrent", "FocusStep",
+                                     "FocusSpinButton", "FocusStepBar",       "AutoFocus",      "OnePushAF",
+                                     "PositionNo",      "PositionSpinButton", "PosLoad",        "PosSave"};
 }  // namespace
 
 void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
@@ -41,7 +42,7 @@ void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
     case 3:  // one-push AF finished
       if (c("CurrentCheck").checked()) link_.sendIfFree({0x31, 0x45, 0x01});
       break;
-    case 4:  // lens adjustment
+    case 4:                                           // lens adjustment
       if (R(3) == 0) link_.sendIfFree({0x21, 0x46});  // wait for its end
       if (R(3) == 1)
         for (const char* n : {"AdjustGo", "IRISAdjustSet"}) c(n).setEnabled(true);
@@ -142,12 +143,14 @@ void StatusDecoder::decodeFocus(unsigned target, unsigned current) {
 void StatusDecoder::decodeAutoFocus(int state) {
   if (state != 0 && state != 1) return;
   c("AutoFocus").setChecked(state == 1);
-  for (const char* n : {"OnePushAF", "FocusStep", "FocusSpinButton", "FocusStepBar"}) c(n).setEnabled(state == 0);
+  for (const char* n : {"OnePushAF", "FocusStep", "FocusSpinButton", "FocusStepBar"})
+    c(n).setEnabled(state == 0);
 }
 
 void StatusDecoder::setZoomRange() {
   const int index = c("DigitalZoom").itemIndex();
-  const int extra = index >= 0 && index < static_cast<int>(std::size(kDigitalZoomExtra)) ? kDigitalZoomExtra[index] : 0;
+  const int extra =
+      index >= 0 && index < static_cast<int>(std::size(kDigitalZoomExtra)) ? kDigitalZoomExtra[index] : 0;
   const int maximum = kZoomOpticalMax + extra;
   auto& bar = c("ZoomStepBar");
   bar.setMax(maximum);

@@ -81,7 +81,8 @@ std::optional<std::uint8_t> titleByteOf(const std::string& character) {
   if (!cp) return std::nullopt;
   if (*cp < 0x80) return static_cast<std::uint8_t>(*cp);
   const char32_t last = kKatakanaFirst + (kKatakanaLastByte - kKatakanaFirstByte);
-  if (*cp >= kKatakanaFirst && *cp <= last) return static_cast<std::uint8_t>(kKatakanaFirstByte + (*cp - kKatakanaFirst));
+  if (*cp >= kKatakanaFirst && *cp <= last)
+    return static_cast<std::uint8_t>(kKatakanaFirstByte + (*cp - kKatakanaFirst));
   return std::nullopt;
 }
 

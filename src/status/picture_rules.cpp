@@ -74,7 +74,8 @@ void StatusDecoder::applyTvSystem(bool pal) {
 void StatusDecoder::DecodeTitleChunk(int chunk, int first) {
   if (chunk < 0 || chunk >= kTitleChunks) return;  // no such chunk: nothing to place
   TitleCodes codes{};
-  for (int i = 0; i < kTitleChunkChars; ++i) codes[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(word(first + 2 * i));
+  for (int i = 0; i < kTitleChunkChars; ++i)
+    codes[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(word(first + 2 * i));
   auto& name = c("CName");
   name.setText(z3u70::DecodeTitleChunk(name.text(), chunk, codes));
   if (chunk == kTitleChunks - 1) c("SetTitle").setEnabled(true);

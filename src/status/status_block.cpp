@@ -77,7 +77,8 @@ void StatusDecoder::decodeStatusBlock() {
         // the range that goes with it, or a target beyond the optical end
         // would show clamped.
         setZoomRange();
-        if (const long target = hex_value(c("ZoomStep").text()); c("ZoomStep").text().size() == 4 && target >= 0)
+        if (const long target = hex_value(c("ZoomStep").text());
+            c("ZoomStep").text().size() == 4 && target >= 0)
           c("ZoomStepBar").setPosition(static_cast<int>(target));
       }
       DecodeLensReply(1, LensLayout::Block);

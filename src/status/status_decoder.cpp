@@ -85,7 +85,8 @@ void StatusDecoder::decodeReadAnswer() {
     case 0x20: decodePreset(R(3)); break;
     case 0x37:
       // CCD timing selectors: their panel belongs to the timing subsystem.
-      if (auto* s = c_.find(item == 0 ? "shut_disp_sel" : "sync_disp_sel"); s && item <= 1) s->setItemIndex(R(3));
+      if (auto* s = c_.find(item == 0 ? "shut_disp_sel" : "sync_disp_sel"); s && item <= 1)
+        s->setItemIndex(R(3));
       break;
     case 0x42: {
       // CCD timing word: one hex digit per edit, most significant first.

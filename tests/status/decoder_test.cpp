@@ -18,8 +18,9 @@ std::vector<std::string> snapshot(const ControlModel& m) {
   for (const Control* c : m.all()) {
     if (c->kind() == Kind::StatusBar) continue;
     std::ostringstream s;
-    s << c->name() << " v=" << c->value() << " t=" << c->text() << " c=" << c->caption() << " e=" << c->enabled()
-      << " vis=" << c->visible() << " " << c->min() << ".." << c->max() << " items=" << c->items().size();
+    s << c->name() << " v=" << c->value() << " t=" << c->text() << " c=" << c->caption()
+      << " e=" << c->enabled() << " vis=" << c->visible() << " " << c->min() << ".." << c->max()
+      << " items=" << c->items().size();
     for (const auto& i : c->items()) s << "|" << i;
     out.push_back(s.str());
   }
@@ -70,8 +71,18 @@ TEST(ReadAnswers, SetTheControlsTheyReport) {
   const Case cases[] = {
       {"chroma register", {0x31, 0x0A, 0x2B}, {0xA0, 0x0A, 0x2B, 0x12, 0x34}, "CromaBY", 0x12},
       {"chroma register", {0x31, 0x0A, 0x2B}, {0xA0, 0x0A, 0x2B, 0x12, 0x34}, "CromaRY", 0x34},
-      {"resolution register", {0x31, 0x0A, 0x01}, {0xA0, 0x0A, 0x01, 0x40, 0x00}, "Resolution", 0, "Hi-Resolution"},
-      {"resolution register", {0x31, 0x0B, 0x01}, {0xA0, 0x0B, 0x01, 0xBF, 0xFF}, "Resolution", 0, "Lo-Resolution"},
+      {"resolution register",
+       {0x31, 0x0A, 0x01},
+       {0xA0, 0x0A, 0x01, 0x40, 0x00},
+       "Resolution",
+       0,
+       "Hi-Resolution"},
+      {"resolution register",
+       {0x31, 0x0B, 0x01},
+       {0xA0, 0x0B, 0x01, 0xBF, 0xFF},
+       "Resolution",
+       0,
+       "Lo-Resolution"},
       {"TV register", {0x31, 0x0A, 0x40}, {0xA0, 0x0A, 0x40, 0x00, 0x00}, "TV", 0, "NTSC"},
       {"title position", {0x31, 0x10, 0x03}, {0xA0, 0x10, 0x03, 0x00}, "Ctitlepos", 0},
       {"AGC", {0x31, 0x1A, 0x01}, {0xA0, 0x1A, 0x01, 0x05}, "AGCBar", 5},
@@ -115,12 +126,36 @@ TEST(ReadAnswers, SetTheControlsTheyReport) {
       {"IRIS bias", {0x31, 0x53}, {0xA0, 0x53, 0x3C}, "BiasNum", 0, "3C"},
       {"mark", {0x31, 0x56, 0x00}, {0xA0, 0x56, 0x00, 0x00}, "Mark", 0},
       {"language", {0x31, 0x5B}, {0xA0, 0x5B, 0x00, 0x01}, "langu_sel", 1},
-      {"power-on", {0x31, 0x5D, 0x00, 0x00}, {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01}, "BlueBack", 1},
-      {"power-on", {0x31, 0x5D, 0x00, 0x00}, {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01}, "P_ON_POS", 1},
-      {"power-on", {0x31, 0x5D, 0x00, 0x00}, {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01}, "P_ON_P_UpDown", 33},
-      {"power-on", {0x31, 0x5D, 0x00, 0x00}, {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01}, "P_ON_MASK", 1},
-      {"power-on", {0x31, 0x5D, 0x00, 0x00}, {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01}, "P_ON_M_UpDown", 12},
-      {"power-on", {0x31, 0x5D, 0x00, 0x00}, {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01}, "ColorBar", 1},
+      {"power-on",
+       {0x31, 0x5D, 0x00, 0x00},
+       {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01},
+       "BlueBack",
+       1},
+      {"power-on",
+       {0x31, 0x5D, 0x00, 0x00},
+       {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01},
+       "P_ON_POS",
+       1},
+      {"power-on",
+       {0x31, 0x5D, 0x00, 0x00},
+       {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01},
+       "P_ON_P_UpDown",
+       33},
+      {"power-on",
+       {0x31, 0x5D, 0x00, 0x00},
+       {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01},
+       "P_ON_MASK",
+       1},
+      {"power-on",
+       {0x31, 0x5D, 0x00, 0x00},
+       {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01},
+       "P_ON_M_UpDown",
+       12},
+      {"power-on",
+       {0x31, 0x5D, 0x00, 0x00},
+       {0xA0, 0x5D, 0x00, 0x01, 0x01, 0x21, 0x01, 0x0C, 0x01},
+       "ColorBar",
+       1},
       {"comm settings", {0x31, 0x5F, 0x00}, {0xA0, 0x5F, 0x00, 0x00, 0x20, 0x01}, "CommUpDown", 32},
       {"comm settings", {0x31, 0x5F, 0x00}, {0xA0, 0x5F, 0x00, 0x00, 0x20, 0x01}, "CommID", 0, "32"},
       {"comm settings", {0x31, 0x5F, 0x00}, {0xA0, 0x5F, 0x00, 0x00, 0x20, 0x01}, "CommMode", 1},
@@ -201,8 +236,8 @@ TEST_F(Decoder, TvSystemNamesTheSecondShutterSpeed) {
     const char* caption;
     int ntsc;
   };
-  const std::vector<std::string> design = {"OFF", "1/100 or 1/120", "1/250", "1/500",
-                                           "1/1000", "1/2000", "1/4000", "1/10000"};
+  const std::vector<std::string> design = {"OFF",    "1/100 or 1/120", "1/250",  "1/500",
+                                           "1/1000", "1/2000",         "1/4000", "1/10000"};
   auto with = [&](const char* second) {
     auto v = design;
     v[1] = second;
@@ -257,11 +292,21 @@ TEST_F(Decoder, PartnerAnswerWithAnotherStateIsAdopted) {
     std::vector<std::pair<const char*, bool>> dependents;
   };
   const Case cases[] = {
-      {"PEAK", "BLC", {0x31, 0x18, 0x00}, {0xA0, 0x18, 0x00, 0x00}, {{"BLCCheck01", false}, {"BLCSensBar", false}}},
+      {"PEAK",
+       "BLC",
+       {0x31, 0x18, 0x00},
+       {0xA0, 0x18, 0x00, 0x00},
+       {{"BLCCheck01", false}, {"BLCSensBar", false}}},
       {"BLC", "PEAK", {0x31, 0x48, 0x00, 0x00}, {0xA0, 0x48, 0x00, 0x00, 0x00}, {{"PeakOnBar", false}}},
-      {"AES", "ALC", {0x31, 0x48, 0x01, 0x00}, {0xA0, 0x48, 0x01, 0x00, 0x00},
+      {"AES",
+       "ALC",
+       {0x31, 0x48, 0x01, 0x00},
+       {0xA0, 0x48, 0x01, 0x00, 0x00},
        {{"ALCAutoBar", true}, {"ALCFixBar", false}}},
-      {"ALC", "AES", {0x31, 0x48, 0x02, 0x00}, {0xA0, 0x48, 0x02, 0x00, 0x00},
+      {"ALC",
+       "AES",
+       {0x31, 0x48, 0x02, 0x00},
+       {0xA0, 0x48, 0x02, 0x00, 0x00},
        {{"AESAutoBar", true}, {"AESFixBox", false}}},
   };
   for (const auto& k : cases) {
@@ -308,9 +353,10 @@ TEST_F(Decoder, ZoomAnswerInCurrentCheckModePollsUntilTheLensArrives) {
 
 TEST_F(Decoder, FocusAnswerInCurrentCheckModePollsThenReleasesTheLockedControls) {
   h["CurrentCheck"].setChecked(true);
-  const char* locked[] = {"FocusStep", "FocusSpinButton", "FocusStepBar", "ZoomSpeedBar", "FocusSpeedBar",
-                          "DigitalZoom", "PushSW", "AlarmNo", "AlarmSpinButton", "CurrentCheck", "AutoFocus",
-                          "OnePushAF", "PosLoad", "ZoomStep", "GetZoomCurrent"};
+  const char* locked[] = {"FocusStep",       "FocusSpinButton", "FocusStepBar",  "ZoomSpeedBar",
+                          "FocusSpeedBar",   "DigitalZoom",     "PushSW",        "AlarmNo",
+                          "AlarmSpinButton", "CurrentCheck",    "AutoFocus",     "OnePushAF",
+                          "PosLoad",         "ZoomStep",        "GetZoomCurrent"};
   for (const char* n : locked) h[n].setEnabled(false);
   command({0x31, 0x45, 0x01});
   h.replyBody({0xA0, 0x45, 0x01, 0x02, 0x10, 0x02, 0x00});
@@ -387,9 +433,9 @@ TEST_F(Decoder, LensControlsFollowInitialFreezePushSwitchAndAutoFocus) {
     h.sent();
     command({0x31, 0x49});
     h.replyBody({0xA0, 0x49, static_cast<std::uint8_t>(k.initial)});
-    for (const char* n : {"ZoomSpeedBar", "FocusSpeedBar", "DigitalZoom", "PushSW", "CurrentCheck", "ZoomStep",
-                          "ZoomSpinButton", "ZoomStepBar", "GetZoomCurrent", "AutoFocus", "PositionNo",
-                          "PositionSpinButton", "PosLoad", "PosSave"})
+    for (const char* n : {"ZoomSpeedBar", "FocusSpeedBar", "DigitalZoom", "PushSW", "CurrentCheck",
+                          "ZoomStep", "ZoomSpinButton", "ZoomStepBar", "GetZoomCurrent", "AutoFocus",
+                          "PositionNo", "PositionSpinButton", "PosLoad", "PosSave"})
       EXPECT_EQ(h[n].enabled(), k.zoom) << n;
     for (const char* n : {"AlarmNo", "AlarmSpinButton"}) EXPECT_EQ(h[n].enabled(), k.alarm) << n;
     for (const char* n : {"FocusStep", "FocusSpinButton", "FocusStepBar", "OnePushAF"})
@@ -402,7 +448,8 @@ TEST_F(Decoder, TitleWriteIsCarriedOnChunkByChunk) {
   h["SetTitle"].userClick();
   auto sent = payloads();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], pl({0x21, 0x10, 0x01, 0x00, 0x00, 0x1D, 0x00, 0x12, 0x00, 0x1D, 0x00, 0x15, 0x00, 0x0E}));
+  EXPECT_EQ(sent[0],
+            pl({0x21, 0x10, 0x01, 0x00, 0x00, 0x1D, 0x00, 0x12, 0x00, 0x1D, 0x00, 0x15, 0x00, 0x0E}));
   EXPECT_FALSE(h["SetTitle"].enabled());
   struct Step {
     std::uint8_t chunk;
@@ -570,10 +617,10 @@ TEST_F(Decoder, RecalledPositionOnEasy2ReadsItsMasksAgainAsThatPage) {
     h.replyBody({0xA0, reads.back()[1], reads.back()[2]});
     for (auto& f : payloads()) reads.push_back(f);
   }
-  const std::vector<Frame> expected = {
-      pl({0x31, 0x57, 0x00, 0x07}), pl({0x31, 0x57, 0x01, 0x07}), pl({0x31, 0x57, 0x02, 0x07}),
-      pl({0x31, 0x57, 0x03, 0x07}), pl({0x31, 0x5C, 0x00, 0x00}), pl({0x31, 0x5D, 0x00, 0x00}),
-      pl({0x31, 0x5F, 0x00})};
+  const std::vector<Frame> expected = {pl({0x31, 0x57, 0x00, 0x07}), pl({0x31, 0x57, 0x01, 0x07}),
+                                       pl({0x31, 0x57, 0x02, 0x07}), pl({0x31, 0x57, 0x03, 0x07}),
+                                       pl({0x31, 0x5C, 0x00, 0x00}), pl({0x31, 0x5D, 0x00, 0x00}),
+                                       pl({0x31, 0x5F, 0x00})};
   EXPECT_EQ(reads, expected);
 }
 

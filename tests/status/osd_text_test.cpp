@@ -6,9 +6,9 @@
 namespace z3u70 {
 namespace {
 
-const std::string kKatakanaFullStop = "\xEF\xBD\xA1";      // U+FF61, byte 0xA1
-const std::string kKatakanaOpenBracket = "\xEF\xBD\xA2";   // U+FF62, byte 0xA2
-const std::string kKatakanaA = "\xEF\xBD\xB1";             // U+FF71, byte 0xB1: no display code
+const std::string kKatakanaFullStop = "\xEF\xBD\xA1";     // U+FF61, byte 0xA1
+const std::string kKatakanaOpenBracket = "\xEF\xBD\xA2";  // U+FF62, byte 0xA2
+const std::string kKatakanaA = "\xEF\xBD\xB1";            // U+FF71, byte 0xB1: no display code
 constexpr TitleCodes kSpaces = {0x00FD, 0x00FD, 0x00FD, 0x00FD, 0x00FD};
 
 TEST(TitleEncoding, ChunkCodes) {
@@ -26,7 +26,8 @@ TEST(TitleEncoding, ChunkCodes) {
       // Characters the camera cannot show go out as spaces.
       {"A!B?C", 0, {0x000A, 0x00FD, 0x000B, 0x00FD, 0x000C}},
       {"#=_@\t", 0, kSpaces},
-      {kKatakanaFullStop + kKatakanaOpenBracket + kKatakanaA + "\xC3\xA9" + "Z", 0,
+      {kKatakanaFullStop + kKatakanaOpenBracket + kKatakanaA + "\xC3\xA9" + "Z",
+       0,
        {0x0056, 0x0057, 0x00FD, 0x00FD, 0x0023}},
       // A multi-byte character counts as one position.
       {kKatakanaFullStop + "12345", 1, {0x0005, 0x00FD, 0x00FD, 0x00FD, 0x00FD}},
@@ -54,9 +55,15 @@ TEST(TitleDecoding, ChunkReplacesItsFiveCharactersOfThePaddedTitle) {
       {"HELLO WORLD", 1, {0x0000, 0x0001, 0x0002, 0x0003, 0x0004}, "HELLO01234D         "},
       // Codes that no character has come back as spaces.
       {"", 3, {0x0123, 0xFFFF, 0x7777, 0x0200, 0x0023}, "               z   Z"},
-      {"", 0, {0x0056, 0x0057, 0x00FD, 0x00FD, 0x00FD}, kKatakanaFullStop + kKatakanaOpenBracket + "                  "},
+      {"",
+       0,
+       {0x0056, 0x0057, 0x00FD, 0x00FD, 0x00FD},
+       kKatakanaFullStop + kKatakanaOpenBracket + "                  "},
       // Characters around the chunk stay as they were, multi-byte ones too.
-      {kKatakanaA + "BCDE" + kKatakanaA, 0, {0x0001, 0x0001, 0x0001, 0x0001, 0x0001}, "11111" + kKatakanaA + "              "},
+      {kKatakanaA + "BCDE" + kKatakanaA,
+       0,
+       {0x0001, 0x0001, 0x0001, 0x0001, 0x0001},
+       "11111" + kKatakanaA + "              "},
       // Longer than the title: cut to 20 characters.
       {"0123456789012345678901234", 0, kSpaces, "     567890123456789"},
       // A chunk number the title does not have changes nothing.
