@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(in, line);)
       if (auto r = parseWireLine(line)) recs.push_back(*r);
   }
-  std::vector<double> turnaroundMs;
+  std::vector<double> turnaroundMs, cameraMs;
   std::size_t bytes = 0, commands = 0, replies = 0;
   for (std::size_t i = 0; i < recs.size(); ++i) {
     bytes += recs[i].bytes.size();
@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
     if (recs[i].kind == WireKind::Reply) ++replies;
     if (i > 0 && recs[i].kind == WireKind::Command && !recs[i].outgoing && recs[i - 1].kind == WireKind::Reply)
       turnaroundMs.push_back(static_cast<double>(recs[i].firstUs - recs[i - 1].lastUs) / 1000.0);
+    // The camera's own share: from the command's last byte to the reply's first.
+    if (i > 0 && recs[i].kind == WireKind::Reply && recs[i - 1].kind == WireKind::Command)
+      cameraMs.push_back(static_cast<double>(recs[i].firstUs - recs[i - 1].lastUs) / 1000.0);
   }
   const double elapsedS =
       recs.empty() ? 0 : static_cast<double>(recs.back().lastUs - recs.front().firstUs) / 1e6;
@@ -173,6 +176,9 @@ int main(int argc, char** argv) {
   std::printf("  turnaround (reply last byte -> next command first byte), %zu samples\n", turnaroundMs.size());
   std::printf("    median              %.3f ms\n", percentile(turnaroundMs, 0.5));
   std::printf("    99th percentile     %.3f ms\n", percentile(turnaroundMs, 0.99));
+  std::printf("  camera's answer (command last byte -> reply first byte, one byte time included)\n");
+  std::printf("    median              %.3f ms\n", percentile(cameraMs, 0.5));
+  std::printf("    99th percentile     %.3f ms\n", percentile(cameraMs, 0.99));
   std::printf("  line efficiency       %.1f %% (wire time %.3f s / elapsed %.3f s)\n",
               elapsedS > 0 ? 100.0 * wireS / elapsedS : 0.0, wireS, elapsedS);
   if (keepLog)
