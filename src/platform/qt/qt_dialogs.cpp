@@ -32,7 +32,7 @@ std::string qtFileFilter(const std::string& pairs) {
   std::string out;
   for (std::size_t i = 0; i < parts.size(); i += 2) {
     std::string desc = trim(parts[i]);
-    std::string patterns = i + 1 < parts.size() ? trim(parts[i + 1]) : std::string("*");
+    std::string patterns = i + 1 < parts.size() ? trim(parts[i + 1]) : std::string();
     if (desc.empty() && patterns.empty()) continue;
     // Qt reads the patterns from the last parenthesised group of the entry.
     std::string qtPatterns;
@@ -40,16 +40,24 @@ std::string qtFileFilter(const std::string& pairs) {
     for (;;) {
       auto semi = patterns.find(';', s);
       std::string p = trim(patterns.substr(s, semi == std::string::npos ? std::string::npos : semi - s));
-      if (!p.empty()) qtPatterns += (qtPatterns.empty() ? "" : " ") + p;
+      if (!p.empty()) {
+        if (!qtPatterns.empty()) qtPatterns += ' ';
+        qtPatterns += p;
+      }
       if (semi == std::string::npos) break;
       s = semi + 1;
     }
-    if (qtPatterns.empty()) qtPatterns = "*";
-    const std::string tail = "(" + qtPatterns + ")";
+    if (qtPatterns.empty()) qtPatterns.push_back('*');
+    std::string tail = "(";
+    tail += qtPatterns;
+    tail += ')';
     std::string entry = desc;
-    if (entry.size() < tail.size() || entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
-      entry += (entry.empty() ? "" : " ") + tail;
-    out += (out.empty() ? "" : ";;") + entry;
+    if (entry.size() < tail.size() || entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0) {
+      if (!entry.empty()) entry += ' ';
+      entry += tail;
+    }
+    if (!out.empty()) out += ";;";
+    out += entry;
   }
   return out;
 }

@@ -376,10 +376,12 @@ class EditView : public ControlView {
   }
   void syncState() override {
     QSignalBlocker b(edit_);
-    edit_->setMaxLength(control_.maxLength() > 0 ? control_.maxLength() : 32767);
+    const QString t = q(control_.text());
+    // The length limit is the user's: a longer text written by code is shown
+    // whole (QLineEdit would cut it), and typing cannot make it longer.
+    edit_->setMaxLength(control_.maxLength() > 0 ? std::max(control_.maxLength(), static_cast<int>(t.size())) : 32767);
     edit_->setEchoMode(control_.passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
     edit_->setReadOnly(control_.readOnly());
-    const QString t = q(control_.text());
     if (edit_->text() != t) {
       const int cursor = edit_->cursorPosition();
       edit_->setText(t);

@@ -7,6 +7,8 @@
 namespace z3u70 {
 
 class SpinButton : public QWidget {
+  Q_OBJECT
+
  public:
   explicit SpinButton(QWidget* parent = nullptr);
   QToolButton* upButton() const { return up_; }
