@@ -71,6 +71,10 @@ int Link::StxCommand(int count) {
 }
 
 int Link::send(std::initializer_list<std::uint8_t> payload) {
+  // While a block awaits its reply StxCommand sends nothing; the payload is
+  // not written either, so that CommandFrame keeps telling the decoders what
+  // the awaited reply answers.
+  if (BusyFlag) return 0;
   int i = 0;
   for (auto b : payload) setP(i++, b);
   return StxCommand(i);
@@ -222,7 +226,7 @@ void Link::placeDefectMarker() {
 
 void Link::Trans_init(int page, int k) {
   SequenceStep = k + 1;
-  setP(0, 0x31);
+  // Every step is a read (P0 = 0x31), written by send() with the rest.
   switch (page) {
     case 4:  // Easy: the status block items 0..11, then the EEPROM word 0x0151
       if (k == 0)

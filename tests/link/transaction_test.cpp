@@ -333,14 +333,17 @@ TEST(StxCommand, SendsNothingAndShowsNothingWhileABlockAwaitsItsReply) {
   const std::string panel1 = h["StatusBar1"].panelText(1);
   const int timeout = h.link().ReplyTimeout;
 
-  EXPECT_EQ(h.link().send({0x31, 0x0A, 0x01}), 0);
+  const CommandBytes frameBefore = h.link().CommandFrame;
+  EXPECT_EQ(h.link().send({0x21, 0x0A, 0x01}), 0);
   EXPECT_TRUE(h.line.writtenByA().empty());
   EXPECT_EQ(h["StatusBar1"].panelText(1), panel1);
   EXPECT_EQ(h.link().ReplyTimeout, timeout);
+  EXPECT_EQ(h.link().CommandFrame, frameBefore) << "what the awaited reply answers stays readable";
 
   // Load now disables the page, and nothing is sent until Cancel frees it.
   h["ReLoad"].click();
   EXPECT_TRUE(h.line.writtenByA().empty());
+  EXPECT_EQ(h.link().CommandFrame, frameBefore);
   EXPECT_FALSE(h["PageControl1"].enabled());
   h["CancelPush"].click();
   EXPECT_TRUE(h.pageUsable());
