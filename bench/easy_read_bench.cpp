@@ -90,10 +90,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string s = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (s == "--runs") a.runs = std::max(1, std::atoi(next().c_str()));
-    else if (s == "--baud") a.baud = std::max(300, std::atoi(next().c_str()));
-    else if (s == "--camsim") a.camsim = next();
-    else if (s == "--log") a.log = next();
+    if (s == "--runs")
+      a.runs = std::max(1, std::atoi(next().c_str()));
+    else if (s == "--baud")
+      a.baud = std::max(300, std::atoi(next().c_str()));
+    else if (s == "--camsim")
+      a.camsim = next();
+    else if (s == "--log")
+      a.log = next();
     else {
       std::printf("usage: z3u70-bench-easy [--runs N] [--baud B] [--camsim PATH] [--log FILE]\n");
       return s == "--help" ? 0 : 2;
@@ -101,7 +105,8 @@ int main(int argc, char** argv) {
   }
   const bool keepLog = !a.log.empty();
   if (!keepLog)
-    a.log = (std::filesystem::temp_directory_path() / ("z3u70-bench-" + std::to_string(::getpid()) + ".log")).string();
+    a.log = (std::filesystem::temp_directory_path() / ("z3u70-bench-" + std::to_string(::getpid()) + ".log"))
+                .string();
 
   int camOut = -1;
   const pid_t cam = spawnCamsim(a, a.log, &camOut);
@@ -160,7 +165,8 @@ int main(int argc, char** argv) {
     bytes += recs[i].bytes.size();
     if (recs[i].kind == WireKind::Command) ++commands;
     if (recs[i].kind == WireKind::Reply) ++replies;
-    if (i > 0 && recs[i].kind == WireKind::Command && !recs[i].outgoing && recs[i - 1].kind == WireKind::Reply)
+    if (i > 0 && recs[i].kind == WireKind::Command && !recs[i].outgoing &&
+        recs[i - 1].kind == WireKind::Reply)
       turnaroundMs.push_back(static_cast<double>(recs[i].firstUs - recs[i - 1].lastUs) / 1000.0);
     // The camera's own share: from the command's last byte to the reply's first.
     if (i > 0 && recs[i].kind == WireKind::Reply && recs[i - 1].kind == WireKind::Command)
@@ -170,10 +176,13 @@ int main(int argc, char** argv) {
       recs.empty() ? 0 : static_cast<double>(recs.back().lastUs - recs.front().firstUs) / 1e6;
   const double wireS = static_cast<double>(bytes) * 10.0 / a.baud;
 
-  std::printf("Easy page read sequence through the tool link, z3u70-camsim on %s at %d baud\n", pty.c_str(), a.baud);
-  std::printf("  runs completed        %d of %d (%lld ms in the tool)\n", done, a.runs, static_cast<long long>(toolMs));
+  std::printf("Easy page read sequence through the tool link, z3u70-camsim on %s at %d baud\n", pty.c_str(),
+              a.baud);
+  std::printf("  runs completed        %d of %d (%lld ms in the tool)\n", done, a.runs,
+              static_cast<long long>(toolMs));
   std::printf("  frames in the log     %zu commands, %zu replies, %zu bytes\n", commands, replies, bytes);
-  std::printf("  turnaround (reply last byte -> next command first byte), %zu samples\n", turnaroundMs.size());
+  std::printf("  turnaround (reply last byte -> next command first byte), %zu samples\n",
+              turnaroundMs.size());
   std::printf("    median              %.3f ms\n", percentile(turnaroundMs, 0.5));
   std::printf("    99th percentile     %.3f ms\n", percentile(turnaroundMs, 0.99));
   std::printf("  camera's answer (command last byte -> reply first byte, one byte time included)\n");

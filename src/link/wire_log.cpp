@@ -23,8 +23,8 @@ const char* kindName(WireKind k) {
 }
 
 std::optional<WireKind> kindFromName(std::string_view s) {
-  for (auto k : {WireKind::Command, WireKind::Reply, WireKind::Block, WireKind::Ack, WireKind::Nak,
-                 WireKind::Noise})
+  for (auto k :
+       {WireKind::Command, WireKind::Reply, WireKind::Block, WireKind::Ack, WireKind::Nak, WireKind::Noise})
     if (s == kindName(k)) return k;
   return std::nullopt;
 }
@@ -45,7 +45,8 @@ std::optional<std::int64_t> parseSeconds(std::string_view s) {
   unsigned long long whole = 0, frac = 0;
   auto r1 = std::from_chars(s.data(), s.data() + dot, whole);
   auto r2 = std::from_chars(s.data() + dot + 1, s.data() + s.size(), frac);
-  if (r1.ec != std::errc{} || r1.ptr != s.data() + dot || r2.ec != std::errc{} || r2.ptr != s.data() + s.size())
+  if (r1.ec != std::errc{} || r1.ptr != s.data() + dot || r2.ec != std::errc{} ||
+      r2.ptr != s.data() + s.size())
     return std::nullopt;
   const auto v = static_cast<std::int64_t>(whole * 1000000 + frac);
   return neg ? -v : v;
@@ -108,8 +109,8 @@ WireKind classifyWireBytes(WireSide side, bool outgoing, const std::uint8_t* b, 
 std::string formatWireLine(WireSide side, bool outgoing, const std::uint8_t* bytes, std::size_t count,
                            std::int64_t firstUs, std::int64_t lastUs) {
   const auto kind = classifyWireBytes(side, outgoing, bytes, count);
-  std::string line = seconds(firstUs) + ' ' + seconds(lastUs) + (outgoing ? " out " : " in ") + kindName(kind) +
-                     ' ' + decode(kind, bytes, count) + " |";
+  std::string line = seconds(firstUs) + ' ' + seconds(lastUs) + (outgoing ? " out " : " in ") +
+                     kindName(kind) + ' ' + decode(kind, bytes, count) + " |";
   for (std::size_t i = 0; i < count; ++i) line += ' ' + hex_byte(bytes[i]);
   return line;
 }
@@ -136,7 +137,8 @@ std::optional<WireRecord> parseWireLine(std::string_view line) {
   r.lastUs = *last;
   r.outgoing = words[2] == "out";
   r.kind = *kind;
-  r.broken = head.find("crc-error") != std::string_view::npos || head.find("no-etx") != std::string_view::npos;
+  r.broken =
+      head.find("crc-error") != std::string_view::npos || head.find("no-etx") != std::string_view::npos;
   for (std::size_t i = 0; i < tail.size();) {
     while (i < tail.size() && tail[i] == ' ') ++i;
     if (i >= tail.size()) break;

@@ -12,7 +12,8 @@ constexpr unsigned kCursorWord = 0xDD;  // row O's V word; bits 15..12 = cursor 
 
 std::array<std::uint8_t, 4> packRow(const DefectEntry& e) {
   return {static_cast<std::uint8_t>(e.h >> 8 & 0x03), static_cast<std::uint8_t>(e.h & 0xFF),
-          static_cast<std::uint8_t>((e.v >> 8 & 0x01) | (e.on ? 0x02 : 0) | (e.fix ? 0x04 : 0) | (e.rev ? 0x08 : 0)),
+          static_cast<std::uint8_t>((e.v >> 8 & 0x01) | (e.on ? 0x02 : 0) | (e.fix ? 0x04 : 0) |
+                                    (e.rev ? 0x08 : 0)),
           static_cast<std::uint8_t>(e.v & 0xFF)};
 }
 }  // namespace
@@ -66,7 +67,8 @@ Body CameraState::defectService(const Payload& p, bool write) {
     if (address + 1 >= eeprom.size()) return b[0] = kRefused, b;
     eeprom[address] = static_cast<std::uint16_t>(p[5] << 8 | p[6]);
     auto v = static_cast<std::uint16_t>(p[7] << 8 | p[8]);
-    if (address + 1 == kCursorWord) v = static_cast<std::uint16_t>((v & 0x0FFF) | (eeprom[kCursorWord] & 0xF000));
+    if (address + 1 == kCursorWord)
+      v = static_cast<std::uint16_t>((v & 0x0FFF) | (eeprom[kCursorWord] & 0xF000));
     eeprom[address + 1] = v;
     std::copy(p.begin() + 3, p.begin() + 9, b.begin() + 3);
     return b;
@@ -94,8 +96,8 @@ Body CameraState::defectWork(const Payload& p, bool write) {
       std::copy(row.begin(), row.end(), table.begin() + static_cast<std::ptrdiff_t>(4 * r));
     }
     const std::size_t k = item - 0x40u;
-    std::copy(table.begin() + static_cast<std::ptrdiff_t>(10 * k), table.begin() + static_cast<std::ptrdiff_t>(10 * k + 10),
-              b.begin() + 3);
+    std::copy(table.begin() + static_cast<std::ptrdiff_t>(10 * k),
+              table.begin() + static_cast<std::ptrdiff_t>(10 * k + 10), b.begin() + 3);
     return b;
   }
   const std::uint8_t r = p[3];
@@ -122,9 +124,7 @@ Body CameraState::defectWork(const Payload& p, bool write) {
       b[4] = flag ? 1 : 0;
       return b;
     }
-    case 0x20:
-      storeDefectsToEeprom();
-      return b;
+    case 0x20: storeDefectsToEeprom(); return b;
     case 0x30:
     case 0x31:
     case 0x32: {

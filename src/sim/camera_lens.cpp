@@ -23,7 +23,9 @@ void put32(Body& b, int at, std::uint32_t v, int bytes) {
     b[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(v >> (8 * (bytes - 1 - i)));
 }
 
-int unitsPerMs(std::uint8_t speed) { return 1 + std::min<int>(speed, 7); }
+int unitsPerMs(std::uint8_t speed) {
+  return 1 + std::min<int>(speed, 7);
+}
 }  // namespace
 
 std::uint16_t LensAxis::current(std::int64_t nowMs) const {
@@ -60,13 +62,15 @@ Body CameraState::lens(const Payload& p, bool write, std::int64_t nowMs, int* de
     return b;
   };
   if (g == 0x46) {  // answered when the lens adjustment has ended
-    if (lensAdjustEndMs >= 0 && delayMs) *delayMs = static_cast<int>(std::max<std::int64_t>(0, lensAdjustEndMs - nowMs));
+    if (lensAdjustEndMs >= 0 && delayMs)
+      *delayMs = static_cast<int>(std::max<std::int64_t>(0, lensAdjustEndMs - nowMs));
     return b;
   }
   if (g == 0x55) {  // manual drive: 1 tele / near, 2 wide / far, 0 stop
     if (!write || item > 1 || p[3] > 2) return refuse();
     LensAxis& axis = item == 0 ? zoom : focus;
-    const std::uint16_t lowEnd = item == 0 ? kZoomWide : focusLower, highEnd = item == 0 ? zoomMax() : focusUpper;
+    const std::uint16_t lowEnd = item == 0 ? kZoomWide : focusLower,
+                        highEnd = item == 0 ? zoomMax() : focusUpper;
     axis.moveTo(p[3] == 0 ? axis.current(nowMs) : p[3] == 1 ? highEnd : lowEnd, nowMs);
     b[3] = p[3];
     return b;

@@ -7,10 +7,10 @@ namespace z3u70::sim {
 namespace {
 
 // EEPROM map of the simulated camera (see sim/README.md).
-constexpr unsigned kDspStore = 0x200;       // words 0x200..0x2FF: power-on DSP registers
-constexpr unsigned kWbMarker = 0x0151;      // >= 0x0100: a camera without white-balance controls
+constexpr unsigned kDspStore = 0x200;        // words 0x200..0x2FF: power-on DSP registers
+constexpr unsigned kWbMarker = 0x0151;       // >= 0x0100: a camera without white-balance controls
 constexpr unsigned kRamEepromCopy = 0xF800;  // RAM copy of EEPROM word a at 0xF800 + 2a (high first)
-constexpr int kAwbPolls = 3;                // status polls an AWB run answers "busy"
+constexpr int kAwbPolls = 3;                 // status polls an AWB run answers "busy"
 
 Body accepted(const Payload& p) {
   Body b{};
@@ -55,7 +55,7 @@ struct ValueGroup {
   std::uint8_t CameraState::*field;
 };
 constexpr ValueGroup kValueGroups[] = {
-    {0x43, &CameraState::pwmRef},  {0x49, &CameraState::initial}, {0x50, &CameraState::blcSens},
+    {0x43, &CameraState::pwmRef},  {0x49, &CameraState::initial},  {0x50, &CameraState::blcSens},
     {0x51, &CameraState::alarmNo}, {0x53, &CameraState::irisBias},
 };
 
@@ -89,8 +89,8 @@ CameraState::CameraState(std::uint32_t seed, CameraModel model) : rng_(seed ? se
   const unsigned width = model.hiResolution ? 760 : 500, height = model.pal ? 280 : 240;
   const int count = 3 + static_cast<int>(noise() % 3);
   for (int i = 0; i < count; ++i)
-    sensorDefects.push_back({static_cast<std::uint16_t>(8 + noise() % width),
-                             static_cast<std::uint16_t>(8 + noise() % height)});
+    sensorDefects.push_back(
+        {static_cast<std::uint16_t>(8 + noise() % width), static_cast<std::uint16_t>(8 + noise() % height)});
   for (unsigned a = 0xC0; a <= 0xDD; ++a) eeprom[a] = 0;
   eeprom[0xC0] = sensorDefects[0].x;
   eeprom[0xC1] = static_cast<std::uint16_t>(0x0200 | sensorDefects[0].y);
@@ -121,7 +121,8 @@ CameraState::CameraState(std::uint32_t seed, CameraModel model) : rng_(seed ? se
   for (auto& pos : storedPositions) pos = {0x1000, 0x0600};
   for (auto& position : masks)
     for (std::size_t m = 0; m < position.size(); ++m)
-      position[m] = Mask{0, 0, static_cast<std::uint8_t>(4 + 16 * m), static_cast<std::uint8_t>(12 + 16 * m), 4, 12};
+      position[m] =
+          Mask{0, 0, static_cast<std::uint8_t>(4 + 16 * m), static_cast<std::uint8_t>(12 + 16 * m), 4, 12};
   powerOn = {0, 0, 1, 0, 1, 0};
   reset(0);
 }
@@ -198,9 +199,7 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
   Body b = accepted(p);
   switch (g) {
     case 0x0A:
-    case 0x0B:
-      put16(b, 3, dsp[item]);
-      return b;
+    case 0x0B: put16(b, 3, dsp[item]); return b;
     case 0x0C:
     case 0x0F:
     case 0x5E: {
@@ -217,17 +216,13 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
       b[5] = ram[(a + 1) & 0xFFFF];
       return b;
     }
-    case 0x0E:
-      put16(b, 3, osdTest);
-      return b;
+    case 0x0E: put16(b, 3, osdTest); return b;
     case 0x10:
       if (item != 0x01 || p[3] > 3) return refused(p);
       b[3] = p[3];
       for (int k = 0; k < 5; ++k) put16(b, 4 + 2 * k, title[p[3] * 5u + static_cast<unsigned>(k)]);
       return b;
-    case 0x19:
-      std::copy(blcArea.begin(), blcArea.end(), b.begin() + 2);
-      return b;
+    case 0x19: std::copy(blcArea.begin(), blcArea.end(), b.begin() + 2); return b;
     case 0x1B:
       if (item == 0x04) {  // AWB status: busy while the run lasts
         b[3] = awbBusyPolls > 0 ? 1 : 0;
@@ -247,9 +242,7 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
         return b;
       }
       break;
-    case 0x20:
-      b[3] = preset;
-      return b;
+    case 0x20: b[3] = preset; return b;
     case 0x35:
       if (item > 47) return refused(p);
       put16(b, 3, 0x0100 + ((item * 37u + (dsp[0x39] & 0xFF)) % 0x200) + (noise() & 0x0F));
@@ -258,15 +251,16 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
     case 0x38:
     case 0x39: return afSample(g, nowMs);
     case 0x3A: return defectWork(p, false);
-    case 0x42:
-      put16(b, 2, timingWord);
-      return b;
+    case 0x42: put16(b, 2, timingWord); return b;
     case 0x45:
     case 0x46:
     case 0x55: return lens(p, false, nowMs, delayMs);
     case 0x48:
       switch (item) {
-        case 0x00: b[3] = p[3] ? 1 : 0; b[4] = p[3] ? peakLevel : peak; return b;
+        case 0x00:
+          b[3] = p[3] ? 1 : 0;
+          b[4] = p[3] ? peakLevel : peak;
+          return b;
         case 0x01:
         case 0x02: {
           const bool alcItem = item == 0x01;
@@ -312,9 +306,7 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
       b[12] = motion.osd;
       b[13] = motion.osdUd;
       return b;
-    case 0x5D:
-      std::copy(powerOn.begin(), powerOn.end(), b.begin() + 3);
-      return b;
+    case 0x5D: std::copy(powerOn.begin(), powerOn.end(), b.begin() + 3); return b;
     case 0x5F:
       b[4] = commId;
       b[5] = commMode;
@@ -383,7 +375,8 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
     case 0x10:
       if (item != 0x01 || p[3] > 3) return refused(p);
       for (int k = 0; k < 5; ++k)
-        title[p[3] * 5u + static_cast<unsigned>(k)] = static_cast<std::uint16_t>(p[4 + 2 * k] << 8 | p[5 + 2 * k]);
+        title[p[3] * 5u + static_cast<unsigned>(k)] =
+            static_cast<std::uint16_t>(p[4 + 2 * k] << 8 | p[5 + 2 * k]);
       b[3] = p[3];
       for (int k = 0; k < 5; ++k) put16(b, 4 + 2 * k, title[p[3] * 5u + static_cast<unsigned>(k)]);
       return b;
@@ -657,8 +650,14 @@ Body CameraState::mask(const Payload& p, bool write) {
       k.ve = static_cast<std::uint8_t>(k.ve + d);
       break;
     }
-    case 5: k.he = clampTo(p[5] ? k.he + step : k.he - step, kCols); k.he = std::max(k.he, k.hs); break;
-    case 6: k.ve = clampTo(p[5] ? k.ve + step : k.ve - step, kRows); k.ve = std::max(k.ve, k.vs); break;
+    case 5:
+      k.he = clampTo(p[5] ? k.he + step : k.he - step, kCols);
+      k.he = std::max(k.he, k.hs);
+      break;
+    case 6:
+      k.ve = clampTo(p[5] ? k.ve + step : k.ve - step, kRows);
+      k.ve = std::max(k.ve, k.vs);
+      break;
   }
   Body b = accepted(p);
   b[3] = write ? fn : 0;

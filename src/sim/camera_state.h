@@ -15,7 +15,7 @@
 
 namespace z3u70::sim {
 
-using Body = std::array<std::uint8_t, kReplyBodySize>;  // R0..R14
+using Body = std::array<std::uint8_t, kReplyBodySize>;   // R0..R14
 using Payload = std::array<std::uint8_t, kPayloadSize>;  // P0..P13
 
 inline constexpr std::uint8_t kAccepted = 0xA0;
@@ -97,7 +97,8 @@ class CameraState {
   std::uint8_t alarmNo = 0, initial = 1;
   LensAxis zoom, focus;
   std::uint16_t focusUpper = 0, focusLower = 0;
-  std::uint8_t autoFocus = 0, zoomSpeed = 0, focusSpeed = 0, digitalZoom = 0, afSleep = 0, zoomMag = 0, zoomTr = 0;
+  std::uint8_t autoFocus = 0, zoomSpeed = 0, focusSpeed = 0, digitalZoom = 0, afSleep = 0, zoomMag = 0,
+               zoomTr = 0;
   std::int64_t lensAdjustEndMs = -1;  // -1: no lens adjustment running
   std::uint8_t positionNo = 1, pushSw = 0, poOsd = 0, poOsdUd = 0, preset = 0;
   std::array<std::array<std::uint16_t, 2>, 64> storedPositions{};  // zoom, focus
@@ -142,7 +143,11 @@ class CameraState {
 };
 
 // Two bytes of a 16-bit value, high first.
-inline std::uint8_t hi(unsigned v) { return static_cast<std::uint8_t>(v >> 8 & 0xFF); }
-inline std::uint8_t lo(unsigned v) { return static_cast<std::uint8_t>(v & 0xFF); }
+inline std::uint8_t hi(unsigned v) {
+  return static_cast<std::uint8_t>(v >> 8 & 0xFF);
+}
+inline std::uint8_t lo(unsigned v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
 
 }  // namespace z3u70::sim

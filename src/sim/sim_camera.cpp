@@ -197,7 +197,9 @@ struct SimCamera::Impl {
     auto on = [&](Fault x) { return f[static_cast<int>(x)]; };
     if (on(Fault::Drop)) {
       ++stats.dropped;
-      if (log) log->remark("reply withheld (drop fault) g=" + std::to_string(body[1]) + " i=" + std::to_string(body[2]));
+      if (log)
+        log->remark("reply withheld (drop fault) g=" + std::to_string(body[1]) +
+                    " i=" + std::to_string(body[2]));
       return;
     }
     readyUs += static_cast<std::int64_t>(delayMs) * 1000;
@@ -295,18 +297,28 @@ void SimCamera::attach(std::unique_ptr<SerialDevice> device) {
   if (impl_->log) impl_->log->remark("device attached");
 }
 
-CameraState& SimCamera::state() { return impl_->state; }
-const SimStats& SimCamera::stats() const { return impl_->stats; }
-const std::vector<Received>& SimCamera::received() const { return impl_->received; }
-
-int SimCamera::count(std::uint8_t p0, std::uint8_t group, int item) const {
-  return static_cast<int>(std::count_if(impl_->received.begin(), impl_->received.end(), [&](const Received& r) {
-    return r.p[0] == p0 && r.p[1] == group && (item < 0 || r.p[2] == item);
-  }));
+CameraState& SimCamera::state() {
+  return impl_->state;
+}
+const SimStats& SimCamera::stats() const {
+  return impl_->stats;
+}
+const std::vector<Received>& SimCamera::received() const {
+  return impl_->received;
 }
 
-void SimCamera::arm(Fault fault, int replies) { impl_->armed[static_cast<std::size_t>(fault)] += replies; }
-void SimCamera::every(Fault fault, int n) { impl_->period[static_cast<std::size_t>(fault)] = std::max(0, n); }
+int SimCamera::count(std::uint8_t p0, std::uint8_t group, int item) const {
+  return static_cast<int>(std::count_if(
+      impl_->received.begin(), impl_->received.end(),
+      [&](const Received& r) { return r.p[0] == p0 && r.p[1] == group && (item < 0 || r.p[2] == item); }));
+}
+
+void SimCamera::arm(Fault fault, int replies) {
+  impl_->armed[static_cast<std::size_t>(fault)] += replies;
+}
+void SimCamera::every(Fault fault, int n) {
+  impl_->period[static_cast<std::size_t>(fault)] = std::max(0, n);
+}
 
 void SimCamera::setDsr(bool on) {
   if (impl_->device) impl_->device->setDtr(on);

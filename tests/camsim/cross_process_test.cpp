@@ -29,7 +29,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kReadTimeout = std::chrono::seconds(90);
 
-std::string bin(const char* name) { return std::string(Z3U70_BIN_DIR) + "/" + name; }
+std::string bin(const char* name) {
+  return std::string(Z3U70_BIN_DIR) + "/" + name;
+}
 
 // A child process with its standard output on a pipe; killed when dropped.
 class Child {
@@ -121,7 +123,8 @@ std::vector<std::vector<std::uint8_t>> easySequence() {
 }
 
 std::string tempPath(const char* stem) {
-  return (std::filesystem::temp_directory_path() / (std::string(stem) + "-" + std::to_string(::getpid()) + ".log"))
+  return (std::filesystem::temp_directory_path() /
+          (std::string(stem) + "-" + std::to_string(::getpid()) + ".log"))
       .string();
 }
 
@@ -145,7 +148,8 @@ void readsTheEasyPage(const std::vector<std::string>& serve, const std::string& 
   const auto deadline = Clock::now() + kReadTimeout;
   while (Clock::now() < deadline) {
     seen = readLog(log);
-    if (seen.commands.size() >= expected.size() && seen.intactReplies >= static_cast<int>(expected.size())) break;
+    if (seen.commands.size() >= expected.size() && seen.intactReplies >= static_cast<int>(expected.size()))
+      break;
     ASSERT_TRUE(tool.running()) << "z3u70-adjust ended early";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -156,9 +160,13 @@ void readsTheEasyPage(const std::vector<std::string>& serve, const std::string& 
   std::remove(log.c_str());
 }
 
-TEST(CrossProcess, ToolReadsTheEasyPageOnAPseudoTerminal) { readsTheEasyPage({"--pty"}, ""); }
+TEST(CrossProcess, ToolReadsTheEasyPageOnAPseudoTerminal) {
+  readsTheEasyPage({"--pty"}, "");
+}
 
-TEST(CrossProcess, ToolReadsTheEasyPageOverTcp) { readsTheEasyPage({"--tcp", "127.0.0.1:0"}, "tcp://"); }
+TEST(CrossProcess, ToolReadsTheEasyPageOverTcp) {
+  readsTheEasyPage({"--tcp", "127.0.0.1:0"}, "tcp://");
+}
 
 }  // namespace
 }  // namespace z3u70::testing

@@ -18,7 +18,9 @@ Body ask(CameraState& c, std::initializer_list<std::uint8_t> bytes, std::int64_t
   return a.body.value_or(Body{});
 }
 
-unsigned word(const Body& b, int at) { return b[static_cast<std::size_t>(at)] << 8 | b[static_cast<std::size_t>(at) + 1]; }
+unsigned word(const Body& b, int at) {
+  return b[static_cast<std::size_t>(at)] << 8 | b[static_cast<std::size_t>(at) + 1];
+}
 
 TEST(SimulatedCamera, WritesAreAnsweredWithTheNewValueAndReadBack) {
   struct Case {
@@ -55,16 +57,16 @@ TEST(SimulatedCamera, WritesAreAnsweredWithTheNewValueAndReadBack) {
 
 TEST(SimulatedCamera, RefusesWhatItCannotDo) {
   const std::initializer_list<std::uint8_t> cases[] = {
-      {0x31, 0x0C, 0x04, 0x00},              // EEPROM address 0x400
-      {0x31, 0x0C, 0xFF, 0xFF},              // the -1 an invalid edit sends
-      {0x31, 0x57, 0x00, 0},                 // mask position 0
-      {0x31, 0x57, 0x00, 65},                // mask position 65
-      {0x21, 0x52, 0x01, 0},                 // store under position 0
-      {0x31, 0x60, 12},                      // status item 12
-      {0x31, 0x35, 48},                      // area 48
-      {0x21, 0x3A, 0x03, 15, 1},             // defect row 15
-      {0x21, 0x45, 0x0A, 0},                 // lens item 10
-      {0x44, 0x1A, 0x01},                    // an unknown command code
+      {0x31, 0x0C, 0x04, 0x00},   // EEPROM address 0x400
+      {0x31, 0x0C, 0xFF, 0xFF},   // the -1 an invalid edit sends
+      {0x31, 0x57, 0x00, 0},      // mask position 0
+      {0x31, 0x57, 0x00, 65},     // mask position 65
+      {0x21, 0x52, 0x01, 0},      // store under position 0
+      {0x31, 0x60, 12},           // status item 12
+      {0x31, 0x35, 48},           // area 48
+      {0x21, 0x3A, 0x03, 15, 1},  // defect row 15
+      {0x21, 0x45, 0x0A, 0},      // lens item 10
+      {0x44, 0x1A, 0x01},         // an unknown command code
   };
   for (const auto& c : cases) {
     CameraState cam;
@@ -84,7 +86,7 @@ TEST(SimulatedCamera, LensMovesTowardItsTargetSoThatPollingSeesItArrive) {
   std::int64_t t = 0;
   for (; t < 5000; t += 20) {
     const Body r = ask(cam, {0x31, 0x45, 0x00}, t);
-    ASSERT_GE(word(r, 5), last);  // never moves back
+    ASSERT_GE(word(r, 5), last);     // never moves back
     ASSERT_LE(word(r, 5), 0x1400u);  // never overshoots
     last = word(r, 5);
     if (last == 0x1400) break;
@@ -101,7 +103,7 @@ TEST(SimulatedCamera, ZoomTargetStaysInTheRangeOfTheDigitalZoom) {
   CameraState cam;
   EXPECT_EQ(word(ask(cam, {0x21, 0x45, 0x00, 0x30, 0x00}), 3), 0x145Bu);  // optical end
   EXPECT_EQ(word(ask(cam, {0x21, 0x45, 0x00, 0x00, 0x10}), 3), 0x1000u);  // wide end
-  ask(cam, {0x21, 0x45, 0x06, 5});                                           // x10
+  ask(cam, {0x21, 0x45, 0x06, 5});                                        // x10
   EXPECT_EQ(word(ask(cam, {0x21, 0x45, 0x00, 0x30, 0x00}), 3), 0x229Bu);
   ask(cam, {0x21, 0x45, 0x06, 0});  // back to OFF pulls the target in
   EXPECT_EQ(word(ask(cam, {0x31, 0x45, 0x00}), 3), 0x145Bu);
@@ -151,8 +153,8 @@ TEST(SimulatedCamera, MaskMovesAndSizesStayOnTheGrid) {
     const Body b = ask(cam, {0x21, 0x57, 0x00, c.fn, 0, c.dir, c.step, 5});
     const Mask& m = cam.masks[4][0];
     EXPECT_EQ((std::array<int, 6>{m.mode, m.connect, m.hs, m.he, m.vs, m.ve}),
-              (std::array<int, 6>{c.expected.mode, c.expected.connect, c.expected.hs, c.expected.he, c.expected.vs,
-                                  c.expected.ve}));
+              (std::array<int, 6>{c.expected.mode, c.expected.connect, c.expected.hs, c.expected.he,
+                                  c.expected.vs, c.expected.ve}));
     EXPECT_EQ((std::array<int, 4>{b[7], b[8], b[9], b[10]}), (std::array<int, 4>{m.hs, m.he, m.vs, m.ve}));
     EXPECT_EQ(cam.masks[5][0].hs, cam.masks[63][0].hs);  // other positions untouched
   }

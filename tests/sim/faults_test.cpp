@@ -14,10 +14,12 @@ namespace {
 
 using sim::Fault;
 
-constexpr int kTickMs = 1500;        // SendTimer
-constexpr int kTicksToResend = 21;   // ReplyTimeout runs from 20 down past 0
+constexpr int kTickMs = 1500;       // SendTimer
+constexpr int kTicksToResend = 21;  // ReplyTimeout runs from 20 down past 0
 
-bool logHas(const std::string& log, const std::string& text) { return log.find(text) != std::string::npos; }
+bool logHas(const std::string& log, const std::string& text) {
+  return log.find(text) != std::string::npos;
+}
 
 // When the camera's first reply went out, from its wire log.
 std::int64_t firstReplyUs(const std::string& log) {
@@ -38,15 +40,27 @@ TEST(SimulatedCameraFaults, EachFaultOnTheFirstEasyReplyIsSurvived) {
   };
   const Case cases[] = {
       {Fault::Drop, "drop", [](auto& log, auto&) { return logHas(log, "# reply withheld"); }, 2, {}},
-      {Fault::BadCrc, "bad CRC", [](auto& log, auto&) { return logHas(log, "out reply R0=A0 g=60 i=00 crc-error"); },
-       2, {}},
-      {Fault::NoEtx, "no ETX", [](auto& log, auto& w) { return logHas(log, "g=60 i=00 no-etx") && w[0] == 18; }, 2,
+      {Fault::BadCrc,
+       "bad CRC",
+       [](auto& log, auto&) { return logHas(log, "out reply R0=A0 g=60 i=00 crc-error"); },
+       2,
+       {}},
+      {Fault::NoEtx,
+       "no ETX",
+       [](auto& log, auto& w) { return logHas(log, "g=60 i=00 no-etx") && w[0] == 18; },
+       2,
        {"sr_err1"}},
       {Fault::Noise, "noise", [](auto& log, auto&) { return logHas(log, "out noise"); }, 1, {}},
-      {Fault::AckNak, "lone ACK and NAK",
-       [](auto&, auto& w) { return w.size() > 2 && w[0] == 1 && w[1] == 1 && w[2] == 19; }, 1, {}},
+      {Fault::AckNak,
+       "lone ACK and NAK",
+       [](auto&, auto& w) { return w.size() > 2 && w[0] == 1 && w[1] == 1 && w[2] == 19; },
+       1,
+       {}},
       {Fault::Split, "split", [](auto&, auto& w) { return w.size() > 1 && w[0] == 7 && w[1] == 12; }, 1, {}},
-      {Fault::BadStatus, "R0 not A0", [](auto& log, auto&) { return logHas(log, "out reply R0=A1 g=60 i=00"); }, 1,
+      {Fault::BadStatus,
+       "R0 not A0",
+       [](auto& log, auto&) { return logHas(log, "out reply R0=A1 g=60 i=00"); },
+       1,
        {" Error "}},
       {Fault::Delay, "delay", [](auto& log, auto&) { return firstReplyUs(log) >= 500'000; }, 1, {}},
   };
@@ -166,7 +180,8 @@ TEST(SimulatedCameraFaults, BrokenCommandFramesGetNoReply) {
 TEST(SimulatedCameraFaults, BlockFrameWritesTheEeprom) {
   SimHarness h;
   auto& image = h.w().shared.AdjustImage;
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::int32_t>(0x300 + i * 7);  // low byte sent
+  for (std::size_t i = 0; i < image.size(); ++i)
+    image[i] = static_cast<std::int32_t>(0x300 + i * 7);  // low byte sent
   h.w().link.SohCommand();
   EXPECT_EQ(h.w().link.BusyFlag, 1);
   h.run();

@@ -1,10 +1,11 @@
 // The wire log: its lines read back as written, and the simulated camera's
 // log and line timing are what a measurement needs.
+#include "link/wire_log.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "link/wire_log.h"
 #include "support/sim_harness.h"
 
 namespace z3u70::testing {
@@ -40,15 +41,41 @@ TEST(WireLog, LinesReadBackAsWritten) {
     const char* decoded;
   };
   const Case cases[] = {
-      {"tool's command", WireSide::Tool, true, {command.begin(), command.end()}, WireKind::Command, false,
+      {"tool's command",
+       WireSide::Tool,
+       true,
+       {command.begin(), command.end()},
+       WireKind::Command,
+       false,
        "out cmd read g=60 i=0B id=01 |"},
-      {"camera's command", WireSide::Camera, false, {command.begin(), command.end()}, WireKind::Command, false,
+      {"camera's command",
+       WireSide::Camera,
+       false,
+       {command.begin(), command.end()},
+       WireKind::Command,
+       false,
        "in cmd read g=60 i=0B id=01 |"},
-      {"command with bad CRC", WireSide::Camera, false, {brokenCommand.begin(), brokenCommand.end()},
-       WireKind::Command, true, "crc-error |"},
-      {"camera's reply", WireSide::Camera, true, {reply.begin(), reply.end()}, WireKind::Reply, false,
+      {"command with bad CRC",
+       WireSide::Camera,
+       false,
+       {brokenCommand.begin(), brokenCommand.end()},
+       WireKind::Command,
+       true,
+       "crc-error |"},
+      {"camera's reply",
+       WireSide::Camera,
+       true,
+       {reply.begin(), reply.end()},
+       WireKind::Reply,
+       false,
        "out reply R0=A0 g=60 i=0B |"},
-      {"tool's reply", WireSide::Tool, false, {reply.begin(), reply.end()}, WireKind::Reply, false, "in reply"},
+      {"tool's reply",
+       WireSide::Tool,
+       false,
+       {reply.begin(), reply.end()},
+       WireKind::Reply,
+       false,
+       "in reply"},
       {"reply without ETX", WireSide::Tool, false, noEtx, WireKind::Reply, true, "no-etx |"},
       {"ACK", WireSide::Tool, false, ack, WireKind::Ack, false, "in ack 1 byte |"},
       {"noise", WireSide::Camera, true, noise, WireKind::Noise, false, "out noise 2 bytes |"},
@@ -56,7 +83,8 @@ TEST(WireLog, LinesReadBackAsWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string line = formatWireLine(c.side, c.outgoing, c.bytes.data(), c.bytes.size(), 1'500'002, 12'345'678);
+    const std::string line =
+        formatWireLine(c.side, c.outgoing, c.bytes.data(), c.bytes.size(), 1'500'002, 12'345'678);
     EXPECT_NE(line.find(c.decoded), std::string::npos) << line;
     EXPECT_EQ(line.rfind("1.500002 12.345678 ", 0), 0u) << line;
     const auto r = parseWireLine(line);
@@ -86,8 +114,8 @@ TEST(WireLog, CameraLogsTheEasySequenceFramePerFrame) {
     EXPECT_EQ(r[i].outgoing, !command);
     EXPECT_FALSE(r[i].broken);
     const std::uint8_t step = static_cast<std::uint8_t>(i / 2);
-    const std::vector<std::uint8_t> expect = step < 12 ? std::vector<std::uint8_t>{0x31, 0x60, step}
-                                                       : std::vector<std::uint8_t>{0x31, 0x0C, 0x01};
+    const std::vector<std::uint8_t> expect =
+        step < 12 ? std::vector<std::uint8_t>{0x31, 0x60, step} : std::vector<std::uint8_t>{0x31, 0x0C, 0x01};
     if (command) EXPECT_TRUE(std::equal(expect.begin(), expect.end(), r[i].bytes.begin() + 1));
   }
 }

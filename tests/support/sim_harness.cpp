@@ -35,8 +35,8 @@ class CameraEnd : public SerialDevice {
 }  // namespace
 
 SimHarness::SimHarness(sim::SimOptions options, bool start) : Harness(false) {
-  sim = std::make_unique<sim::SimCamera>(loop, std::make_unique<CameraEnd>(std::move(camera), line, cameraWrites),
-                                         std::move(options));
+  sim = std::make_unique<sim::SimCamera>(
+      loop, std::make_unique<CameraEnd>(std::move(camera), line, cameraWrites), std::move(options));
   if (start) {
     window->FormCreate();
     loop.runPending();

@@ -148,8 +148,14 @@ void onSignal(int) {
 
 bool parseFault(const std::string& spec, Fault* fault, int* every) {
   static const std::pair<const char*, Fault> names[] = {
-      {"drop", Fault::Drop},   {"bad-crc", Fault::BadCrc}, {"no-etx", Fault::NoEtx},         {"noise", Fault::Noise},
-      {"acknak", Fault::AckNak}, {"split", Fault::Split},  {"bad-status", Fault::BadStatus}, {"delay", Fault::Delay},
+      {"drop", Fault::Drop},
+      {"bad-crc", Fault::BadCrc},
+      {"no-etx", Fault::NoEtx},
+      {"noise", Fault::Noise},
+      {"acknak", Fault::AckNak},
+      {"split", Fault::Split},
+      {"bad-status", Fault::BadStatus},
+      {"delay", Fault::Delay},
   };
   const auto colon = spec.find(':');
   const std::string name = spec.substr(0, colon);
@@ -194,16 +200,26 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
     try {
-      if (a == "--pty") pty = true;
-      else if (a == "--tcp") tcp = value();
-      else if (a == "--log") options.logPath = value();
-      else if (a == "--baud") options.baud = std::stoi(value());
-      else if (a == "--seed") options.seed = static_cast<std::uint32_t>(std::stoul(value()));
-      else if (a == "--pal") options.model.pal = true;
-      else if (a == "--lo-res") options.model.hiResolution = false;
-      else if (a == "--eeprom") eepromFile = value();
-      else if (a == "--dump") dumpFile = value();
-      else if (a == "--delay") options.delayMs = std::stoi(value());
+      if (a == "--pty")
+        pty = true;
+      else if (a == "--tcp")
+        tcp = value();
+      else if (a == "--log")
+        options.logPath = value();
+      else if (a == "--baud")
+        options.baud = std::stoi(value());
+      else if (a == "--seed")
+        options.seed = static_cast<std::uint32_t>(std::stoul(value()));
+      else if (a == "--pal")
+        options.model.pal = true;
+      else if (a == "--lo-res")
+        options.model.hiResolution = false;
+      else if (a == "--eeprom")
+        eepromFile = value();
+      else if (a == "--dump")
+        dumpFile = value();
+      else if (a == "--delay")
+        options.delayMs = std::stoi(value());
       else if (a == "--fault") {
         Fault f;
         int every;
@@ -223,7 +239,8 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   options.clockUs = [start] {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+        .count();
   };
 
   z3u70::QtEventLoop loop;
@@ -241,7 +258,8 @@ int main(int argc, char** argv) {
   if (pty) {
     int master = -1, slave = -1;
     char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return fail(std::string("openpty: ") + std::strerror(errno));
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+      return fail(std::string("openpty: ") + std::strerror(errno));
     termios t{};
     tcgetattr(slave, &t);
     cfmakeraw(&t);  // bytes pass unchanged: no echo, no line editing
@@ -258,12 +276,14 @@ int main(int argc, char** argv) {
     } catch (...) {
     }
     if (port < 0 || port > 65535) return fail("bad port in --tcp");
-    if (!server.listen(QHostAddress(QString::fromStdString(tcp.substr(0, colon))), static_cast<quint16>(port)))
+    if (!server.listen(QHostAddress(QString::fromStdString(tcp.substr(0, colon))),
+                       static_cast<quint16>(port)))
       return fail("cannot listen on " + tcp + ": " + server.errorString().toStdString());
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
       while (QTcpSocket* s = server.nextPendingConnection()) camera.attach(std::make_unique<TcpDevice>(s));
     });
-    std::cout << "tcp " << server.serverAddress().toString().toStdString() << ':' << server.serverPort() << std::endl;
+    std::cout << "tcp " << server.serverAddress().toString().toStdString() << ':' << server.serverPort()
+              << std::endl;
   }
 
   if (::pipe(signalPipe) != 0) return fail("pipe");
