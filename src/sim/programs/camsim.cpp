@@ -146,7 +146,7 @@ void onSignal(int) {
   [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
 }
 
-bool parseFault(const std::string& spec, Fault* fault, int* every) {
+bool parseFault(const std::string& text, Fault* fault, int* every) {
   static const std::pair<const char*, Fault> names[] = {
       {"drop", Fault::Drop},
       {"bad-crc", Fault::BadCrc},
@@ -157,12 +157,12 @@ bool parseFault(const std::string& spec, Fault* fault, int* every) {
       {"bad-status", Fault::BadStatus},
       {"delay", Fault::Delay},
   };
-  const auto colon = spec.find(':');
-  const std::string name = spec.substr(0, colon);
+  const auto colon = text.find(':');
+  const std::string name = text.substr(0, colon);
   *every = 1;
   if (colon != std::string::npos) {
     try {
-      *every = std::stoi(spec.substr(colon + 1));
+      *every = std::stoi(text.substr(colon + 1));
     } catch (...) {
       return false;
     }
