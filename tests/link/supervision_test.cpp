@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "link/link_fixture.h"
 
@@ -152,6 +154,18 @@ TEST(Supervision, StopsForARequestTheAdjusterCancelledOrWhenThePortIsClosed) {
     EXPECT_TRUE(h.sent().empty());
     EXPECT_TRUE(h.dialogs.messages.empty());
   }
+}
+
+TEST(Supervision, RunsOnlyOnceThePortHasOpened) {
+  LinkHarness h(false);
+  h.line.setOpenRefused(true);
+  h.w().FormCreate();
+  h.settle();
+  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{"オープンエラー ErrorCode = -1"});
+  h.loop.advance(1000 * kTick);
+  EXPECT_TRUE(h.dialogs.messages.empty()) << "no port scan, no retry";
+  EXPECT_EQ(h.ports.created, 1);
+  EXPECT_TRUE(h.line.writtenByA().empty());
 }
 
 TEST(Supervision, APortThatFailsWhileOpenFreesTheLinkAndSaysSo) {
