@@ -94,7 +94,8 @@ class Link {
   // ---- frame codec ---------------------------------------------------------
   // Sends P0..P(count-1) already in CommandFrame; see the codec for the frame.
   int StxCommand(int count);
-  // Convenience: fills the payload and sends it (returns StxCommand's result).
+  // Fills the payload and sends it (returns StxCommand's result). While a
+  // block awaits its reply it neither writes the payload nor sends.
   int send(std::initializer_list<std::uint8_t> payload);
   // Sends only when Trans_chk() allows; true when sent.
   bool sendIfFree(std::initializer_list<std::uint8_t> payload);
@@ -103,6 +104,8 @@ class Link {
   int r_data(std::uint8_t byte);
 
   // ---- transaction engine ----------------------------------------------------
+  // Non-zero: hourglass at once (cancelling a pending restore); 0: the
+  // normal cursor 10 ms later, from cursor_timer.
   void Cursor_set(int cursor);
   bool DR_check() const;
   void CnctDataLink(int port, int baud);
@@ -121,7 +124,11 @@ class Link {
   void Trans_init8(int step);
   // The read sequence of page index `page` (0..7) with step k.
   void Trans_init(int page, int step);
+  // A sequence ended or was cancelled: the oldest queued page gets the
+  // link, or, with none queued, the pointer is nudged.
   void Trans_release();
+  // Forced release: no sequence, no block awaited, no reply supervised; a
+  // late reply is still decoded.
   void CancelPushClick();
   // Reply supervision: one tick of SendTimer (1500 ms).
   void SendTimerTimer();
