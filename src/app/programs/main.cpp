@@ -126,6 +126,7 @@ int main(int argc, char* argv[]) {
   qtDialogs.setWindow(&view);
   cursor.setWindow(&view);
   window.onCloseWindow = [&view] { view.close(); };
+  window.onFocusControl = [&view](const std::string& name) { view.focusControl(name); };
   view.onCloseRequested = [&window] { window.FormDestroy(); };
 
   view.show();

@@ -73,6 +73,13 @@ QMenu* MainView::menuFor(const std::string& name) {
   return menu;
 }
 
+void MainView::focusControl(const std::string& name) {
+  if (QWidget* w = widget(name)) {
+    activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+  }
+}
+
 int MainView::scaled(int designPixels) const { return static_cast<int>(designPixels * scale_ + 0.5); }
 
 void MainView::build() {

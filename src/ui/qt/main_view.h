@@ -46,6 +46,9 @@ class MainView : public QMainWindow {
   // small font; this scales them to the font in use so texts still fit.
   int scaled(int designPixels) const;
 
+  // Gives the keyboard focus to the control's widget (shown, enabled).
+  void focusControl(const std::string& name);
+
   // Called when the user closes the window from its frame.
   std::function<void()> onCloseRequested;
 
