@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t expected =
         f[0] == z3u70::STX ? z3u70::kCommandFrameSize : 2 + z3u70::blockDataLength(f[1]) + 3;
     check(f.size() == expected);
-    const bool valid = f[expected - 3] == z3u70::ETX &&
-                       z3u70::frameCrc(f.data() + 1, expected - 3) == (f[expected - 2] << 8 | f[expected - 1]);
+    const bool valid = f[expected - 3] == z3u70::ETX && z3u70::frameCrc(f.data() + 1, expected - 3) ==
+                                                            (f[expected - 2] << 8 | f[expected - 1]);
     check(valid == (result != CommandParser::Result::Invalid));
     if (result == CommandParser::Result::Command) check(f[0] == z3u70::STX);
     if (result == CommandParser::Result::Block) check(f[0] == z3u70::SOH);

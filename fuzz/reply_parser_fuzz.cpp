@@ -1,8 +1,8 @@
 // Any bytes on the line into the reply parser: it must never read or write
 // outside its frame, and everything it calls a frame must be one.
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <cstdlib>
 
 #include "link/codec.h"

@@ -23,7 +23,8 @@ std::uint16_t frameCrc(const std::uint8_t* bytes, std::size_t count) {
 
 void sealCommandFrame(CommandBytes& frame, int count, std::uint8_t cameraId) {
   frame[0] = STX;
-  for (int i = std::max(count, 0); i < static_cast<int>(kPayloadSize); ++i) frame[static_cast<std::size_t>(i) + 1] = 0;
+  for (int i = std::max(count, 0); i < static_cast<int>(kPayloadSize); ++i)
+    frame[static_cast<std::size_t>(i) + 1] = 0;
   frame[15] = cameraId;
   frame[16] = ETX;
   const std::uint16_t crc = frameCrc(frame.data() + 1, 16);
@@ -118,9 +119,9 @@ CommandParser::Result CommandParser::feed(std::uint8_t byte) {
   if (expected_ == 0 && buf_.size() == 2) expected_ = 2 + blockDataLength(byte) + 3;
   if (buf_.size() < expected_) return Result::None;
   const std::size_t etxAt = expected_ - 3;
-  const bool ok = buf_[etxAt] == ETX &&
-                  frameCrc(buf_.data() + 1, etxAt) ==
-                      static_cast<std::uint16_t>(buf_[expected_ - 2] << 8 | buf_[expected_ - 1]);
+  const bool ok =
+      buf_[etxAt] == ETX && frameCrc(buf_.data() + 1, etxAt) ==
+                                static_cast<std::uint16_t>(buf_[expected_ - 2] << 8 | buf_[expected_ - 1]);
   const bool block = buf_[0] == SOH;
   last_.swap(buf_);
   buf_.clear();

@@ -41,7 +41,9 @@ TComm::TComm(SerialDeviceFactory& factory, EventLoop* loop) : factory_(factory),
     });
 }
 
-TComm::~TComm() { Close(); }
+TComm::~TComm() {
+  Close();
+}
 
 void TComm::SetBaudRate(std::int32_t v) {
   baudRate_ = v;
@@ -170,7 +172,9 @@ void TComm::Open() {
   device_->setDtr(true);
 }
 
-void TComm::Close() { closeDevice(); }
+void TComm::Close() {
+  closeDevice();
+}
 
 std::unique_ptr<SerialDevice> TComm::closeDevice() {
   if (!device_) return nullptr;

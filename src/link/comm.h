@@ -36,7 +36,18 @@ enum class TCommParityBits { cpbNone, cpbOdd, cpbEven, cpbMark, cpbSpace };
 enum class TCommByteSize { cbs4, cbs5, cbs6, cbs7, cbs8 };
 enum class TCommStopBits { csb1, csb15, csb2 };
 enum class TCommFlowControl { cfcDtrDsr, cfcRtsCts, cfcXonXoff };
-enum class TCommEvents { evRxchar, evRxflag, evTxempty, evCts, evDsr, evRlsd, evBreak, evErr, evRing, evPerr };
+enum class TCommEvents {
+  evRxchar,
+  evRxflag,
+  evTxempty,
+  evCts,
+  evDsr,
+  evRlsd,
+  evBreak,
+  evErr,
+  evRing,
+  evPerr
+};
 using TCommFlowControls = std::set<TCommFlowControl>;
 using TCommEventMask = std::set<TCommEvents>;
 

@@ -11,9 +11,15 @@ std::string fixed(std::uint32_t v, int digits) {
 }
 }  // namespace
 
-std::string hex_byte(unsigned v) { return fixed(v & 0xFF, 2); }
-std::string hex_word(unsigned v) { return fixed(v & 0xFFFF, 4); }
-std::string hex_dword(std::uint32_t v) { return fixed(v, 8); }
+std::string hex_byte(unsigned v) {
+  return fixed(v & 0xFF, 2);
+}
+std::string hex_word(unsigned v) {
+  return fixed(v & 0xFFFF, 4);
+}
+std::string hex_dword(std::uint32_t v) {
+  return fixed(v, 8);
+}
 
 std::string hex_bytes(const std::uint8_t* data, std::size_t count) {
   std::string s;

@@ -8,9 +8,9 @@
 
 namespace z3u70 {
 
-std::string hex_byte(unsigned v);        // two digits, low 8 bits
-std::string hex_word(unsigned v);        // four digits, low 16 bits
-std::string hex_dword(std::uint32_t v);  // eight digits, high word first
+std::string hex_byte(unsigned v);                                    // two digits, low 8 bits
+std::string hex_word(unsigned v);                                    // four digits, low 16 bits
+std::string hex_dword(std::uint32_t v);                              // eight digits, high word first
 std::string hex_bytes(const std::uint8_t* data, std::size_t count);  // two digits a byte, no separators
 
 // One character 0-9, A-F or a-f -> 0..15; anything else -> -1.

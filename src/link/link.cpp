@@ -136,7 +136,9 @@ void Link::Cursor_set(int cursor) {
   cursorTimer_->setEnabled(true);
 }
 
-bool Link::DR_check() const { return comm_.DsrState(); }
+bool Link::DR_check() const {
+  return comm_.DsrState();
+}
 
 void Link::CnctDataLink(int port, int baud) {
   comm_.Close();
@@ -168,7 +170,9 @@ void Link::ReLoadClick() {
   Trans_init(PageSequence, 0);
 }
 
-bool Link::Trans_chk() const { return SequenceStep == 0 && BusyFlag != 1 && DefectLock != 1; }
+bool Link::Trans_chk() const {
+  return SequenceStep == 0 && BusyFlag != 1 && DefectLock != 1;
+}
 
 void Link::Comm1CommReceive(std::uint16_t size) {
   for (std::uint16_t i = 0; i < size; ++i) {
@@ -252,7 +256,8 @@ void Link::Trans_init(int page, int k) {
           endSequence();
           throw;
         }
-        return void(send({0x31, 0x57, static_cast<std::uint8_t>(k - 1), static_cast<std::uint8_t>(v & 0xFF)}));
+        return void(
+            send({0x31, 0x57, static_cast<std::uint8_t>(k - 1), static_cast<std::uint8_t>(v & 0xFF)}));
       }
       if (k == 5) return void(send({0x31, 0x5C, 0x00, 0x00}));
       if (k == 6) return void(send({0x31, 0x5D, 0x00, 0x00}));
@@ -266,14 +271,30 @@ void Link::Trans_init(int page, int k) {
   endSequence();
 }
 
-void Link::Trans_init1(int step) { Trans_init(0, step); }
-void Link::Trans_init2(int step) { Trans_init(1, step); }
-void Link::Trans_init3(int step) { Trans_init(2, step); }
-void Link::Trans_init4(int step) { Trans_init(3, step); }
-void Link::Trans_init5(int step) { Trans_init(4, step); }
-void Link::Trans_init6(int step) { Trans_init(5, step); }
-void Link::Trans_init7(int step) { Trans_init(6, step); }
-void Link::Trans_init8(int step) { Trans_init(7, step); }
+void Link::Trans_init1(int step) {
+  Trans_init(0, step);
+}
+void Link::Trans_init2(int step) {
+  Trans_init(1, step);
+}
+void Link::Trans_init3(int step) {
+  Trans_init(2, step);
+}
+void Link::Trans_init4(int step) {
+  Trans_init(3, step);
+}
+void Link::Trans_init5(int step) {
+  Trans_init(4, step);
+}
+void Link::Trans_init6(int step) {
+  Trans_init(5, step);
+}
+void Link::Trans_init7(int step) {
+  Trans_init(6, step);
+}
+void Link::Trans_init8(int step) {
+  Trans_init(7, step);
+}
 
 void Link::endSequence() {
   SequenceStep = 0;
@@ -286,7 +307,9 @@ void Link::setPagePanelsEnabled(bool on) {
   for (const char* n : kPagePanels) c_[n].setEnabled(on);
 }
 
-void Link::showOrder() { c_["Order"].setCaption(std::to_string(queue_.bOrder())); }
+void Link::showOrder() {
+  c_["Order"].setCaption(std::to_string(queue_.bOrder()));
+}
 
 void Link::Trans_release() {
   if (queue_.bOrder() == 0) {

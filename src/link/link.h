@@ -54,13 +54,13 @@ struct SharedValues {
 
 // What the later subsystems plug into the link.
 struct LinkHooks {
-  std::function<void()> Trans_end_common;                 // the common status decoder
-  std::function<void(int page)> pageDecoder;              // decoder of the page shown
-  std::function<void()> Trans_cstm_hidden;                // checks run after every reply
+  std::function<void()> Trans_end_common;     // the common status decoder
+  std::function<void(int page)> pageDecoder;  // decoder of the page shown
+  std::function<void()> Trans_cstm_hidden;    // checks run after every reply
   // Places the defect cursor marker; when unset the link places Shape2
   // from kizu_ax / kizu_ay itself (if those controls exist).
   std::function<void()> placeMarker;
-  std::function<void()> closeTransferFile;                // Reset closes a PC-to-camera transfer
+  std::function<void()> closeTransferFile;  // Reset closes a PC-to-camera transfer
 };
 
 class Link {

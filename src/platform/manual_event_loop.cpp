@@ -42,7 +42,9 @@ ManualEventLoop::~ManualEventLoop() {
   for (auto* t : timers_) t->loop_ = nullptr;
 }
 
-void ManualEventLoop::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+void ManualEventLoop::post(std::function<void()> fn) {
+  posted_.push_back(std::move(fn));
+}
 
 std::unique_ptr<Timer> ManualEventLoop::createTimer(int intervalMs, std::function<void()> onTick) {
   return std::make_unique<ManualTimer>(this, intervalMs, std::move(onTick));
@@ -89,8 +91,8 @@ void ManualEventLoop::advance(std::int64_t ms) {
 }
 
 int ManualEventLoop::activeTimers() const {
-  return static_cast<int>(std::count_if(timers_.begin(), timers_.end(),
-                                        [](const ManualTimer* t) { return t->enabled_; }));
+  return static_cast<int>(
+      std::count_if(timers_.begin(), timers_.end(), [](const ManualTimer* t) { return t->enabled_; }));
 }
 
 }  // namespace z3u70

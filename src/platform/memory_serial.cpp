@@ -32,8 +32,7 @@ namespace {
 
 class MemoryEnd : public SerialDevice {
  public:
-  MemoryEnd(std::shared_ptr<MemorySerialPair::Shared> shared, int index)
-      : s_(std::move(shared)), i_(index) {}
+  MemoryEnd(std::shared_ptr<MemorySerialPair::Shared> shared, int index) : s_(std::move(shared)), i_(index) {}
   ~MemoryEnd() override { close(); }
 
   bool open() override {
@@ -118,10 +117,16 @@ MemorySerialPair::MemorySerialPair(EventLoop& loop) : shared_(std::make_shared<S
 }
 MemorySerialPair::~MemorySerialPair() = default;
 
-std::unique_ptr<SerialDevice> MemorySerialPair::takeA() { return std::make_unique<MemoryEnd>(shared_, 0); }
-std::unique_ptr<SerialDevice> MemorySerialPair::takeB() { return std::make_unique<MemoryEnd>(shared_, 1); }
+std::unique_ptr<SerialDevice> MemorySerialPair::takeA() {
+  return std::make_unique<MemoryEnd>(shared_, 0);
+}
+std::unique_ptr<SerialDevice> MemorySerialPair::takeB() {
+  return std::make_unique<MemoryEnd>(shared_, 1);
+}
 
-void MemorySerialPair::setDsrSeenByA(std::optional<bool> dsr) { shared_->dsrSeenByA = dsr; }
+void MemorySerialPair::setDsrSeenByA(std::optional<bool> dsr) {
+  shared_->dsrSeenByA = dsr;
+}
 
 void MemorySerialPair::breakLink(const std::string& why) {
   shared_->broken = true;
@@ -137,17 +142,33 @@ void MemorySerialPair::breakLink(const std::string& why) {
   }
 }
 
-void MemorySerialPair::setOpenRefused(bool refused) { shared_->openRefused = refused; }
-const std::vector<std::uint8_t>& MemorySerialPair::writtenByA() const { return shared_->writtenByA; }
-const std::vector<std::size_t>& MemorySerialPair::writeSizesByA() const { return shared_->writeSizesByA; }
+void MemorySerialPair::setOpenRefused(bool refused) {
+  shared_->openRefused = refused;
+}
+const std::vector<std::uint8_t>& MemorySerialPair::writtenByA() const {
+  return shared_->writtenByA;
+}
+const std::vector<std::size_t>& MemorySerialPair::writeSizesByA() const {
+  return shared_->writeSizesByA;
+}
 void MemorySerialPair::clearWrittenByA() {
   shared_->writtenByA.clear();
   shared_->writeSizesByA.clear();
 }
-void MemorySerialPair::setWritesRefused(bool refused) { shared_->writesRefused = refused; }
-void MemorySerialPair::setBreakRefused(bool refused) { shared_->breakRefused = refused; }
-bool MemorySerialPair::dtrOfA() const { return shared_->dtrA; }
-bool MemorySerialPair::breakOfA() const { return shared_->breakA; }
-const LineSettings& MemorySerialPair::settingsOfA() const { return shared_->settingsA; }
+void MemorySerialPair::setWritesRefused(bool refused) {
+  shared_->writesRefused = refused;
+}
+void MemorySerialPair::setBreakRefused(bool refused) {
+  shared_->breakRefused = refused;
+}
+bool MemorySerialPair::dtrOfA() const {
+  return shared_->dtrA;
+}
+bool MemorySerialPair::breakOfA() const {
+  return shared_->breakA;
+}
+const LineSettings& MemorySerialPair::settingsOfA() const {
+  return shared_->settingsA;
+}
 
 }  // namespace z3u70

@@ -1,11 +1,12 @@
 // The frames on the camera line, their CRC and the byte-by-byte reassembly of
 // replies, as pure functions over bytes.
+#include "link/codec.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "link/codec.h"
 #include "link/hex.h"
 
 namespace z3u70 {
@@ -13,7 +14,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ascii(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes ascii(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 std::uint16_t finished(const Bytes& b) {
   static constexpr std::uint8_t zeros[2] = {0, 0};
@@ -97,7 +100,8 @@ TEST(BlockFrame, CarriesTheLowByteOfEachImageEntryBetweenTypeAndEtx) {
 }
 
 TEST(BlockFrame, TypeByteDecidesTheDataLength) {
-  const std::pair<std::uint8_t, std::size_t> cases[] = {{0x73, 1024}, {0x74, 1536}, {0x75, 2048}, {0x00, 2048}};
+  const std::pair<std::uint8_t, std::size_t> cases[] = {
+      {0x73, 1024}, {0x74, 1536}, {0x75, 2048}, {0x00, 2048}};
   for (auto [type, length] : cases) EXPECT_EQ(blockDataLength(type), length) << int(type);
 }
 
@@ -108,7 +112,8 @@ Bytes reply(std::array<std::uint8_t, kReplyBodySize> body) {
   return Bytes(f.begin(), f.end());
 }
 
-const std::array<std::uint8_t, kReplyBodySize> kBodyA = {0xA0, 0x60, 0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+const std::array<std::uint8_t, kReplyBodySize> kBodyA = {0xA0, 0x60, 0x03, 1, 2,  3,  4, 5,
+                                                         6,    7,    8,    9, 10, 11, 12};
 const std::array<std::uint8_t, kReplyBodySize> kBodyB = {0xA0, 0x0A, 0x01, 0x00, 0x40};
 // STX and ETX values inside the body are data.
 const std::array<std::uint8_t, kReplyBodySize> kBodyStx = {0xA0, 0x02, 0x02, 0x03, 0x02, 0x01, 0x02};
@@ -147,7 +152,9 @@ std::vector<std::string> parse(const Bytes& stream) {
   return events;
 }
 
-std::string F(const std::array<std::uint8_t, kReplyBodySize>& body) { return "F" + hex_bytes(body.data(), body.size()); }
+std::string F(const std::array<std::uint8_t, kReplyBodySize>& body) {
+  return "F" + hex_bytes(body.data(), body.size());
+}
 
 TEST(ReplyParser, ReassemblesRepliesAndDropsBrokenOnes) {
   struct Case {
@@ -157,14 +164,17 @@ TEST(ReplyParser, ReassemblesRepliesAndDropsBrokenOnes) {
   } cases[] = {
       {"one reply", reply(kBodyA), {F(kBodyA)}},
       {"two replies back to back", cat({reply(kBodyA), reply(kBodyB)}), {F(kBodyA), F(kBodyB)}},
-      {"line noise and stray ACK/NAK before a reply", cat({{0x00, 0xFF, 0x06, 0x15, 0x03, 0x06}, reply(kBodyB)}),
+      {"line noise and stray ACK/NAK before a reply",
+       cat({{0x00, 0xFF, 0x06, 0x15, 0x03, 0x06}, reply(kBodyB)}),
        {F(kBodyB)}},
       {"a lone ACK", {0x06}, {}},
       {"a lone NAK", {0x15}, {}},
       {"STX and ETX values inside the body", reply(kBodyStx), {F(kBodyStx)}},
-      {"bad CRC: dropped silently, the next reply is read", cat({withBadCrc(reply(kBodyA)), reply(kBodyB)}),
+      {"bad CRC: dropped silently, the next reply is read",
+       cat({withBadCrc(reply(kBodyA)), reply(kBodyB)}),
        {F(kBodyB)}},
-      {"missing ETX: reported once, the next STX starts afresh", cat({withoutEtx(reply(kBodyA)), reply(kBodyB)}),
+      {"missing ETX: reported once, the next STX starts afresh",
+       cat({withoutEtx(reply(kBodyA)), reply(kBodyB)}),
        {"E", F(kBodyB)}},
       {"a reply cut short swallows the start of the next; the one after is read",
        cat({{0x02, 0xA0, 0x60}, reply(kBodyB), reply(kBodyA)}),
@@ -214,7 +224,8 @@ TEST(CommandParser, TakesCommandAndBlockFramesAndRejectsBrokenOnes) {
   } cases[] = {
       {"command", Bytes(cmd.begin(), cmd.end()), {CommandParser::Result::Command}},
       {"noise, then block", cat({{0x00, 0x06}, block}), {CommandParser::Result::Block}},
-      {"bad CRC, then command", cat({badCmd, Bytes(cmd.begin(), cmd.end())}),
+      {"bad CRC, then command",
+       cat({badCmd, Bytes(cmd.begin(), cmd.end())}),
        {CommandParser::Result::Invalid, CommandParser::Result::Command}},
   };
   for (const auto& c : cases) {
@@ -242,8 +253,16 @@ TEST(HexText, ParsesDigitsPairsAndWholeTexts) {
   struct Case {
     std::string text;
     long value;
-  } values[] = {{"", 0},          {"0", 0},        {"1f", 0x1F},   {"FFFF", 0xFFFF}, {"03ff", 0x3FF},
-                {"G", -1},        {"12 ", -1},     {"-1", -1},     {"0x10", -1},     {"FFFFFFFF", 0xFFFFFFFFL},
+  } values[] = {{"", 0},
+                {"0", 0},
+                {"1f", 0x1F},
+                {"FFFF", 0xFFFF},
+                {"03ff", 0x3FF},
+                {"G", -1},
+                {"12 ", -1},
+                {"-1", -1},
+                {"0x10", -1},
+                {"FFFFFFFF", 0xFFFFFFFFL},
                 {"123456789ABCDEF", 0x89ABCDEFL}};  // longer text keeps its low 32 bits
   for (const auto& c : values) EXPECT_EQ(hex_value(c.text), c.value) << '"' << c.text << '"';
 

@@ -1,5 +1,7 @@
 // TComm, the serial component, on an in-memory line: its settings record,
 // its errors and the life of a port.
+#include "link/comm.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "link/comm.h"
 #include "platform/manual_event_loop.h"
 #include "platform/memory_serial.h"
 #include "support/harness.h"
@@ -91,7 +92,10 @@ TEST(TComm, EachPropertyOfAnOpenPortChangesItsOwnFieldOfTheSettingsAndNoOther) {
       {"no handshake", [](TComm& c) { c.SetFlowControls({}); }, "flags", 0x1013},
       {"DTR/DSR", [](TComm& c) { c.SetFlowControls({Flow::cfcDtrDsr}); }, "flags", 0x102B},
       {"XON/XOFF", [](TComm& c) { c.SetFlowControls({Flow::cfcXonXoff}); }, "flags", 0x1313},
-      {"all three", [](TComm& c) { c.SetFlowControls({Flow::cfcDtrDsr, Flow::cfcRtsCts, Flow::cfcXonXoff}); },
+      {"all three",
+       [](TComm& c) {
+         c.SetFlowControls({Flow::cfcDtrDsr, Flow::cfcRtsCts, Flow::cfcXonXoff});
+       },
        "flags", 0x232F},
       {"all three, then RTS/CTS alone clears the others",
        [](TComm& c) {
@@ -100,9 +104,13 @@ TEST(TComm, EachPropertyOfAnOpenPortChangesItsOwnFieldOfTheSettingsAndNoOther) {
        },
        "flags", 0x2017},
       {"ReceiveNotifySize", [](TComm& c) { c.SetReceiveNotifySize(1000); }, "xoffLim", 3096},
-      {"SendNotifySize keeps its low 16 bits", [](TComm& c) { c.SetSendNotifySize(0x12345); }, "xonLim", 0x2345},
-      {"EventMask", [](TComm& c) { c.SetEventMask({TCommEvents::evCts, TCommEvents::evRing}); }, "eventMask",
-       0x108 | TComm::kEvRxchar},
+      {"SendNotifySize keeps its low 16 bits", [](TComm& c) { c.SetSendNotifySize(0x12345); }, "xonLim",
+       0x2345},
+      {"EventMask",
+       [](TComm& c) {
+         c.SetEventMask({TCommEvents::evCts, TCommEvents::evRing});
+       },
+       "eventMask", 0x108 | TComm::kEvRxchar},
       {"EventMask evPerr", [](TComm& c) { c.SetEventMask({TCommEvents::evPerr}); }, "eventMask",
        0x200 | TComm::kEvRxchar},
   };
@@ -377,7 +385,9 @@ TEST(TComm, AFailedDeviceOutlivesItsOwnFailureNotification) {
   } factory{log};
   ManualEventLoop loop;
   TComm comm{factory, &loop};
-  comm.OnCommLost = [&](TComm& c, const std::string&) { log.push_back(c.IsOpen() ? "lost, open" : "lost, closed"); };
+  comm.OnCommLost = [&](TComm& c, const std::string&) {
+    log.push_back(c.IsOpen() ? "lost, open" : "lost, closed");
+  };
   comm.Open();
   factory.made->fail();
   loop.runPending();

@@ -27,9 +27,18 @@ std::vector<SequenceCase> sequenceCases() {
       {"Kizu", Page::Kizu, twoWords},
       {"Copy", Page::Copy, twoWords},
       {"Easy", Page::Easy,
-       frames({{0x31, 0x60, 0x00}, {0x31, 0x60, 0x01}, {0x31, 0x60, 0x02}, {0x31, 0x60, 0x03},
-               {0x31, 0x60, 0x04}, {0x31, 0x60, 0x05}, {0x31, 0x60, 0x06}, {0x31, 0x60, 0x07},
-               {0x31, 0x60, 0x08}, {0x31, 0x60, 0x09}, {0x31, 0x60, 0x0A}, {0x31, 0x60, 0x0B},
+       frames({{0x31, 0x60, 0x00},
+               {0x31, 0x60, 0x01},
+               {0x31, 0x60, 0x02},
+               {0x31, 0x60, 0x03},
+               {0x31, 0x60, 0x04},
+               {0x31, 0x60, 0x05},
+               {0x31, 0x60, 0x06},
+               {0x31, 0x60, 0x07},
+               {0x31, 0x60, 0x08},
+               {0x31, 0x60, 0x09},
+               {0x31, 0x60, 0x0A},
+               {0x31, 0x60, 0x0B},
                {0x31, 0x0C, 0x01, 0x51}})},
       {"Line", Page::Line, frames({{0x31, 0x0A, 0x01}, {0x31, 0x0A, 0x40}, {0x31, 0x53}, {0x31, 0x5B}})},
       {"Easy2 (MASK_POS 64)", Page::Easy2,
@@ -192,11 +201,18 @@ TEST(Receiving, AssemblesRepliesWhateverWayTheyArriveAndDropsBrokenOnes) {
     int etxMessages;
   } cases[] = {
       {"whole reply", {good}, frames({{0x31, 0x60, 0x01}}), 0},
-      {"7 bytes, then 12", {Frame(good.begin(), good.begin() + 7), Frame(good.begin() + 7, good.end())},
-       frames({{0x31, 0x60, 0x01}}), 0},
-      {"two replies in one notification", {join({good, good})}, frames({{0x31, 0x60, 0x01}, {0x31, 0x60, 0x02}}), 0},
-      {"ACK, NAK and noise around a reply", {join({{0x06, 0x15, 0x00}, good, {0x06}})},
-       frames({{0x31, 0x60, 0x01}}), 0},
+      {"7 bytes, then 12",
+       {Frame(good.begin(), good.begin() + 7), Frame(good.begin() + 7, good.end())},
+       frames({{0x31, 0x60, 0x01}}),
+       0},
+      {"two replies in one notification",
+       {join({good, good})},
+       frames({{0x31, 0x60, 0x01}, {0x31, 0x60, 0x02}}),
+       0},
+      {"ACK, NAK and noise around a reply",
+       {join({{0x06, 0x15, 0x00}, good, {0x06}})},
+       frames({{0x31, 0x60, 0x01}}),
+       0},
       {"lone ACK", {{0x06}}, {}, 0},
       {"bad CRC: silent", {badCrc}, {}, 0},
       {"missing ETX: reported, not decoded", {noEtx}, {}, 1},
@@ -208,7 +224,8 @@ TEST(Receiving, AssemblesRepliesWhateverWayTheyArriveAndDropsBrokenOnes) {
     ASSERT_EQ(h.sent(), frames({{0x31, 0x60, 0x00}}));
     for (std::size_t i = 0; i < c.notifications.size(); ++i) {
       h.fromCamera(c.notifications[i]);
-      if (i + 1 < c.notifications.size()) EXPECT_TRUE(h.sent().empty()) << "nothing before the frame is whole";
+      if (i + 1 < c.notifications.size())
+        EXPECT_TRUE(h.sent().empty()) << "nothing before the frame is whole";
     }
     EXPECT_EQ(h.sent(), c.next);
     ASSERT_EQ(static_cast<int>(h.dialogs.messages.size()), c.etxMessages);
@@ -239,7 +256,10 @@ TEST(Cursor, TheHourglassShowsWhileACommandIsAwaitedAndGoesTenMillisecondsAfterI
     CursorShape atOnce, after10ms;
   } cases[] = {
       {"a read", {0x31, 0x60, 0x00}, CursorShape::Hourglass, CursorShape::Hourglass},
-      {"camera reset (P0 F1): normal cursor, 10 ms late", {0xF1}, CursorShape::Hourglass, CursorShape::Normal},
+      {"camera reset (P0 F1): normal cursor, 10 ms late",
+       {0xF1},
+       CursorShape::Hourglass,
+       CursorShape::Normal},
       {"preset item 0", {0x21, 0x20, 0x00}, CursorShape::Hourglass, CursorShape::Normal},
       {"preset item 1", {0x21, 0x20, 0x01}, CursorShape::Hourglass, CursorShape::Hourglass},
   };

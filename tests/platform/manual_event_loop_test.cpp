@@ -1,5 +1,7 @@
 // The hand-driven loop every logic test runs on: its timers must behave as
 // the toolkit timers the tool was written for, or timing tests lie.
+#include "platform/manual_event_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "platform/manual_event_loop.h"
 
 namespace z3u70 {
 namespace {
@@ -66,8 +66,8 @@ TEST(ManualEventLoop, FiresTicksOfSeveralTimersInTimeOrderAndRunsPostedWorkAfter
   slow->setEnabled(true);
   fast->setEnabled(true);
   loop.advance(60);
-  const std::vector<std::string> expected = {"fast@20", "posted@20", "slow@30", "fast@40",
-                                             "posted@40", "slow@60", "fast@60", "posted@60"};
+  const std::vector<std::string> expected = {"fast@20",   "posted@20", "slow@30", "fast@40",
+                                             "posted@40", "slow@60",   "fast@60", "posted@60"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(loop.nowMs(), 60);
 }

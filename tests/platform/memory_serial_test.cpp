@@ -1,12 +1,13 @@
 // The in-memory line between the tool and the simulated camera: it must
 // deliver and announce bytes as a real port does, or link tests lie.
+#include "platform/memory_serial.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/manual_event_loop.h"
-#include "platform/memory_serial.h"
 
 namespace z3u70 {
 namespace {
