@@ -305,7 +305,12 @@ class RadioGroupView : public ControlView {
 
  private:
   void rebuild() {
-    for (auto* b : buttons_) delete b;
+    // The items may change from inside one of the old buttons' own click.
+    for (auto* b : buttons_) {
+      grid_->removeWidget(b);
+      b->hide();
+      b->deleteLater();
+    }
     buttons_.clear();
     items_ = control_.items();
     columns_ = control_.columns();
@@ -701,7 +706,10 @@ class StatusBarView : public ControlView {
   void syncState() override {
     const auto& panels = control_.panels();
     if (labels_.size() != panels.size()) {
-      for (auto* l : labels_) delete l;
+      for (auto* l : labels_) {
+        bar_->removeWidget(l);
+        l->deleteLater();
+      }
       labels_.clear();
       for (std::size_t i = 0; i < panels.size(); ++i) {
         auto* l = new QLabel(bar_);
