@@ -1,6 +1,7 @@
 // The real program on a pseudo-terminal: it opens the port it is given,
 // starts reading the Easy page, and sends the next step once answered.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -15,8 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "link/codec.h"
 
@@ -110,7 +109,8 @@ TEST_F(AdjustOnPty, ReadsTheEasyPageStepByStep) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
 
   EXPECT_EQ(readBytes(master_, kCommandFrameSize, deadline), command({0x31, 0x60, 0x00}))
-      << "program output:\n" << programOutput();
+      << "program output:\n"
+      << programOutput();
 
   std::array<std::uint8_t, kReplyBodySize> body{};
   body[0] = 0xA0;  // a normal answer to status item 0, all values zero
@@ -119,7 +119,8 @@ TEST_F(AdjustOnPty, ReadsTheEasyPageStepByStep) {
   ASSERT_EQ(write(master_, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
 
   EXPECT_EQ(readBytes(master_, kCommandFrameSize, deadline), command({0x31, 0x60, 0x01}))
-      << "program output:\n" << programOutput();
+      << "program output:\n"
+      << programOutput();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The product's devices against real endpoints: a serial port on a
 // pseudo-terminal and a serial device server played by a local TCP server.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/qt_serial_device.h"

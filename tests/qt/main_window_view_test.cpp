@@ -1,14 +1,14 @@
 // The generated window over the real main window model: what start-up and a
 // page read do to the tab strip and the page control, and a tab picked by
 // the user reaching the right page's read sequence although most tabs hide.
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QAction>
-
-#include <gtest/gtest.h>
 
 #include "qt/qt_app.h"
 #include "support/harness.h"

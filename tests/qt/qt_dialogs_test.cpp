@@ -1,10 +1,11 @@
 // File dialog filters in the tool's description|pattern form, and the
 // hourglass that must not stack up.
-#include <QApplication>
+#include "platform/qt/qt_dialogs.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/qt_dialogs.h"
+#include <QApplication>
+
 #include "qt/qt_app.h"
 
 namespace z3u70 {

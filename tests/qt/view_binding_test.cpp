@@ -1,6 +1,8 @@
 // The generated view against a small table of its own: model writes show in
 // the widgets without coming back as user actions, user input reaches the
 // handlers through the model, and the page strip keeps the model's indices.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +20,6 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_event_loop.h"
 #include "qt/qt_app.h"
@@ -40,9 +40,23 @@ std::vector<ControlDef> smallWindow() {
       {.kind = K::MenuItem, .name = "Secret", .parent = "File", .caption = "Secret", .visible = false},
       {.kind = K::Panel, .name = "Top"},
       {.kind = K::Button, .name = "Go", .parent = "Top", .caption = "Go", .row = 0, .col = 0},
-      {.kind = K::Edit, .name = "IdEdit", .parent = "Top", .caption = "ID", .maxLength = 3, .row = 0, .col = 1},
-      {.kind = K::UpDown, .name = "IdUpDown", .parent = "Top", .min = 0, .max = 255, .position = 1, .wrap = true,
-       .associate = "IdEdit", .row = 0, .col = 2},
+      {.kind = K::Edit,
+       .name = "IdEdit",
+       .parent = "Top",
+       .caption = "ID",
+       .maxLength = 3,
+       .row = 0,
+       .col = 1},
+      {.kind = K::UpDown,
+       .name = "IdUpDown",
+       .parent = "Top",
+       .min = 0,
+       .max = 255,
+       .position = 1,
+       .wrap = true,
+       .associate = "IdEdit",
+       .row = 0,
+       .col = 2},
       {.kind = K::PageControl, .name = "Pages"},
       {.kind = K::TabSheet, .name = "Sheet0", .parent = "Pages", .caption = "Zero"},
       {.kind = K::TabSheet, .name = "Sheet1", .parent = "Pages", .caption = "One"},
@@ -50,7 +64,11 @@ std::vector<ControlDef> smallWindow() {
       {.kind = K::TabSheet, .name = "Sheet3", .parent = "Pages", .caption = "Three"},
       {.kind = K::Panel, .name = "Body", .parent = "Sheet1"},
       {.kind = K::CheckBox, .name = "Check", .parent = "Body", .caption = "Check"},
-      {.kind = K::RadioGroup, .name = "Mode", .parent = "Body", .caption = "Mode", .items = {"A", "B", "C"},
+      {.kind = K::RadioGroup,
+       .name = "Mode",
+       .parent = "Body",
+       .caption = "Mode",
+       .items = {"A", "B", "C"},
        .columns = 2},
       {.kind = K::TrackBar, .name = "Bar", .parent = "Body", .caption = "Level", .min = 0, .max = 20},
       {.kind = K::ComboBox, .name = "Pick", .parent = "Body", .items = {"x", "y"}},
@@ -117,22 +135,24 @@ TEST_F(ViewBinding, ModelWritesShowWithoutComingBackAsUserActions) {
     std::function<int()> handlerRuns;
   };
   const std::vector<Case> cases = {
-      {"check box", [&] { model["Check"].setChecked(true); }, [&] { return w<QCheckBox>("Check")->isChecked(); },
-       [&] { return clicks["Check"]; }},
+      {"check box", [&] { model["Check"].setChecked(true); },
+       [&] { return w<QCheckBox>("Check")->isChecked(); }, [&] { return clicks["Check"]; }},
       {"radio group", [&] { model["Mode"].setItemIndex(2); }, [&] { return modeButton("C")->isChecked(); },
        [&] { return clicks["Mode"]; }},
       {"track bar", [&] { model["Bar"].setPosition(7); }, [&] { return w<QSlider>("Bar")->value() == 7; },
        [&] { return changes["Bar"]; }},
       // Code sets a combo box silently.
-      {"combo box", [&] { model["Pick"].setItemIndex(1); }, [&] { return w<QComboBox>("Pick")->currentIndex() == 1; },
-       [&] { return changes["Pick"] + 1; }},
+      {"combo box", [&] { model["Pick"].setItemIndex(1); },
+       [&] { return w<QComboBox>("Pick")->currentIndex() == 1; }, [&] { return changes["Pick"] + 1; }},
       // The length limit is the user's: text from code is shown whole.
       {"edit, longer than its limit", [&] { model["Hex"].setText("ABCD"); },
        [&] { return w<QLineEdit>("Hex")->text() == "ABCD"; }, [&] { return changes["Hex"]; }},
       {"memo lines", [&] { model["Log"].setText("one\r\ntwo\r\n"); },
-       [&] { return w<QPlainTextEdit>("Log")->toPlainText() == "one\ntwo\n"; }, [&] { return changes["Log"]; }},
+       [&] { return w<QPlainTextEdit>("Log")->toPlainText() == "one\ntwo\n"; },
+       [&] { return changes["Log"]; }},
       // An up-down moved by code writes its edit, whose handler runs once.
-      {"up-down", [&] { model["IdUpDown"].setPosition(42); }, [&] { return w<QLineEdit>("IdEdit")->text() == "42"; },
+      {"up-down", [&] { model["IdUpDown"].setPosition(42); },
+       [&] { return w<QLineEdit>("IdEdit")->text() == "42"; },
        [&] { return changes["IdEdit"] + clicks["IdUpDown"]; }},
       {"status panel", [&] { model["Status"].setPanelText(2, "A0600000"); },
        [&] { return view->findChild<QLabel*>("Status.panel2")->text() == "A0600000"; }, [] { return 1; }},
@@ -175,8 +195,8 @@ TEST_F(ViewBinding, UserInputReachesTheHandlersThroughTheModel) {
   const std::vector<Case> cases = {
       {"button", [&] { QTest::mouseClick(w<QPushButton>("Go"), Qt::LeftButton); }, [] { return true; },
        [&] { return clicks["Go"]; }, 1},
-      {"button by keyboard", [&] { QTest::keyClick(w<QPushButton>("Go"), Qt::Key_Space); }, [] { return true; },
-       [&] { return clicks["Go"]; }, 1},
+      {"button by keyboard", [&] { QTest::keyClick(w<QPushButton>("Go"), Qt::Key_Space); },
+       [] { return true; }, [&] { return clicks["Go"]; }, 1},
       {"check box", [&] { QTest::mouseClick(w<QCheckBox>("Check"), Qt::LeftButton); },
        [&] { return model["Check"].checked(); }, [&] { return clicks["Check"]; }, 1},
       // On its circle: a stretched radio button takes clicks on its circle and text only.
@@ -184,17 +204,18 @@ TEST_F(ViewBinding, UserInputReachesTheHandlersThroughTheModel) {
        [&] { return model["Mode"].itemIndex() == 1; }, [&] { return clicks["Mode"]; }, 1},
       {"track bar", [&] { QTest::keyClick(w<QSlider>("Bar"), Qt::Key_Right); },
        [&] { return model["Bar"].position() == 1; }, [&] { return changes["Bar"]; }, 1},
-      {"combo box", [&] { emit w<QComboBox>("Pick")->activated(1); }, [&] { return model["Pick"].itemIndex() == 1; },
-       [&] { return changes["Pick"]; }, 1},
+      {"combo box", [&] { emit w<QComboBox>("Pick")->activated(1); },
+       [&] { return model["Pick"].itemIndex() == 1; }, [&] { return changes["Pick"]; }, 1},
       // An edit's change handler runs on every keystroke.
-      {"edit", [&] { QTest::keyClicks(w<QLineEdit>("Hex"), "7F"); }, [&] { return model["Hex"].text() == "7F"; },
-       [&] { return changes["Hex"]; }, 2},
-      {"menu item", [&] { view->action("Load")->trigger(); }, [] { return true; }, [&] { return clicks["Load"]; }, 1},
+      {"edit", [&] { QTest::keyClicks(w<QLineEdit>("Hex"), "7F"); },
+       [&] { return model["Hex"].text() == "7F"; }, [&] { return changes["Hex"]; }, 2},
+      {"menu item", [&] { view->action("Load")->trigger(); }, [] { return true; },
+       [&] { return clicks["Load"]; }, 1},
       {"up-down arrow", [&] { w<SpinButton>("IdUpDown")->upButton()->click(); },
        [&] { return model["IdUpDown"].position() == 2 && model["IdEdit"].text() == "2"; },
        [&] { return changes["IdEdit"]; }, 1},
-      {"page tab", [&] { tabs()->tabBar()->setCurrentIndex(3); }, [&] { return model["Pages"].activePage() == 3; },
-       [&] { return changes["Pages"]; }, 1},
+      {"page tab", [&] { tabs()->tabBar()->setCurrentIndex(3); },
+       [&] { return model["Pages"].activePage() == 3; }, [&] { return changes["Pages"]; }, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

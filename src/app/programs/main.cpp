@@ -44,7 +44,9 @@ class ConsoleDialogs : public Dialogs {
  public:
   Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) override {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::AbortRetryIgnore ? Answer::Ignore : Answer::Cancel;
+    return buttons == Buttons::Ok                 ? Answer::Ok
+           : buttons == Buttons::AbortRetryIgnore ? Answer::Ignore
+                                                  : Answer::Cancel;
   }
   void showError(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
   std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
@@ -83,12 +85,13 @@ int main(int argc, char* argv[]) {
   QCommandLineParser cli;
   cli.setApplicationDescription("Z3U70 Camera Adjust Tool");
   cli.addHelpOption();
-  QCommandLineOption portOpt("port", "Camera port: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT "
-                                     "for a serial device server. Default: the first serial port.",
+  QCommandLineOption portOpt("port",
+                             "Camera port: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT "
+                             "for a serial device server. Default: the first serial port.",
                              "NAME");
   QCommandLineOption simOpt("simulate", "Talk to the built-in simulated camera instead of a port.");
-  QCommandLineOption shotOpt("screenshot", "Save a picture of the window to FILE once the page is read, then quit.",
-                             "FILE");
+  QCommandLineOption shotOpt(
+      "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
   QCommandLineOption pageOpt("page", "With --screenshot: the page to show (its tab caption, e.g. Easy2).",
                              "CAPTION");
   cli.addOptions({portOpt, simOpt, shotOpt, pageOpt});

@@ -10,7 +10,9 @@ namespace z3u70 {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');

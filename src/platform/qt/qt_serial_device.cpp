@@ -68,7 +68,9 @@ QtSerialDevice::QtSerialDevice(std::string name) : name_(std::move(name)) {
                    [this](QSerialPort::SerialPortError e) { onPortError(e); });
 }
 
-QtSerialDevice::~QtSerialDevice() { close(); }
+QtSerialDevice::~QtSerialDevice() {
+  close();
+}
 
 bool QtSerialDevice::open() {
   if (port_.isOpen()) return true;
@@ -98,11 +100,11 @@ void QtSerialDevice::applySettings(const LineSettings& s) {
   port_.setBaudRate(s.baudRate);
   port_.setDataBits(static_cast<QSerialPort::DataBits>(std::clamp(s.dataBits, 5, 8)));
   static constexpr QSerialPort::Parity kParity[] = {QSerialPort::NoParity, QSerialPort::OddParity,
-                                                   QSerialPort::EvenParity, QSerialPort::MarkParity,
-                                                   QSerialPort::SpaceParity};
+                                                    QSerialPort::EvenParity, QSerialPort::MarkParity,
+                                                    QSerialPort::SpaceParity};
   port_.setParity(kParity[std::clamp(s.parity, 0, 4)]);
   static constexpr QSerialPort::StopBits kStop[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
-                                                   QSerialPort::TwoStop};
+                                                    QSerialPort::TwoStop};
   port_.setStopBits(kStop[std::clamp(s.stopBits, 0, 2)]);
   // QSerialPort has no DTR/DSR handshake; the camera line never asks for it.
   port_.setFlowControl(s.rtsCts    ? QSerialPort::HardwareControl
@@ -220,7 +222,9 @@ QtTcpDevice::QtTcpDevice(std::string host, std::uint16_t port) : host_(std::move
   QObject::connect(&socket_, &QTcpSocket::errorOccurred, &notifier_, lost);
 }
 
-QtTcpDevice::~QtTcpDevice() { close(); }
+QtTcpDevice::~QtTcpDevice() {
+  close();
+}
 
 bool QtTcpDevice::open() {
   if (open_) return true;

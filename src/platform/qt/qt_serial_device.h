@@ -25,7 +25,11 @@ class QtDeviceNotifier : public QObject {
   void announceArrival();
   void announceFailure(const std::string& why);
   // Drops announcements already queued (the device was closed).
-  void invalidate() { ++generation_; arrivalPending_ = false; failed_ = false; }
+  void invalidate() {
+    ++generation_;
+    arrivalPending_ = false;
+    failed_ = false;
+  }
 
  private:
   std::function<void()> onReadyRead_;
@@ -53,7 +57,9 @@ class QtSerialDevice : public SerialDevice {
   void setDtr(bool on) override;
   bool setBreak(bool on) override;
   void setReadyRead(std::function<void()> cb) override { notifier_.setReadyRead(std::move(cb)); }
-  void setOnError(std::function<void(const std::string&)> cb) override { notifier_.setOnError(std::move(cb)); }
+  void setOnError(std::function<void(const std::string&)> cb) override {
+    notifier_.setOnError(std::move(cb));
+  }
 
   // Why the last open failed, for messages and logs.
   const std::string& lastError() const { return lastError_; }
@@ -90,7 +96,9 @@ class QtTcpDevice : public SerialDevice {
   void setDtr(bool) override {}
   bool setBreak(bool) override { return open_; }
   void setReadyRead(std::function<void()> cb) override { notifier_.setReadyRead(std::move(cb)); }
-  void setOnError(std::function<void(const std::string&)> cb) override { notifier_.setOnError(std::move(cb)); }
+  void setOnError(std::function<void(const std::string&)> cb) override {
+    notifier_.setOnError(std::move(cb));
+  }
 
   const std::string& lastError() const { return lastError_; }
 

@@ -23,8 +23,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <charconv>
@@ -37,7 +37,9 @@ namespace z3u70 {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // The kinds that show no caption of their own get a label beside them.
 bool captionBeside(Kind k) {
@@ -49,7 +51,9 @@ bool takesMouse(Kind k) {
   return k == Kind::Label || k == Kind::Panel || k == Kind::GroupBox || k == Kind::Shape || k == Kind::Button;
 }
 
-const ControlDef* defOf(MainView& main, const Control& c) { return main.model().definition(c.name()); }
+const ControlDef* defOf(MainView& main, const Control& c) {
+  return main.model().definition(c.name());
+}
 
 }  // namespace
 
@@ -188,7 +192,8 @@ bool ControlView::handleKey(QObject* watched, QEvent* event) {
   if (result == key) return false;
   if (result == 0) return true;  // the handler dropped the key
   // The handler replaced the key: type the replacement instead.
-  QKeyEvent replaced(QEvent::KeyPress, 0, ke->modifiers(), QString(QChar(static_cast<unsigned char>(result))));
+  QKeyEvent replaced(QEvent::KeyPress, 0, ke->modifiers(),
+                     QString(QChar(static_cast<unsigned char>(result))));
   forwardingKey_ = true;
   QCoreApplication::sendEvent(watched, &replaced);
   forwardingKey_ = false;
@@ -322,7 +327,8 @@ class RadioGroupView : public ControlView {
       auto* r = new QRadioButton(q(items_[i]), box_);
       r->setAutoExclusive(false);
       grid_->addWidget(r, i % perColumn, i / perColumn);
-      QObject::connect(r, &QRadioButton::clicked, this, [this, i] { act([this, i] { control_.userSelect(i); }); });
+      QObject::connect(r, &QRadioButton::clicked, this,
+                       [this, i] { act([this, i] { control_.userSelect(i); }); });
       buttons_.push_back(r);
     }
   }
@@ -356,7 +362,8 @@ class TrackBarView : public ControlView {
     slider_->setValue(control_.position());
     value_->setText(QString::number(control_.position()));
     // Room for the longest number of the range, so the bar does not move.
-    const int digits = std::max(QString::number(control_.min()).size(), QString::number(control_.max()).size());
+    const int digits =
+        std::max(QString::number(control_.min()).size(), QString::number(control_.max()).size());
     value_->setFixedWidth(value_->fontMetrics().horizontalAdvance(QString(digits, QChar('0'))) + 2);
   }
 
@@ -384,7 +391,8 @@ class EditView : public ControlView {
     const QString t = q(control_.text());
     // The length limit is the user's: a longer text written by code is shown
     // whole (QLineEdit would cut it), and typing cannot make it longer.
-    edit_->setMaxLength(control_.maxLength() > 0 ? std::max(control_.maxLength(), static_cast<int>(t.size())) : 32767);
+    edit_->setMaxLength(control_.maxLength() > 0 ? std::max(control_.maxLength(), static_cast<int>(t.size()))
+                                                 : 32767);
     edit_->setEchoMode(control_.passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
     edit_->setReadOnly(control_.readOnly());
     if (edit_->text() != t) {
@@ -405,7 +413,8 @@ class EditView : public ControlView {
       Control& ud = upDown_->control();
       int v = 0;
       auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (!text.empty() && ec == std::errc() && p == text.data() + text.size() && v >= ud.min() && v <= ud.max())
+      if (!text.empty() && ec == std::errc() && p == text.data() + text.size() && v >= ud.min() &&
+          v <= ud.max())
         ud.userSetPosition(v);
     });
     if (upDown_) upDown_->sync();

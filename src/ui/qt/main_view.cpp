@@ -80,7 +80,9 @@ void MainView::focusControl(const std::string& name) {
   }
 }
 
-int MainView::scaled(int designPixels) const { return static_cast<int>(designPixels * scale_ + 0.5); }
+int MainView::scaled(int designPixels) const {
+  return static_cast<int>(designPixels * scale_ + 0.5);
+}
 
 void MainView::build() {
   central_ = new QWidget(this);
@@ -149,7 +151,8 @@ void MainView::layOut(ControlView& container) {
   else if (kind == Kind::GroupBox)
     grid->setContentsMargins(4, 0, 4, 2);
   else
-    grid->setContentsMargins(container.control().parent() ? 0 : 2, 1, container.control().parent() ? 0 : 2, 1);
+    grid->setContentsMargins(container.control().parent() ? 0 : 2, 1, container.control().parent() ? 0 : 2,
+                             1);
   // The window's own bar spaces its read-outs apart; inside pages space is short.
   grid->setHorizontalSpacing(container.control().parent() ? 4 : 12);
   grid->setVerticalSpacing(2);
@@ -194,7 +197,8 @@ void MainView::fitToContents(bool initial) {
       auto* tabs = static_cast<QTabWidget*>(v->widget());
       QSize inStrip(0, 0);
       for (int i = 0; i < tabs->count(); ++i) inStrip = inStrip.expandedTo(tabs->widget(i)->sizeHint());
-      hint += QSize(std::max(0, pageMax.width() - inStrip.width()), std::max(0, pageMax.height() - inStrip.height()));
+      hint += QSize(std::max(0, pageMax.width() - inStrip.width()),
+                    std::max(0, pageMax.height() - inStrip.height()));
     }
   // A page cut to the limit in one direction scrolls in it; its scroll bar
   // takes room from the other.
