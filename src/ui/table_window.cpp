@@ -47,12 +47,15 @@ std::vector<ControlDef> window() {
       {.kind = K::TabSheet, .name = "TabSheet7", .parent = "PageControl1", .caption = "AF"},
 
       // Page panels: disabled while a page is being read.
-      {.kind = K::Panel, .name = "Panel3", .parent = "TabSheet1"},
+      // The CCD timing and colour controls: never shown, but they hold values
+      // the decoders write and their handlers still send.
+      {.kind = K::Panel, .name = "Panel3", .parent = "TabSheet1", .visible = false},
       {.kind = K::Panel, .name = "Panel2", .parent = "TabSheet2"},
       {.kind = K::Panel, .name = "Panel6", .parent = "TabSheet5"},
       {.kind = K::Panel, .name = "Panel7", .parent = "CopySheet"},
-      {.kind = K::Panel, .name = "Panel4", .parent = "TabSheet3"},
-      {.kind = K::Panel, .name = "Panel5", .parent = "TabSheet4"},
+      // The Easy and Line controls wait for a full read before the first action.
+      {.kind = K::Panel, .name = "Panel4", .parent = "TabSheet3", .enabled = false},
+      {.kind = K::Panel, .name = "Panel5", .parent = "TabSheet4", .enabled = false},
 
       {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {150, 200, 200, 40}},
   };

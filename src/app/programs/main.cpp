@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -130,6 +131,15 @@ int main(int argc, char* argv[]) {
   cursor.setWindow(&view);
   window.onCloseWindow = [&view] { view.close(); };
   window.onFocusControl = [&view](const std::string& name) { view.focusControl(name); };
+  // The push-switch window: its keys come with the push-switch panel; until
+  // then the menu opens the (empty) window, not modal, as it will later.
+  QWidget switchWindow(&view, Qt::Tool);
+  switchWindow.setWindowTitle("SW");
+  switchWindow.setFixedSize(240, 160);
+  window.onShowSwitchWindow = [&switchWindow] {
+    switchWindow.show();
+    switchWindow.raise();
+  };
   view.onCloseRequested = [&window] { window.FormDestroy(); };
 
   view.show();
