@@ -1,6 +1,6 @@
 // z3u70-adjust: the camera adjust tool.
 //
-//   z3u70-adjust [--port NAME] [--simulate] [--screenshot FILE [--page CAPTION]]
+//   z3u70-adjust [--port NAME] [--simulate] [--log FILE] [--screenshot FILE [--page CAPTION]]
 //
 // The camera is on COM1 unless --port names another port (COMn, a device
 // path, tcp://HOST:PORT); --simulate talks to the built-in simulated camera.
@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 
 #include "app/main_window.h"
+#include "link/wire_log.h"
 #include "platform/memory_serial.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
@@ -93,9 +95,10 @@ int main(int argc, char* argv[]) {
   QCommandLineOption simOpt("simulate", "Talk to the built-in simulated camera instead of a port.");
   QCommandLineOption shotOpt(
       "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
+  QCommandLineOption logOpt("log", "Write every frame sent and received to FILE (the wire log).", "FILE");
   QCommandLineOption pageOpt("page", "With --screenshot: the page to show (its tab caption, e.g. Easy2).",
                              "CAPTION");
-  cli.addOptions({portOpt, simOpt, shotOpt, pageOpt});
+  cli.addOptions({portOpt, simOpt, logOpt, shotOpt, pageOpt});
   cli.process(app);
   if (cli.isSet(portOpt) && cli.isSet(simOpt)) {
     std::fprintf(stderr, "z3u70-adjust: --port and --simulate exclude each other\n");
@@ -126,6 +129,23 @@ int main(int argc, char* argv[]) {
   }
 
   TFZ3K7 window(Platform{loop, *ports, dialogs, cursor});
+
+  // The wire log sees frames whole, as the link sends and accepts them, so a
+  // frame's first and last byte carry the same time here.
+  std::ofstream logFile;
+  std::unique_ptr<WireLog> wireLog;
+  if (cli.isSet(logOpt)) {
+    logFile.open(cli.value(logOpt).toStdString(), std::ios::out | std::ios::app);
+    if (!logFile) {
+      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s\n", qPrintable(cli.value(logOpt)));
+      return 2;
+    }
+    wireLog = std::make_unique<WireLog>(logFile, WireSide::Tool);
+    window.link.wireTap = [&wireLog, &loop](bool outgoing, const std::uint8_t* bytes, std::size_t count) {
+      const std::int64_t us = loop.nowMs() * 1000;
+      wireLog->frame(outgoing, bytes, count, us, us);
+    };
+  }
   MainView view(window.controls);
   qtDialogs.setWindow(&view);
   cursor.setWindow(&view);
