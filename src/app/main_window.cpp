@@ -49,27 +49,26 @@ void TFZ3K7::bindHandlers() {
 }
 
 void TFZ3K7::FormCreate() {
-  // 1. No page request waits yet.
+  // No page request waits yet.
   link.queue().clear();
   controls["Order"].setCaption("0");
-  // 2. Only "Easy" and "Easy2" are shown until the service code is entered.
+  // Only "Easy" and "Easy2" are shown until the service code is entered.
   auto& pages = controls["PageControl1"];
   const auto sheets = pages.pages();
   for (int i = 0; i < static_cast<int>(sheets.size()); ++i)
     sheets[i]->setTabVisible(i == tables::Easy || i == tables::Easy2);
-  // 3.
+  // The copy page's completion mark shows only after a copy.
   if (auto* done = controls.find("complete2")) done->setVisible(false);
-  // 4.
+  // The service code starts empty.
   controls["pwl"].setText("");
-  // 5.
+  // Start on "Easy"; its read sequence follows once the link is up.
   pages.setActivePage(tables::Easy);
-  // 6.
+  // No defect workflow owns the link; the service pages start clean.
   link.DefectLock = 0;
   if (creationSteps.clearDebugWriteFlags) creationSteps.clearDebugWriteFlags();
   if (creationSteps.resetCcdTimingValue) creationSteps.resetCcdTimingValue();
-  // 7.
   controls["Title"].setCaption(" Z3U70 Camera Adjust Tool");
-  // 8. Opens the port and starts reading the "Easy" page.
+  // Opens the port and starts reading the "Easy" page.
   try {
     link.Trans_Create();
   } catch (const ECommError& e) {
@@ -77,9 +76,9 @@ void TFZ3K7::FormCreate() {
     platform.dialogs.showError(e.what());
     return;
   }
-  // 9.
+  // The lens starts in direct mode (no current-position polling).
   controls["CurrentCheck"].setChecked(false);
-  // 10.
+  // No auto-focus samples yet.
   if (creationSteps.clearAfSampling) creationSteps.clearAfSampling();
 }
 
