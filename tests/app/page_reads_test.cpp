@@ -9,12 +9,6 @@
 namespace z3u70::testing {
 namespace {
 
-Frame pl(std::initializer_list<std::uint8_t> bytes) {
-  Frame f(bytes);
-  f.resize(kPayloadSize, 0);
-  return f;
-}
-
 // One property of one control, as text.
 struct Shown {
   const char* control;

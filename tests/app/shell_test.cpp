@@ -9,18 +9,6 @@
 namespace z3u70::testing {
 namespace {
 
-Frame pl(std::initializer_list<std::uint8_t> bytes) {
-  Frame f(bytes);
-  f.resize(kPayloadSize, 0);
-  return f;
-}
-
-std::vector<Frame> payloads(Harness& h) {
-  std::vector<Frame> out;
-  for (const auto& f : h.sent()) out.push_back(Harness::payload(f));
-  return out;
-}
-
 std::vector<bool> tabsShown(Harness& h) {
   std::vector<bool> out;
   for (const Control* sheet : h["PageControl1"].pages()) out.push_back(sheet->tabVisible());
@@ -43,7 +31,7 @@ TEST(FormCreate, ShowsTheEasyPageWithOnlyTheCustomerPagesAndStartsReading) {
   EXPECT_FALSE(h["complete2"].visible());
   EXPECT_EQ(h.w().PwlMissCount, 0);
   EXPECT_EQ(h["StatusBar1"].panelText(0), "Comm. Connecting");
-  EXPECT_EQ(payloads(h), std::vector<Frame>{pl({0x31, 0x60, 0x00})});
+  EXPECT_EQ(h.sentPayloads(), std::vector<Frame>{pl({0x31, 0x60, 0x00})});
   EXPECT_STREQ(TFZ3K7::kCaption, "Z3U70");
 }
 
@@ -225,7 +213,7 @@ TEST(CameraCommands, SentOnlyWhileTheLinkIsFree) {
     h["CommMode"].setItemIndex(-1);
     h.sent();
     k.act(h);
-    EXPECT_EQ(payloads(h), std::vector<Frame>{k.payload});
+    EXPECT_EQ(h.sentPayloads(), std::vector<Frame>{k.payload});
   }
 }
 

@@ -41,16 +41,7 @@ class Decoder : public ::testing::Test {
   }
   void showPage(int page) { h["PageControl1"].setActivePage(page); }
   // The payloads sent since the last look.
-  std::vector<Frame> payloads() {
-    std::vector<Frame> out;
-    for (const auto& f : h.sent()) out.push_back(Harness::payload(f));
-    return out;
-  }
-  static Frame pl(std::initializer_list<std::uint8_t> bytes) {
-    Frame f(bytes);
-    f.resize(kPayloadSize, 0);
-    return f;
-  }
+  std::vector<Frame> payloads() { return h.sentPayloads(); }
   Harness h;
 };
 

@@ -38,6 +38,18 @@ std::vector<Frame> Harness::sent() {
 
 Frame Harness::payload(const Frame& frame) { return Frame(frame.begin() + 1, frame.begin() + 15); }
 
+std::vector<Frame> Harness::sentPayloads() {
+  std::vector<Frame> out;
+  for (const auto& f : sent()) out.push_back(payload(f));
+  return out;
+}
+
+Frame pl(std::initializer_list<std::uint8_t> bytes) {
+  Frame f(bytes);
+  f.resize(kPayloadSize, 0);
+  return f;
+}
+
 void Harness::fromCamera(const Frame& bytes) {
   camera->write(bytes.data(), bytes.size());
   loop.runPending();

@@ -55,6 +55,8 @@ class Harness {
   std::vector<Frame> sent();
   // The payload P0..P13 of a command frame.
   static Frame payload(const Frame& frame);
+  // The payloads of the frames sent since the last look.
+  std::vector<Frame> sentPayloads();
   // Sends raw bytes from the camera's end and lets the loop deliver them.
   void fromCamera(const Frame& bytes);
   // Sends a valid reply with the given body bytes R0.. (the rest zero).
@@ -76,5 +78,8 @@ class Harness {
 // Payload bytes as a frame for comparisons: {0x31, 0x60, 0x00} -> the 19
 // bytes of that command with camera ID `id`.
 Frame commandFrame(std::initializer_list<std::uint8_t> payload, std::uint8_t id = 1);
+// A payload P0..P13 from its leading bytes (the rest zero), to compare with
+// Harness::payload and sentPayloads.
+Frame pl(std::initializer_list<std::uint8_t> bytes);
 
 }  // namespace z3u70::testing
