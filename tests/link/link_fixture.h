@@ -58,6 +58,14 @@ inline std::vector<Frame> frames(std::initializer_list<std::initializer_list<std
   return out;
 }
 
+// The Easy page's read: status block items 0..11, then EEPROM word 0x0151.
+inline std::vector<Frame> easyRead() {
+  std::vector<Frame> out;
+  for (std::uint8_t item = 0; item <= 0x0B; ++item) out.push_back(commandFrame({0x31, 0x60, item}));
+  out.push_back(commandFrame({0x31, 0x0C, 0x01, 0x51}));
+  return out;
+}
+
 constexpr int kTick = 1500;  // SendTimer interval
 
 }  // namespace z3u70::testing

@@ -50,18 +50,9 @@ TEST(PageQueue, SwitchesDuringASequenceAreReadOneAfterAnotherOldestFirst) {
     h.answer(out[0]);
   }
 
-  std::vector<Frame> expected = frames({{0x31, 0x60, 0x01},
-                                        {0x31, 0x60, 0x02},
-                                        {0x31, 0x60, 0x03},
-                                        {0x31, 0x60, 0x04},
-                                        {0x31, 0x60, 0x05},
-                                        {0x31, 0x60, 0x06},
-                                        {0x31, 0x60, 0x07},
-                                        {0x31, 0x60, 0x08},
-                                        {0x31, 0x60, 0x09},
-                                        {0x31, 0x60, 0x0A},
-                                        {0x31, 0x60, 0x0B},
-                                        {0x31, 0x0C, 0x01, 0x51}});
+  // Start-up sent step 0 already; the rest of the Easy read comes first.
+  std::vector<Frame> expected = easyRead();
+  expected.erase(expected.begin());
   const std::size_t lineAt = expected.size();
   expected.insert(expected.end(), kLineRead.begin(), kLineRead.end());
   const std::size_t debugAt = expected.size();
