@@ -13,13 +13,27 @@ constexpr std::uint8_t kCommGroup = 0x5F;
 constexpr int kPwlMissesAllowed = 3;
 }  // namespace
 
+PageAccess pageAccess(int page) {
+  switch (page) {
+    case tables::Easy:
+    case tables::Easy2: return PageAccess::Open;
+    case tables::CcdDefect:
+    case tables::Debug:
+    case tables::Kizu:
+    case tables::Copy:
+    case tables::Line: return PageAccess::ServiceCode;
+    default: return PageAccess::Never;
+  }
+}
+
 TFZ3K7::TFZ3K7(Platform p)
     : platform(p),
       controls(tables::all()),
       Comm1(p.ports, &p.loop),
       link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
       status(controls, link, shared, p.dialogs),
-      functions(controls, link, shared, p.loop, p.dialogs) {
+      functions(controls, link, shared, p.loop, p.dialogs),
+      service(controls, link) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
@@ -56,7 +70,7 @@ void TFZ3K7::FormCreate() {
   auto& pages = controls["PageControl1"];
   const auto sheets = pages.pages();
   for (int i = 0; i < static_cast<int>(sheets.size()); ++i)
-    sheets[i]->setTabVisible(i == tables::Easy || i == tables::Easy2);
+    sheets[i]->setTabVisible(pageAccess(i) == PageAccess::Open);
   // The copy page's completion mark shows only after a copy.
   if (auto* done = controls.find("complete2")) done->setVisible(false);
   // The service code starts empty.
@@ -152,8 +166,8 @@ void TFZ3K7::pwlChange() {
   const std::string& text = pwl.text();
   if (text == "qxtp" || text == "QXTP") {
     const auto sheets = controls["PageControl1"].pages();
-    for (int i : {tables::CcdDefect, tables::Debug, tables::Kizu, tables::Copy, tables::Line})
-      if (i < static_cast<int>(sheets.size())) sheets[static_cast<std::size_t>(i)]->setTabVisible(true);
+    for (int i = 0; i < static_cast<int>(sheets.size()); ++i)
+      if (pageAccess(i) == PageAccess::ServiceCode) sheets[static_cast<std::size_t>(i)]->setTabVisible(true);
     for (const char* n : {"CtopOK2", "ptocOk"})
       if (auto* b = controls.find(n)) b->setVisible(true);
     pwl.setVisible(false);
@@ -165,6 +179,31 @@ void TFZ3K7::pwlChange() {
     pwl.setVisible(false);
     PwlMissCount = 0;
   }
+}
+
+}  // namespace z3u70
+
+namespace z3u70 {
+
+bool TFZ3K7::settled() const {
+  return link.SequenceStep == 0 && link.BusyFlag == 0 && link.ReplyTimeout == -1 &&
+         link.queue().bOrder() == 0 && !functions.timersPending();
+}
+
+std::string TFZ3K7::pendingWork() const {
+  std::string why;
+  auto add = [&why](const std::string& s) { why += (why.empty() ? "" : "; ") + s; };
+  const auto sheets = controls["PageControl1"].pages();
+  if (link.SequenceStep != 0) {
+    const std::string page = link.PageSequence < sheets.size() ? sheets[link.PageSequence]->caption()
+                                                               : std::to_string(link.PageSequence);
+    add("the \"" + page + "\" page is being read (step " + std::to_string(link.SequenceStep) + ")");
+  }
+  if (link.queue().bOrder() > 0) add(std::to_string(link.queue().bOrder()) + " page change(s) queued");
+  if (link.BusyFlag != 0) add("the adjustment block awaits its answer");
+  if (link.ReplyTimeout != -1) add("no answer yet to " + link.lastCommandText());
+  for (const auto& t : functions.runningTimers()) add(t + " still has a value to send");
+  return why;
 }
 
 }  // namespace z3u70

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/service_page.h"
 #include "controls/function_controls.h"
 #include "link/comm.h"
 #include "link/link.h"
@@ -25,6 +26,11 @@ struct Platform {
   CursorService& cursor;
 };
 
+// Who may open a page: anyone from the start, the adjuster after the
+// service code, or nobody (the page exists but is never shown).
+enum class PageAccess { Open, ServiceCode, Never };
+PageAccess pageAccess(int page);
+
 class TFZ3K7 {
  public:
   explicit TFZ3K7(Platform platform);
@@ -42,6 +48,7 @@ class TFZ3K7 {
   Link link;
   StatusDecoder status;
   FunctionControls functions;
+  ServicePage service;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.
@@ -67,6 +74,14 @@ class TFZ3K7 {
   void Panel1DblClick();
   // Every change of the service code edit.
   void pwlChange();
+
+  // True when nothing started is still on its way: no page read running or
+  // queued, no block in flight, no reply outstanding, no value or chain step
+  // waiting on a timer. A front end that acts for a script waits for this.
+  bool settled() const;
+  // What keeps the link from settling, in the adjuster's words; empty when
+  // it has settled.
+  std::string pendingWork() const;
 
   // Non-matching service-code entries since the edit was last shown.
   int PwlMissCount = 0;

@@ -30,6 +30,19 @@ Timer& FunctionControls::timer(const std::string& name) const {
   return *it->second;
 }
 
+bool FunctionControls::timersPending() const {
+  for (const auto& [name, t] : timers_)
+    if (t->enabled()) return true;
+  return false;
+}
+
+std::vector<std::string> FunctionControls::runningTimers() const {
+  std::vector<std::string> names;
+  for (const auto& [name, t] : timers_)
+    if (t->enabled()) names.push_back(name);
+  return names;
+}
+
 Timer& FunctionControls::makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick) {
   auto t = loop_.createTimer(intervalMs, std::move(onTick));
   t->setEnabled(false);

@@ -34,6 +34,11 @@ class FunctionControls {
   // The timer of that name (AGCTimer, BLCAreaTimer, Timercrm, ...); throws
   // std::out_of_range for an unknown name.
   Timer& timer(const std::string& name) const;
+  // True while any of these timers runs: a bar's value or a chain's next
+  // step is still to be sent.
+  bool timersPending() const;
+  // The names of the timers that run, for telling what has not finished.
+  std::vector<std::string> runningTimers() const;
 
   // 0 only between "Enter" of the preset and the Preset handler run it
   // causes: that run must not send the preset mode again.

@@ -154,7 +154,16 @@ void TComm::applyAll() {
 void TComm::Open() {
   if (device_) return;
   auto dev = factory_.create(port_);
-  if (!dev || !dev->open()) throw ECommOpenError(-1);
+  if (!dev) {
+    lastOpenError_ = factory_.unavailableReason(port_);
+    throw ECommOpenError(-1);
+  }
+  if (!dev->open()) {
+    lastOpenError_ = dev->openError();
+    if (lastOpenError_.empty()) lastOpenError_ = "COM" + std::to_string(port_) + ": cannot be opened";
+    throw ECommOpenError(-1);
+  }
+  lastOpenError_.clear();
   device_ = std::move(dev);
   record_ = TCommLineRecord{};
   device_->purge();

@@ -113,6 +113,9 @@ class TComm {
   std::function<void(TComm& sender, const std::string& why)> OnCommLost;
 
   void Open();
+  // Why the last Open failed, in the system's words and naming the port
+  // (empty after a successful open). The exception keeps the tool's own text.
+  const std::string& LastOpenError() const { return lastOpenError_; }
   void Close();
   bool IsOpen() const { return device_ != nullptr; }
   void Write(const std::uint8_t* data, std::size_t count);
@@ -159,6 +162,7 @@ class TComm {
   std::int32_t sendNotifySize_ = 1024;
   TCommEventMask eventMask_;
   TCommLineRecord record_;
+  std::string lastOpenError_;
 };
 
 }  // namespace z3u70

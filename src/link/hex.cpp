@@ -54,4 +54,25 @@ long hex_value(std::string_view text) {
   return static_cast<long>(v);
 }
 
+std::array<std::uint8_t, 15> rawCommandBytes(std::string_view text) {
+  std::array<std::uint8_t, 15> bytes{};
+  // n counts nibbles from 2: an even n starts byte n/2 (1-based), an odd n
+  // completes byte (n-1)/2.
+  std::size_t n = 2;
+  for (char ch : text) {
+    const int v = hex_digit(ch);
+    if (v < 0) {
+      if (n % 2 == 1) ++n;  // the byte keeps its single digit
+      continue;
+    }
+    const std::size_t k = n / 2;  // the byte this digit belongs to, 1-based
+    if (k <= bytes.size()) {
+      auto& b = bytes[k - 1];
+      b = n % 2 == 0 ? static_cast<std::uint8_t>(v) : static_cast<std::uint8_t>((b << 4) | v);
+    }
+    ++n;
+  }
+  return bytes;
+}
+
 }  // namespace z3u70

@@ -1,6 +1,7 @@
 #pragma once
 // Upper-case hexadecimal text without prefix, as every hex edit and status
 // read-out of the tool shows it, and the parsers that read such text back.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,5 +22,12 @@ int hex_pair(char hi, char lo);
 // not a hexadecimal digit; the empty text gives 0. Text longer than eight
 // digits keeps the low 32 bits (never overflows).
 long hex_value(std::string_view text);
+
+// A raw command as typed on the service page: the 15 bytes P0..P13 and the
+// camera ID. Digits fill the bytes two at a time, so blanks between bytes
+// are optional; any other character after a byte's single digit closes that
+// byte with the digit as its value ("1 23" gives 01 23), and is skipped
+// elsewhere. Bytes not typed are 0; digits past the 15th byte are ignored.
+std::array<std::uint8_t, 15> rawCommandBytes(std::string_view text);
 
 }  // namespace z3u70

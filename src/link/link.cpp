@@ -49,6 +49,14 @@ Link::~Link() = default;
 
 // ---- frame codec ---------------------------------------------------------
 
+std::string Link::lastCommandText() const {
+  int n = static_cast<int>(kPayloadSize);
+  while (n > 3 && P(n - 1) == 0) --n;
+  std::string text;
+  for (int i = 0; i < n; ++i) text += (i ? " " : "") + hex_byte(P(i));
+  return text;
+}
+
 void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
   comm_.Write(bytes, count);
   if (wireTap) wireTap(true, bytes, count);

@@ -77,6 +77,9 @@ class Link {
   // write side for handlers that fill a payload before StxCommand.
   std::uint8_t P(int n) const { return CommandFrame[static_cast<std::size_t>(n) + 1]; }
   void setP(int n, std::uint8_t v) { CommandFrame[static_cast<std::size_t>(n) + 1] = v; }
+  // The last command for messages: P0.. in hex with blanks, without the
+  // zeros of its unused tail (but always code, group and item).
+  std::string lastCommandText() const;
   // Reply byte n of the last reply.
   std::uint8_t R(int n) const { return parser_.R(n); }
   const std::array<std::uint8_t, kReplyFrameSize>& ReplyFrame() const { return parser_.frame(); }
@@ -142,6 +145,7 @@ class Link {
 
   // Page-change requests waiting for the link.
   PageQueue& queue() { return queue_; }
+  const PageQueue& queue() const { return queue_; }
   void PageControl1Change();
 
   // Enables or disables the page panels (Panel3, Panel2, Panel6, Panel7,

@@ -31,4 +31,14 @@ class EventLoop {
   virtual std::int64_t nowMs() const = 0;
 };
 
+// Drives the loop from outside every callback, for a front end that acts
+// for a script and must wait for the outcome of each action.
+class LoopRunner {
+ public:
+  virtual ~LoopRunner() = default;
+  // Runs the loop until done() holds (checked after every event) or
+  // timeoutMs pass on the loop's clock; returns done().
+  virtual bool runUntil(const std::function<bool()>& done, int timeoutMs) = 0;
+};
+
 }  // namespace z3u70

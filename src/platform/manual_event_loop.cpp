@@ -95,4 +95,26 @@ int ManualEventLoop::activeTimers() const {
       std::count_if(timers_.begin(), timers_.end(), [](const ManualTimer* t) { return t->enabled_; }));
 }
 
+std::int64_t ManualEventLoop::nextDueMs() const {
+  std::int64_t next = -1;
+  for (const auto* t : timers_)
+    if (t->enabled_ && (next < 0 || t->due_ < next)) next = t->due_;
+  return next;
+}
+
+bool ManualLoopRunner::runUntil(const std::function<bool()>& done, int timeoutMs) {
+  const std::int64_t end = loop_.nowMs() + timeoutMs;
+  loop_.runPending();
+  while (!done()) {
+    const std::int64_t next = loop_.nextDueMs();
+    if (next < 0 || next > end) {
+      // Nothing can happen before the time is up.
+      loop_.advance(end - loop_.nowMs());
+      return done();
+    }
+    loop_.advance(std::max<std::int64_t>(next - loop_.nowMs(), 0));
+  }
+  return true;
+}
+
 }  // namespace z3u70

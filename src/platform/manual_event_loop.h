@@ -28,6 +28,8 @@ class ManualEventLoop : public EventLoop {
   // order, and running posted calls after each tick.
   void advance(std::int64_t ms);
   int activeTimers() const;
+  // When the next enabled timer falls due; -1 when none runs.
+  std::int64_t nextDueMs() const;
 
   // Receives exceptions that escape a posted call or a timer tick; without
   // one they propagate to the caller of runPending/advance.
@@ -40,6 +42,17 @@ class ManualEventLoop : public EventLoop {
   std::vector<ManualTimer*> timers_;
   std::int64_t now_ = 0;
   friend class ManualTimer;
+};
+
+// Runs a ManualEventLoop the way the real loop would run: posted work at
+// once, then the clock forward from one timer to the next.
+class ManualLoopRunner : public LoopRunner {
+ public:
+  explicit ManualLoopRunner(ManualEventLoop& loop) : loop_(loop) {}
+  bool runUntil(const std::function<bool()>& done, int timeoutMs) override;
+
+ private:
+  ManualEventLoop& loop_;
 };
 
 }  // namespace z3u70

@@ -40,6 +40,10 @@ class MemoryEnd : public SerialDevice {
     end().open = true;
     return true;
   }
+  std::string openError() const override {
+    if (s_->broken) return "in-memory line: broken";
+    return s_->openRefused ? "in-memory line: Device or resource busy" : std::string();
+  }
   void close() override {
     if (!end().open) return;
     end().open = false;

@@ -26,6 +26,9 @@ class SerialDevice {
   virtual ~SerialDevice() = default;
   // False when the device cannot be opened (missing, busy, refused).
   virtual bool open() = 0;
+  // Why the last open failed, in the system's words, naming the device
+  // ("/dev/ttyUSB0: Permission denied"); empty when nobody knows.
+  virtual std::string openError() const { return {}; }
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
   virtual void applySettings(const LineSettings& settings) = 0;
@@ -57,6 +60,10 @@ class SerialDeviceFactory {
   virtual ~SerialDeviceFactory() = default;
   // nullptr when the port number names no device at all.
   virtual std::unique_ptr<SerialDevice> create(int portNumber) = 0;
+  // Why create() gave no device for that port (a malformed name, say).
+  virtual std::string unavailableReason(int portNumber) const {
+    return "COM" + std::to_string(portNumber) + ": no such port";
+  }
 };
 
 }  // namespace z3u70

@@ -1,11 +1,28 @@
 #include "ui/control.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "ui/control_model.h"
 
 namespace z3u70 {
+
+std::string utf8Prefix(const std::string& text, int chars) {
+  std::size_t i = 0;
+  for (int n = 0; i < text.size() && n < chars; ++n) {
+    ++i;  // past the lead byte, then past its continuation bytes
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return text.substr(0, i);
+}
+
+int utf8Length(const std::string& text) {
+  int n = 0;
+  for (unsigned char ch : text)
+    if ((ch & 0xC0) != 0x80) ++n;
+  return n;
+}
 
 const char* kindName(Kind k) {
   switch (k) {
@@ -47,7 +64,9 @@ void Control::setParent(Control* parent) {
   if (parent_) parent_->children_.push_back(this);
 }
 
-void Control::changed() { model_.notify(*this); }
+void Control::changed() {
+  model_.notify(*this);
+}
 
 void Control::runHandler(const std::function<void()>& h) {
   if (!h) return;
@@ -143,7 +162,9 @@ void Control::applyPosition(int p, bool runsHandler) {
   if (runsHandler) runHandler(onChange);
 }
 
-void Control::setPosition(int p) { applyPosition(p, kind_ == Kind::TrackBar); }
+void Control::setPosition(int p) {
+  applyPosition(p, kind_ == Kind::TrackBar);
+}
 
 void Control::setMin(int v) {
   min_ = v;
@@ -216,7 +237,9 @@ void Control::setLines(const std::vector<std::string>& lines) {
   setText(t);
 }
 
-void Control::addLine(const std::string& line) { setText(text_ + line + "\r\n"); }
+void Control::addLine(const std::string& line) {
+  setText(text_ + line + "\r\n");
+}
 
 void Control::setPanelWidths(const std::vector<int>& widths) {
   panels_.resize(widths.size());
@@ -232,7 +255,9 @@ void Control::setPanelText(int index, const std::string& text) {
   changed();
 }
 
-const std::string& Control::panelText(int index) const { return panels_.at(index).text; }
+const std::string& Control::panelText(int index) const {
+  return panels_.at(index).text;
+}
 
 std::vector<Control*> Control::pages() const {
   std::vector<Control*> out;
@@ -262,7 +287,9 @@ void Control::setBounds(int left, int top, int width, int height) {
   changed();
 }
 
-void Control::click() { runHandler(onClick); }
+void Control::click() {
+  runHandler(onClick);
+}
 
 void Control::userClick() {
   if (!reachable()) return;
@@ -337,9 +364,24 @@ void Control::userSetPosition(int p) {
   setPosition(p);
 }
 
+void Control::setAssociate(Control* edit) {
+  if (associate_ && associate_->upDown_ == this) associate_->upDown_ = nullptr;
+  associate_ = edit;
+  if (edit) edit->upDown_ = this;
+}
+
 void Control::userSetText(const std::string& t) {
   if (!reachable() || readOnly_) return;
-  setText(maxLength_ > 0 && static_cast<int>(t.size()) > maxLength_ ? t.substr(0, maxLength_) : t);
+  setText(maxLength_ > 0 ? utf8Prefix(t, maxLength_) : t);
+  // A number typed into an up-down's edit moves the up-down with it, so that
+  // what the edit shows is what the up-down's position says.
+  if (!upDown_) return;
+  int v = 0;
+  const char* b = text_.data();
+  const char* e = b + text_.size();
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (!text_.empty() && ec == std::errc() && p == e && v >= upDown_->min_ && v <= upDown_->max_)
+    upDown_->userSetPosition(v);
 }
 
 void Control::userStep(int direction) {

@@ -50,6 +50,12 @@ enum class Kind {
 
 const char* kindName(Kind k);
 
+// Edits count their length limit in characters, and their text is UTF-8
+// (half-width katakana are three bytes each): the first `chars` characters,
+// and the number of characters.
+std::string utf8Prefix(const std::string& text, int chars);
+int utf8Length(const std::string& text);
+
 class ControlModel;
 
 class Control {
@@ -105,7 +111,9 @@ class Control {
   void setIncrement(int i) { increment_ = i; }
   // The edit whose text an up-down writes.
   Control* associate() const { return associate_; }
-  void setAssociate(Control* edit) { associate_ = edit; }
+  void setAssociate(Control* edit);
+  // The up-down that writes this edit's text, if any.
+  Control* upDown() const { return upDown_; }
 
   // --- edits and memos -----------------------------------------------------
   const std::string& text() const { return text_; }
@@ -212,6 +220,7 @@ class Control {
   bool wrap_ = false;
   int increment_ = 1;
   Control* associate_ = nullptr;
+  Control* upDown_ = nullptr;
   std::string text_;
   int maxLength_ = 0;
   char passwordChar_ = 0;

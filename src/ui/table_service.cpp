@@ -86,6 +86,16 @@ std::vector<ControlDef> servicePages() {
        .width = 30},
       {.kind = K::Button, .name = "PresetSave", .parent = "Panel2", .caption = "PresetSave", .row = 0, .col = 3},
 
+      // ---- "Debug": the raw command --------------------------------------------
+      // The label marks the byte offsets over the digits as they are usually
+      // typed: two digits and a blank a byte.
+      {.kind = K::GroupBox, .name = "CommandBox", .parent = "Panel2", .caption = "Command", .row = 1, .col = 0,
+       .colSpan = 4},
+      {.kind = K::Label, .name = "SendBufferLabel", .parent = "CommandBox",
+       .caption = "+0  +1  +2  +3  +4  +5  +6  +7  +8  ", .row = 0, .col = 0},
+      {.kind = K::Edit, .name = "SendBuffer", .parent = "CommandBox", .row = 1, .col = 0, .width = 300},
+      {.kind = K::Button, .name = "RamSend", .parent = "CommandBox", .caption = "Send", .row = 1, .col = 1},
+
       // ---- "Kizu": reverse and the hidden sensitivity bar ----------------------
       {.kind = K::CheckBox, .name = "VRevKF", .parent = "Panel6", .caption = "VRev", .row = 0, .col = 0},
       {.kind = K::Panel, .name = "Panel12", .parent = "Panel6", .visible = false, .row = 0, .col = 1},

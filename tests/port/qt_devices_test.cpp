@@ -78,7 +78,7 @@ class PtySerial : public ::testing::Test {
 
 TEST_F(PtySerial, OpensExclusivelyCarriesBytesAndCountsAsConnected) {
   QtSerialDevice dev(path_);
-  ASSERT_TRUE(dev.open()) << dev.lastError();
+  ASSERT_TRUE(dev.open()) << dev.openError();
   dev.applySettings(LineSettings{});
   // A pseudo-terminal has no modem lines: no DSR to report.
   EXPECT_EQ(dev.dsr(), std::nullopt);
@@ -99,12 +99,12 @@ TEST_F(PtySerial, OpensExclusivelyCarriesBytesAndCountsAsConnected) {
   dev.close();
   EXPECT_FALSE(dev.isOpen());
   EXPECT_FALSE(dev.write(out, sizeof out));
-  EXPECT_TRUE(second.open()) << "closed, the port is free again: " << second.lastError();
+  EXPECT_TRUE(second.open()) << "closed, the port is free again: " << second.openError();
 }
 
 TEST_F(PtySerial, FarEndGoneIsReportedOnceAndClosesThePort) {
   QtSerialDevice dev(path_);
-  ASSERT_TRUE(dev.open()) << dev.lastError();
+  ASSERT_TRUE(dev.open()) << dev.openError();
   std::vector<std::string> errors;
   dev.setOnError([&](const std::string& why) { errors.push_back(why); });
   close(slave_);
@@ -123,7 +123,7 @@ TEST(QtSerialDevice, MissingDeviceDoesNotOpen) {
   app();
   QtSerialDevice dev("/dev/z3u70-no-such-port");
   EXPECT_FALSE(dev.open());
-  EXPECT_FALSE(dev.lastError().empty());
+  EXPECT_FALSE(dev.openError().empty());
 }
 
 TEST(QtTcpDevice, CarriesBytesBothWaysAndReportsTheServerGoing) {
@@ -131,7 +131,7 @@ TEST(QtTcpDevice, CarriesBytesBothWaysAndReportsTheServerGoing) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
   QtTcpDevice dev("127.0.0.1", server.serverPort());
-  ASSERT_TRUE(dev.open()) << dev.lastError();
+  ASSERT_TRUE(dev.open()) << dev.openError();
   EXPECT_EQ(dev.dsr(), std::nullopt);
   ASSERT_TRUE(runUntil([&] { return server.hasPendingConnections(); }));
   std::unique_ptr<QTcpSocket> far(server.nextPendingConnection());
@@ -166,7 +166,7 @@ TEST(QtTcpDevice, NobodyListeningDoesNotOpen) {
   }
   QtTcpDevice dev("127.0.0.1", port);
   EXPECT_FALSE(dev.open());
-  EXPECT_FALSE(dev.lastError().empty());
+  EXPECT_FALSE(dev.openError().empty());
 }
 
 TEST(PortNames, AsTheUserKnowsThem) {

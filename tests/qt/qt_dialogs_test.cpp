@@ -1,6 +1,6 @@
 // File dialog filters in the tool's description|pattern form, and the
 // hourglass that must not stack up.
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt_widgets/qt_dialogs.h"
 
 #include <gtest/gtest.h>
 

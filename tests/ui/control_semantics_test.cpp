@@ -114,7 +114,8 @@ TEST(ControlSemantics, UpDownStepsWrapOrStopAtTheEndsAndWriteTheirEdit) {
   struct Row {
     bool wrap;
     int start, step, expect;
-  } rows[] = {{true, 255, +1, 0}, {true, 0, -1, 255}, {false, 255, +1, 255}, {false, 0, -1, 0}, {true, 7, +1, 8}};
+  } rows[] = {
+      {true, 255, +1, 0}, {true, 0, -1, 255}, {false, 255, +1, 255}, {false, 0, -1, 0}, {true, 7, +1, 8}};
   for (const auto& r : rows) {
     ControlModel m;
     Control& edit = m.add(Kind::Edit, "E");
@@ -131,6 +132,39 @@ TEST(ControlSemantics, UpDownStepsWrapOrStopAtTheEndsAndWriteTheirEdit) {
     EXPECT_EQ(edit.text(), std::to_string(r.expect));
     EXPECT_EQ(editChanges, r.start == r.expect ? 0 : 1);
   }
+}
+
+// Both front ends type into an edit through the model, so the rule that a
+// number typed into an up-down's edit moves the up-down lives here.
+TEST(ControlSemantics, ANumberTypedIntoAnUpDownsEditMovesTheUpDown) {
+  const struct {
+    const char* typed;
+    int position;
+  } rows[] = {{"200", 200}, {"0", 0}, {"256", 7}, {"x", 7}, {"", 7}, {"-1", 7}, {"12 ", 7}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.typed);
+    ControlModel m;
+    Control& edit = m.add(Kind::Edit, "E");
+    Control& ud = m.add(Kind::UpDown, "U");
+    ud.setMax(255);
+    ud.setAssociate(&edit);
+    ud.setPosition(7);
+    int steps = 0;
+    ud.onStep = [&](int) { ++steps; };
+    edit.userSetText(r.typed);
+    EXPECT_EQ(ud.position(), r.position);
+    EXPECT_EQ(steps, 0) << "typing is no arrow click";
+  }
+}
+
+TEST(ControlSemantics, AnEditsLengthLimitCountsCharactersNotBytes) {
+  ControlModel m;
+  Control& edit = m.add(Kind::Edit, "E");
+  edit.setMaxLength(3);
+  edit.userSetText("ｶﾒﾗ1");  // half-width katakana: three bytes each in UTF-8
+  EXPECT_EQ(edit.text(), "ｶﾒﾗ");
+  edit.userSetText("ABCD");
+  EXPECT_EQ(edit.text(), "ABC");
 }
 
 TEST(ControlSemantics, RadioButtonsOfOneContainerExcludeEachOther) {

@@ -18,28 +18,15 @@
 
 #include "app/main_window.h"
 #include "link/wire_log.h"
-#include "platform/memory_serial.h"
-#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
-#include "sim/sim_camera.h"
+#include "platform/qt_widgets/qt_dialogs.h"
+#include "sim/simulated_line.h"
 #include "ui/qt/main_view.h"
 
 namespace {
 
 using namespace z3u70;
-
-// Port 1 is the tool's end of an in-memory line to the simulated camera.
-class SimulatedPorts : public SerialDeviceFactory {
- public:
-  explicit SimulatedPorts(MemorySerialPair& pair) : pair_(pair) {}
-  std::unique_ptr<SerialDevice> create(int portNumber) override {
-    return portNumber == 1 ? pair_.takeA() : nullptr;
-  }
-
- private:
-  MemorySerialPair& pair_;
-};
 
 // For unattended runs (screenshots): nothing may wait for a user, so every
 // message goes to the error output and is answered as a user closing it would.
@@ -113,15 +100,11 @@ int main(int argc, char* argv[]) {
   QtEventLoop::setUncaughtHandler([&dialogs](const std::exception& e) { dialogs.showError(e.what()); });
   QtCursor cursor;
 
-  std::unique_ptr<MemorySerialPair> line;
-  std::unique_ptr<sim::SimCamera> camera;
   std::unique_ptr<SerialDeviceFactory> ports;
   if (cli.isSet(simOpt)) {
-    line = std::make_unique<MemorySerialPair>(loop);
     sim::SimOptions options;
     options.baud = 9600;  // answers come as fast as the real line carries them
-    camera = std::make_unique<sim::SimCamera>(loop, line->takeB(), options);
-    ports = std::make_unique<SimulatedPorts>(*line);
+    ports = std::make_unique<sim::SimulatedLine>(loop, options);
   } else {
     std::optional<std::string> port1;
     if (cli.isSet(portOpt)) port1 = cli.value(portOpt).toStdString();

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_event_loop.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
 #include <cstdio>
@@ -49,17 +51,22 @@ class QtTimer : public Timer {
 
 }  // namespace
 
-QtEventLoop::QtEventLoop() { monotonic(); }
+QtEventLoop::QtEventLoop() {
+  monotonic();
+}
 
 void QtEventLoop::post(std::function<void()> fn) {
-  QMetaObject::invokeMethod(&context_, [fn = std::move(fn)] { guarded(fn); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &context_, [fn = std::move(fn)] { guarded(fn); }, Qt::QueuedConnection);
 }
 
 std::unique_ptr<Timer> QtEventLoop::createTimer(int intervalMs, std::function<void()> onTick) {
   return std::make_unique<QtTimer>(intervalMs, std::move(onTick));
 }
 
-std::int64_t QtEventLoop::nowMs() const { return monotonic().elapsed(); }
+std::int64_t QtEventLoop::nowMs() const {
+  return monotonic().elapsed();
+}
 
 void QtEventLoop::setUncaughtHandler(std::function<void(const std::exception&)> handler) {
   uncaughtHandler() = std::move(handler);
@@ -74,6 +81,23 @@ void QtEventLoop::guarded(const std::function<void()>& fn) {
     else
       std::fprintf(stderr, "%s\n", e.what());
   }
+}
+
+bool QtLoopRunner::runUntil(const std::function<bool()>& done, int timeoutMs) {
+  if (done()) return true;
+  bool expired = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&deadline, &QTimer::timeout, [&expired] { expired = true; });
+  deadline.start(timeoutMs);
+  // Blocks until events come (serial arrivals, timers, posted calls); the
+  // condition can only change through one of them.
+  while (!done()) {
+    if (expired) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
 }
 
 }  // namespace z3u70

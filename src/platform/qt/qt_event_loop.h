@@ -24,4 +24,11 @@ class QtEventLoop : public EventLoop {
   QObject context_;
 };
 
+// Runs Qt's event loop of this thread until a condition holds: the command
+// line's way of waiting for the camera without a window.
+class QtLoopRunner : public LoopRunner {
+ public:
+  bool runUntil(const std::function<bool()>& done, int timeoutMs) override;
+};
+
 }  // namespace z3u70

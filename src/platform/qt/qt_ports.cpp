@@ -85,4 +85,8 @@ std::unique_ptr<SerialDevice> QtPortFactory::create(int portNumber) {
   return nullptr;
 }
 
+std::string QtPortFactory::unavailableReason(int portNumber) const {
+  return resolvePort(portNumber, port1_).problem;
+}
+
 }  // namespace z3u70

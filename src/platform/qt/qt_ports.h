@@ -43,6 +43,7 @@ class QtPortFactory : public SerialDeviceFactory {
  public:
   explicit QtPortFactory(std::optional<std::string> port1) : port1_(std::move(port1)) {}
   std::unique_ptr<SerialDevice> create(int portNumber) override;
+  std::string unavailableReason(int portNumber) const override;
 
  private:
   std::optional<std::string> port1_;

@@ -62,7 +62,7 @@ class QtSerialDevice : public SerialDevice {
   }
 
   // Why the last open failed, for messages and logs.
-  const std::string& lastError() const { return lastError_; }
+  std::string openError() const override { return lastError_; }
 
  private:
   void onPortError(QSerialPort::SerialPortError error);
@@ -100,7 +100,7 @@ class QtTcpDevice : public SerialDevice {
     notifier_.setOnError(std::move(cb));
   }
 
-  const std::string& lastError() const { return lastError_; }
+  std::string openError() const override { return lastError_; }
 
  private:
   std::string host_;

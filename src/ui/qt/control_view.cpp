@@ -27,7 +27,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <charconv>
 
 #include "platform/qt/qt_event_loop.h"
 #include "ui/qt/main_view.h"
@@ -405,18 +404,7 @@ class EditView : public ControlView {
  private:
   void typed(const QString& t) {
     const std::string text = t.toStdString();
-    act([this, &text] {
-      control_.userSetText(text);
-      // A number typed into an up-down's edit moves the up-down with it, so
-      // that what the edit shows is what the up-down's position says.
-      if (!upDown_) return;
-      Control& ud = upDown_->control();
-      int v = 0;
-      auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (!text.empty() && ec == std::errc() && p == text.data() + text.size() && v >= ud.min() &&
-          v <= ud.max())
-        ud.userSetPosition(v);
-    });
+    act([this, &text] { control_.userSetText(text); });
     if (upDown_) upDown_->sync();
   }
   QLineEdit* edit_;

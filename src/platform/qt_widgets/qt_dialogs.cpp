@@ -1,4 +1,4 @@
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt_widgets/qt_dialogs.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,0 +1,24 @@
+#pragma once
+// The built-in simulated camera on an in-memory line, as the programs offer
+// it with --simulate: port 1 of the tool is the line's near end.
+#include <memory>
+
+#include "platform/memory_serial.h"
+#include "sim/sim_camera.h"
+
+namespace z3u70::sim {
+
+class SimulatedLine : public SerialDeviceFactory {
+ public:
+  SimulatedLine(EventLoop& loop, SimOptions options);
+  ~SimulatedLine() override;
+  // Port 1 is the tool's end of the line (once); no other port exists.
+  std::unique_ptr<SerialDevice> create(int portNumber) override;
+  SimCamera& camera() { return *camera_; }
+
+ private:
+  MemorySerialPair pair_;
+  std::unique_ptr<SimCamera> camera_;
+};
+
+}  // namespace z3u70::sim
