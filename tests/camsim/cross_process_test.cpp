@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/codec.h"
 #include "link/wire_log.h"
 
 extern char** environ;
@@ -77,6 +78,33 @@ class Child {
     int status = 0;
     return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
   }
+  // Everything it prints until it ends (or the time is up), then its exit
+  // code (-1 when it did not end in time).
+  std::string output(std::chrono::seconds timeout) {
+    std::string text;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[512];
+      const auto n = ::read(out_, buf, sizeof buf);
+      if (n <= 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+  int exitCode(std::chrono::seconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    int status = 0;
+    while (pid_ > 0 && Clock::now() < deadline) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
   // The first line of its output, or "" when none comes in time.
   std::string firstLine(std::chrono::seconds timeout) {
     std::string line;
@@ -99,6 +127,7 @@ class Child {
 
 struct Seen {
   std::vector<std::vector<std::uint8_t>> commands;  // payloads P0..P3
+  std::vector<std::vector<std::uint8_t>> frames;    // the same commands, whole
   int intactReplies = 0;
 };
 
@@ -108,8 +137,10 @@ Seen readLog(const std::string& path) {
   for (std::string line; std::getline(in, line);) {
     const auto r = parseWireLine(line);
     if (!r) continue;
-    if (r->kind == WireKind::Command && !r->outgoing && !r->broken)
+    if (r->kind == WireKind::Command && !r->outgoing && !r->broken) {
       s.commands.emplace_back(r->bytes.begin() + 1, r->bytes.begin() + 5);
+      s.frames.push_back(r->bytes);
+    }
     if (r->kind == WireKind::Reply && r->outgoing && !r->broken) ++s.intactReplies;
   }
   return s;
@@ -166,6 +197,30 @@ TEST(CrossProcess, ToolReadsTheEasyPageOnAPseudoTerminal) {
 
 TEST(CrossProcess, ToolReadsTheEasyPageOverTcp) {
   readsTheEasyPage({"--tcp", "127.0.0.1:0"}, "tcp://");
+}
+
+// The command line against the camera in another process: the value set
+// goes out as the frame the window sends for it, after the start-up read.
+TEST(CrossProcess, CommandLineSetsAValueOnAPseudoTerminal) {
+  const std::string log = tempPath("z3u70-cli");
+  Child camsim({bin("z3u70-camsim"), "--pty", "--log", log});
+  ASSERT_TRUE(camsim.started());
+  const std::string announced = camsim.firstLine(kStartTimeout);
+  ASSERT_FALSE(announced.empty()) << "z3u70-camsim said nothing";
+
+  Child tool({bin("z3u70"), "--port", announced.substr(announced.find(' ') + 1), "set", "AGCBar=5"});
+  ASSERT_TRUE(tool.started());
+  EXPECT_EQ(tool.output(kReadTimeout), "AGCBar=5\n");
+  EXPECT_EQ(tool.exitCode(kStartTimeout), 0);
+
+  const Seen seen = readLog(log);
+  const auto easy = easySequence();
+  ASSERT_EQ(seen.commands.size(), easy.size() + 1);
+  EXPECT_EQ(std::vector(seen.commands.begin(), seen.commands.end() - 1), easy);
+  const auto agc = makeCommandFrame({0x21, 0x1A, 0x01, 0x05}, 1);
+  EXPECT_EQ(seen.frames.back(), std::vector<std::uint8_t>(agc.begin(), agc.end()));
+  EXPECT_EQ(seen.intactReplies, static_cast<int>(easy.size()) + 1);
+  std::remove(log.c_str());
 }
 
 }  // namespace

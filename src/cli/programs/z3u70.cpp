@@ -1,0 +1,33 @@
+// z3u70: the camera adjust tool from the command line (see --help).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/session.h"
+#include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_ports.h"
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("z3u70");
+  std::vector<std::string> args(argv + 1, argv + argc);
+
+  z3u70::QtEventLoop loop;
+  z3u70::QtLoopRunner runner;
+  QElapsedTimer clock;
+  clock.start();
+  z3u70::cli::CliPlatform platform{loop, runner};
+  platform.openPorts =
+      [](const std::optional<std::string>& port) -> std::unique_ptr<z3u70::SerialDeviceFactory> {
+    return std::make_unique<z3u70::QtPortFactory>(port);
+  };
+  platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {
+    z3u70::QtEventLoop::setUncaughtHandler(std::move(handler));
+  };
+  platform.clockUs = [&clock] { return clock.nsecsElapsed() / 1000; };
+  const int code = z3u70::cli::runCommandLine(args, platform, std::cout, std::cerr);
+  std::cout.flush();
+  return code;
+}

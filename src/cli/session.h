@@ -1,0 +1,47 @@
+#pragma once
+// `z3u70`: the tool driven from a command line. It builds the same main
+// window model as the window does and acts on its controls through the same
+// user-input side a widget uses, so every handler, debounce timer, gate and
+// follow-up chain runs as it would under the adjuster's hand. After each
+// action it waits until the link has settled, then prints what the controls
+// show.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/event_loop.h"
+#include "platform/serial_device.h"
+
+namespace z3u70::sim {
+class SimCamera;
+}
+
+namespace z3u70::cli {
+
+struct CliPlatform {
+  EventLoop& loop;
+  LoopRunner& runner;
+  // The devices behind --port NAME (nullopt: the platform's first serial
+  // port); unset, no real port can be used.
+  std::function<std::unique_ptr<SerialDeviceFactory>(const std::optional<std::string>& port)> openPorts = {};
+  // Shown the simulated camera of --simulate before the tool connects.
+  std::function<void(sim::SimCamera&)> onSimulatedCamera = {};
+  // Hands the loop a receiver for exceptions that escape a timer tick or a
+  // posted call (QtEventLoop::setUncaughtHandler, ManualEventLoop::onUncaught).
+  std::function<void(std::function<void(const std::exception&)>)> routeUncaught = {};
+  // Microseconds on a monotonic clock for the wire log; unset, the loop's
+  // milliseconds.
+  std::function<std::int64_t()> clockUs = {};
+};
+
+// Runs one command line (the arguments after the program name); returns the
+// exit code. Results go to `out`, messages to `err`.
+int runCommandLine(const std::vector<std::string>& args, CliPlatform& platform, std::ostream& out,
+                   std::ostream& err);
+
+}  // namespace z3u70::cli

@@ -1,0 +1,232 @@
+// z3u70 against the simulated camera in this process, on the fake clock:
+// what it prints, what it exits with, and what the camera received.
+#include "cli/session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "cli/command_line.h"
+#include "platform/manual_event_loop.h"
+#include "platform/memory_serial.h"
+#include "sim/simulated_line.h"
+
+namespace z3u70::cli {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Lends a factory the session may own without taking the test's.
+class Lent : public SerialDeviceFactory {
+ public:
+  explicit Lent(SerialDeviceFactory& f) : f_(f) {}
+  std::unique_ptr<SerialDevice> create(int n) override { return f_.create(n); }
+  std::string unavailableReason(int n) const override { return f_.unavailableReason(n); }
+
+ private:
+  SerialDeviceFactory& f_;
+};
+
+// Port 1 is one end of an in-memory line with nothing behind it.
+class BareLine : public SerialDeviceFactory {
+ public:
+  explicit BareLine(EventLoop& loop) : pair(loop) {}
+  std::unique_ptr<SerialDevice> create(int n) override { return n == 1 ? pair.takeA() : nullptr; }
+  MemorySerialPair pair;
+};
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class CliSession : public ::testing::Test {
+ protected:
+  ManualEventLoop loop;
+  ManualLoopRunner runner{loop};
+  std::unique_ptr<sim::SimulatedLine> camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+
+  Outcome run(std::vector<std::string> args, SerialDeviceFactory* ports = nullptr) {
+    SerialDeviceFactory& f = ports ? *ports : *camera;
+    CliPlatform platform{loop, runner};
+    platform.openPorts = [&f](const std::optional<std::string>&) { return std::make_unique<Lent>(f); };
+    platform.routeUncaught = [this](std::function<void(const std::exception&)> h) { loop.onUncaught = h; };
+    if (std::find(args.begin(), args.end(), "--simulate") == args.end())
+      args.insert(args.begin(), "--port=sim");
+    std::ostringstream out, err;
+    Outcome r;
+    r.code = runCommandLine(args, platform, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
+  // Commands the camera received after the start-up read of the Easy page
+  // (13 reads), as payload prefixes of the lengths expected.
+  std::vector<Bytes> afterStartUp(const std::vector<Bytes>& like) {
+    const auto& got = camera->camera().received();
+    std::vector<Bytes> out;
+    for (std::size_t i = 13, k = 0; i < got.size(); ++i, ++k) {
+      const std::size_t n = k < like.size() ? like[k].size() : 4;
+      out.emplace_back(got[i].p.begin(), got[i].p.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return out;
+  }
+};
+
+TEST_F(CliSession, InfoPrintsTheIdentityThenTheEasyPageInTableOrder) {
+  const Outcome r = run({"info"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(r.out.rfind("TV=NTSC\nResolution=Hi-Resolution\nAGCBar=", 0), 0u) << r.out;
+  for (const char* line : {"\nALC=AUTO\n", "\nCName=Z3U70 SIM", "\nZoomStep=1000\n", "\nPositionNo=01\n"})
+    EXPECT_TRUE(has(r.out, line)) << line;
+  EXPECT_LT(r.out.find("AGCBar="), r.out.find("CName="));
+  EXPECT_FALSE(has(r.out, "MASK_POS")) << "an Easy2 control";
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST_F(CliSession, TheBuiltInCameraAnswersAsTheSimulatedOneDoes) {
+  const Outcome r = run({"--simulate", "--json", "info"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(r.out.front(), '{');
+  EXPECT_TRUE(has(r.out, "\"TV\":\"NTSC\"")) << r.out;
+  EXPECT_TRUE(has(r.out, "\"AGCBar\":4")) << r.out;
+  EXPECT_TRUE(has(r.out, "\"CurrentCheck\":false")) << r.out;
+}
+
+// Each row is one run: the values it prints, and the commands the camera
+// got after the start-up read, in order, byte-exact as far as given.
+TEST_F(CliSession, UserEditsGoOutAsTheWindowSendsThem) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> prints;
+    std::vector<Bytes> sent;
+  } rows[] = {
+      {{"set", "AGCBar=5"}, {"AGCBar=5"}, {{0x21, 0x1A, 0x01, 0x05}}},
+      {{"set", "ALC=FIX"}, {"ALC=FIX"}, {{0x21, 0x48, 0x01, 0x00, 0x01}}},
+      {{"set", "Priority=1"}, {"Priority=SENS"}, {{0x21, 0x1A, 0x05, 0x01}}},
+      {{"set", "alc=fix"}, {}, {}},  // names are exact
+      {{"set", "ALC=fix"}, {"ALC=FIX"}, {{0x21, 0x48, 0x01, 0x00, 0x01}}},
+      {{"set", "CName=CAM-1", "click", "SetTitle"},
+       {"CName=CAM-1"},
+       {{0x21, 0x10, 0x01, 0x00},
+        {0x21, 0x10, 0x01, 0x01},
+        {0x21, 0x10, 0x01, 0x02},
+        {0x21, 0x10, 0x01, 0x03}}},
+      {{"set", "AGCBar=4"}, {"AGCBar=4"}, {}},  // the value it already has: nothing to send
+      {{"set", "AGCBar=2", "AGCBar=3", "get", "AGCBar"},
+       {"AGCBar=2\nAGCBar=3\nAGCBar=3\n"},
+       {{0x21, 0x1A, 0x01, 0x02}, {0x21, 0x1A, 0x01, 0x03}}},
+      {{"get", "MASK_POS"}, {"MASK_POS="}, {{0x31, 0x52, 0x00}}},  // the Easy2 page is read first
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.args));
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    const Outcome r = run(row.args);
+    if (row.args[1] == "alc=fix") {
+      EXPECT_EQ(r.code, kExitUsage);
+      EXPECT_TRUE(camera->camera().received().empty()) << "a typo sends nothing, not even the start-up read";
+      continue;
+    }
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    for (const auto& p : row.prints) EXPECT_TRUE(has(r.out, p)) << r.out;
+    auto sent = afterStartUp(row.sent);
+    if (row.sent.size() < sent.size()) sent.resize(row.sent.size());  // a page read may follow
+    EXPECT_EQ(sent, row.sent);
+  }
+}
+
+TEST_F(CliSession, ATitleWrittenThroughTheCommandLineIsTheCamerasTitle) {
+  ASSERT_EQ(run({"set", "CName=CAM-1", "click", "SetTitle"}).code, kExitOk);
+  const Outcome r = run({"get", "CName"});
+  EXPECT_TRUE(has(r.out, "CName=CAM-1")) << r.out;
+}
+
+TEST_F(CliSession, ARawCommandPrintsItsReply) {
+  const Outcome r = run({"--service", "send", "31 0C 01 51"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(r.out, "A0 0C 01 51 00 00 00 00 00 00 00 00 00 00 00\n");
+  const auto& got = camera->camera().received();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(Bytes(got.back().p.begin(), got.back().p.begin() + 5), (Bytes{0x31, 0x0C, 0x01, 0x51, 0x00}));
+}
+
+TEST_F(CliSession, EveryFailureHasItsExitCodeAndSaysWhy) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } rows[] = {
+      {"unknown control", {"set", "Nope=1"}, kExitUsage, "no control named 'Nope'"},
+      {"out of range", {"set", "AGCBar=9"}, kExitUsage, "AGCBar takes 0..8"},
+      {"no such item", {"set", "ALC=HALF"}, kExitUsage, "no item 'HALF'"},
+      {"not a check box value", {"set", "CurrentCheck=maybe"}, kExitUsage, "0/1 or on/off"},
+      {"too long", {"set", "PositionNo=123"}, kExitUsage, "at most 2 characters"},
+      {"a button is clicked", {"set", "SetTitle=1"}, kExitUsage, "use click"},
+      {"arrows of a non-spin", {"click", "SetTitle:up"}, kExitUsage, "no arrows"},
+      {"spin without arrow", {"click", "ZoomSpinButton"}, kExitUsage, ":up"},
+      {"service page", {"get", "SendBuffer"}, kExitUsage, "add --service"},
+      {"raw command without the code", {"send", "31 60 00"}, kExitUsage, "add --service"},
+      {"never shown", {"--service", "set", "PageControl1=AF"}, kExitUsage, "never shows"},
+      {"refused",
+       {"--service", "send", "21 0C FF FF 12 34"},
+       kExitRefused,
+       "refused 21 0C FF FF 12 34 (status A1)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Outcome r = run(row.args);
+    EXPECT_EQ(r.code, row.code) << r.err;
+    EXPECT_TRUE(has(r.err, row.says)) << r.err;
+  }
+}
+
+TEST_F(CliSession, APortThatCannotBeOpenedGivesTheSystemsReason) {
+  BareLine busy(loop);
+  busy.pair.setOpenRefused(true);
+  const Outcome r = run({"info"}, &busy);
+  EXPECT_EQ(r.code, kExitPort);
+  EXPECT_TRUE(has(r.err, "cannot open the camera port: in-memory line: Device or resource busy")) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(CliSession, ASilentCameraEndsTheRunWithExitThree) {
+  // Within --timeout the run gives up itself and says what it waited for;
+  // with a longer one the link's own supervision gives up first.
+  for (const auto& [timeout, says] : {std::pair{"5",
+                                                "did not settle within 5 s: the \"Easy\" page is being read "
+                                                "(step 1); no answer yet to 31 60 00"},
+                                      std::pair{"600", "Comm.ERR: Serial Port not connected"}}) {
+    BareLine silent(loop);
+    const auto started = loop.nowMs();
+    const Outcome r = run({"--timeout", timeout, "set", "AGCBar=5"}, &silent);
+    EXPECT_EQ(r.code, kExitNoAnswer);
+    EXPECT_TRUE(has(r.err, says)) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_LE(loop.nowMs() - started, std::stoi(timeout) * 1000);
+  }
+}
+
+TEST_F(CliSession, TheListingsNameEveryPageAndControl) {
+  Outcome r = run({"pages"});
+  ASSERT_EQ(r.code, kExitOk);
+  EXPECT_TRUE(has(r.out, "1\tDebug\tservice code\n"));
+  EXPECT_TRUE(has(r.out, "4\tEasy\topen\n"));
+  EXPECT_TRUE(has(r.out, "7\tAF\tnever shown\n"));
+  r = run({"controls", "Easy"});
+  ASSERT_EQ(r.code, kExitOk);
+  EXPECT_TRUE(has(r.out, "AGCBar\tTrackBar\tEasy\t0..8\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "ALC\tRadioGroup\tEasy\t0=AUTO, 1=FIX\n"));
+  EXPECT_FALSE(has(r.out, "MASK_POS"));
+  EXPECT_TRUE(camera->camera().received().empty()) << "listings need no camera";
+  EXPECT_EQ(run({"controls", "Nowhere"}).code, kExitUsage);
+}
+
+}  // namespace
+}  // namespace z3u70::cli
