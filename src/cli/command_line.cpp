@@ -1,24 +1,14 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "link/hex.h"
+#include "cli/commands.h"
 
 namespace z3u70::cli {
 
 namespace {
-
-std::optional<Verb> verbOf(const std::string& word) {
-  if (word == "info") return Verb::Info;
-  if (word == "get") return Verb::Get;
-  if (word == "set") return Verb::Set;
-  if (word == "click") return Verb::Click;
-  if (word == "send") return Verb::Send;
-  if (word == "pages") return Verb::Pages;
-  if (word == "controls") return Verb::Controls;
-  return std::nullopt;
-}
 
 int parseId(const std::string& text) {
   int v = 0;
@@ -38,42 +28,44 @@ int parseTimeout(const std::string& text) {
   return static_cast<int>(std::ceil(s * 1000));
 }
 
+// The option of a command that `name` names: "--ram" or "--count=".
+const std::string* commandFlag(const Command& c, const std::string& name) {
+  for (const auto& f : c.flags)
+    if (f == name || f == name + "=") return &f;
+  return nullptr;
+}
+
+void checkArgCount(const Step& s) {
+  const Command& c = *s.command;
+  const int n = static_cast<int>(s.args.size());
+  if (n < c.minArgs) throw UsageError(std::string(c.word) + " needs more: " + c.synopsis);
+  if (c.maxArgs >= 0 && n > c.maxArgs)
+    throw UsageError("unexpected '" + s.args[static_cast<std::size_t>(c.maxArgs)] + "': " + c.synopsis);
+}
+
 }  // namespace
 
 bool Invocation::offline() const {
   if (options.help) return true;
-  for (const auto& s : steps)
-    if (s.verb != Verb::Pages && s.verb != Verb::Controls) return false;
-  return true;
-}
-
-int rawCommandLength(const std::string& text) {
-  std::size_t n = 2;  // the nibble counter of the raw command rule
-  for (char ch : text) {
-    if (hex_digit(ch) >= 0) {
-      ++n;
-    } else if (ch == ' ' || ch == '\t') {
-      if (n % 2 == 1) ++n;
-    } else {
-      throw UsageError("send: '" + text + "' is not a command in hexadecimal digits");
-    }
-  }
-  const auto bytes = static_cast<int>((n - 1) / 2);
-  if (bytes == 0) throw UsageError("send: no command given");
-  if (bytes > 15)
-    throw UsageError("send: a command has at most 15 bytes (P0..P13 and the ID), not " +
-                     std::to_string(bytes));
-  return bytes;
+  return std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.command->offline; });
 }
 
 Invocation parseCommandLine(const std::vector<std::string>& args) {
   Invocation inv;
   auto& o = inv.options;
-  std::vector<std::string> words;
+  Step* current = nullptr;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-      words.push_back(a);
+      if (const Command* c = findCommand(a)) {
+        if (current) checkArgCount(*current);
+        inv.steps.push_back(Step{c, {}, {}});
+        current = &inv.steps.back();
+      } else if (current) {
+        current->args.push_back(a);
+      } else {
+        throw UsageError("unknown command '" + a + "' (try --help)");
+      }
       continue;
     }
     std::string name = a, value;
@@ -116,96 +108,55 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--help") {
       noValue();
       o.help = true;
+    } else if (const std::string* f = current ? commandFlag(*current->command, name) : nullptr) {
+      if (f->back() == '=') {
+        current->flags[name] = takeValue();
+      } else {
+        noValue();
+        current->flags[name] = "";
+      }
     } else {
-      throw UsageError("unknown option " + name);
+      throw UsageError("unknown option " + name +
+                       (current ? std::string(" for ") + current->command->word : ""));
     }
   }
   if (o.port && o.simulate) throw UsageError("--port and --simulate exclude each other");
   if (o.help) return inv;
-  if (words.empty()) throw UsageError("no command given (try --help)");
-
-  std::optional<Verb> verb;
-  bool verbHasArgs = true;
-  auto closeVerb = [&] {
-    if (verb && !verbHasArgs) {
-      switch (*verb) {
-        case Verb::Get: throw UsageError("get needs the names of controls");
-        case Verb::Set: throw UsageError("set needs NAME=VALUE");
-        case Verb::Click: throw UsageError("click needs the names of controls");
-        case Verb::Send: throw UsageError("send: no command given");
-        default: break;
-      }
-    }
-  };
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (auto v = verbOf(w)) {
-      closeVerb();
-      verb = v;
-      verbHasArgs = false;
-      if (*v == Verb::Info || *v == Verb::Pages) {
-        inv.steps.push_back({*v, {}, {}});
-        verbHasArgs = true;
-      } else if (*v == Verb::Controls) {
-        std::string page;
-        if (i + 1 < words.size() && !verbOf(words[i + 1])) page = words[++i];
-        inv.steps.push_back({*v, page, {}});
-        verbHasArgs = true;
-      } else if (*v == Verb::Send) {
-        // The hex text may come in one quoted word or in several.
-        std::string hex;
-        while (i + 1 < words.size() && !verbOf(words[i + 1])) hex += (hex.empty() ? "" : " ") + words[++i];
-        rawCommandLength(hex);
-        inv.steps.push_back({*v, hex, {}});
-        verbHasArgs = true;
-      }
-      continue;
-    }
-    if (!verb) throw UsageError("unknown command '" + w + "' (try --help)");
-    switch (*verb) {
-      case Verb::Get:
-      case Verb::Click:
-        if (w.empty()) throw UsageError("an empty control name");
-        inv.steps.push_back({*verb, w, {}});
-        break;
-      case Verb::Set: {
-        const auto eq = w.find('=');
-        if (eq == std::string::npos || eq == 0) throw UsageError("set takes NAME=VALUE, not '" + w + "'");
-        inv.steps.push_back({*verb, w.substr(0, eq), w.substr(eq + 1)});
-        break;
-      }
-      default: throw UsageError("unexpected '" + w + "' after a command that takes no arguments");
-    }
-    verbHasArgs = true;
-  }
-  closeVerb();
+  if (inv.steps.empty()) throw UsageError("no command given (try --help)");
+  checkArgCount(*current);
   return inv;
 }
 
 std::string usageText() {
-  return R"(z3u70: the Z3U70 Camera Adjust Tool from the command line
+  std::string text = R"(z3u70: the Z3U70 Camera Adjust Tool from the command line
 
 Usage: z3u70 [options] COMMAND [ARGS] [COMMAND [ARGS]]...
 
 Commands:
-  info                  read the "Easy" page; print the camera's TV system,
-                        resolution and every control of the page (CName is
-                        the title)
-  get NAME...           read the page that holds each control, print NAME=VALUE
-  set NAME=VALUE...     change each control as a user would, wait until the
-                        camera has answered and every follow-up has finished,
-                        print the resulting values
-  click NAME...         press buttons and menu items the same way; a spin
-                        button or up-down takes NAME:up or NAME:down, a
-                        picture NAME@X,Y
-  send HEX              send a raw command from the "Debug" page (hex digits,
-                        blanks optional; needs --service) and print the
-                        reply's bytes R0..R14
-  pages                 list the pages and who may open them
-  controls [PAGE]       list the controls (of one page) with kind, range or
-                        items; no camera needed
-get, set, click and send may follow each other in one run; each applies to
-the arguments up to the next command word.
+)";
+  for (const auto& c : commands()) {
+    std::string head = std::string("  ") + c.synopsis;
+    std::string summary = c.summary;
+    // The summary's lines, the first beside the synopsis when it fits.
+    std::size_t start = 0;
+    bool first = true;
+    for (;;) {
+      const auto nl = summary.find('\n', start);
+      const std::string line =
+          summary.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      if (first && head.size() < 24) {
+        text += head + std::string(24 - head.size(), ' ') + line + "\n";
+      } else {
+        if (first) text += head + "\n";
+        text += std::string(24, ' ') + line + "\n";
+      }
+      first = false;
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+  }
+  text += R"(Commands may follow each other in one run; each applies to the arguments up
+to the next command word.
 
 Values: a track bar or up-down takes its position; an edit its text; a check
 box 0/1 or on/off; a radio group or combo box the item's index or caption.
@@ -244,6 +195,7 @@ Examples:
   z3u70 --port COM1 set CurrentCheck=1 PositionNo=03 click PosLoad get ZoomStep FocusStep
   z3u70 --port tcp://192.168.1.20:4001 --service send 31 0C 01 51
 )";
+  return text;
 }
 
 }  // namespace z3u70::cli

@@ -4,9 +4,12 @@
 //
 //   z3u70 [options] COMMAND [ARGS] [COMMAND [ARGS]]...
 //
-// get, set, click and send may follow each other in one run, each taking
-// the arguments up to the next command word, so that what one step leaves
-// in the controls (a check box, a typed title) carries into the next.
+// Commands may follow each other in one run, each taking the arguments up
+// to the next command word, so that what one step leaves in the controls (a
+// check box, a typed title) carries into the next. The commands themselves
+// are rows of a table (commands.h); options of one command (`--ram`) may
+// stand anywhere after it.
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,20 +40,20 @@ struct Options {
   bool help = false;                // --help
 };
 
-enum class Verb { Info, Get, Set, Click, Send, Pages, Controls };
+struct Command;
 
 struct Step {
-  Verb verb;
-  // get, set, click: the control (click: with :up, :down or @X,Y);
-  // controls: the page caption (may be empty); send: the hex text.
-  std::string name;
-  std::string value;  // set: the value as typed
+  const Command* command = nullptr;
+  std::vector<std::string> args;
+  // The command's own options given, with their values ("" for a switch).
+  std::map<std::string, std::string> flags;
+  bool has(const std::string& flag) const { return flags.count(flag) > 0; }
 };
 
 struct Invocation {
   Options options;
   std::vector<Step> steps;
-  // True when no step needs the camera (pages, controls, --help).
+  // True when no step needs the camera (listings, --help).
   bool offline() const;
 };
 
@@ -61,10 +64,6 @@ class UsageError : public std::runtime_error {
 
 // The arguments after the program name. Throws UsageError.
 Invocation parseCommandLine(const std::vector<std::string>& args);
-
-// The bytes a raw command's text gives (at most 15), or UsageError when it
-// holds anything but hexadecimal digits and blanks, or too many bytes.
-int rawCommandLength(const std::string& text);
 
 // What --help prints.
 std::string usageText();

@@ -223,7 +223,7 @@ std::string kindText(Kind k) {
   return kindName(k);
 }
 
-std::string describe(const Control& c) {
+ControlListing listing(const Control& c) {
   std::string what;
   switch (c.kind()) {
     case Kind::TrackBar:
@@ -252,8 +252,7 @@ std::string describe(const Control& c) {
   if (!c.visible()) what += " (hidden)";
   const Control* sheet = &c;
   while (sheet && sheet->kind() != Kind::TabSheet) sheet = sheet->parent();
-  const std::string where = sheet ? sheet->caption() : "window";
-  return c.name() + "\t" + kindText(c.kind()) + "\t" + where + "\t" + what;
+  return {c.name(), kindText(c.kind()), sheet ? sheet->caption() : "window", what};
 }
 
 }  // namespace z3u70::cli

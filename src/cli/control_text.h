@@ -38,8 +38,13 @@ struct SetPlan {
 };
 SetPlan planSet(const Control& c, const std::string& value);
 
-// One line for `controls`: kind, page and what the control takes.
-std::string describe(const Control& c);
+// One row of the listing of controls: what a script writer needs to use it.
+struct ControlListing {
+  std::string name, kind;
+  std::string page;   // the tab's caption, or "window"
+  std::string takes;  // range, items, text limit, or how it is clicked
+};
+ControlListing listing(const Control& c);
 // The name of kind k as the listing shows it.
 std::string kindText(Kind k);
 

@@ -172,12 +172,22 @@ TEST_F(CliSession, EveryFailureHasItsExitCodeAndSaysWhy) {
       {"arrows of a non-spin", {"click", "SetTitle:up"}, kExitUsage, "no arrows"},
       {"spin without arrow", {"click", "ZoomSpinButton"}, kExitUsage, ":up"},
       {"service page", {"get", "SendBuffer"}, kExitUsage, "add --service"},
-      {"raw command without the code", {"send", "31 60 00"}, kExitUsage, "add --service"},
+      {"raw command without the code",
+       {"send", "31 60 00"},
+       kExitUsage,
+       "behind the service code: add --service"},
       {"never shown", {"--service", "set", "PageControl1=AF"}, kExitUsage, "never shows"},
       {"refused",
        {"--service", "send", "21 0C FF FF 12 34"},
        kExitRefused,
        "refused 21 0C FF FF 12 34 (status A1)"},
+      {"set without '='", {"set", "AGCBar"}, kExitUsage, "NAME=VALUE"},
+      {"raw command not hex", {"--service", "send", "31 0G"}, kExitUsage, "hexadecimal"},
+      {"raw command too long",
+       {"--service", "send", "00112233445566778899AABBCCDDEEFF"},
+       kExitUsage,
+       "at most 15 bytes"},
+      {"unknown page", {"controls", "Nowhere"}, kExitUsage, "no page 'Nowhere'"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -225,7 +235,6 @@ TEST_F(CliSession, TheListingsNameEveryPageAndControl) {
   EXPECT_TRUE(has(r.out, "ALC\tRadioGroup\tEasy\t0=AUTO, 1=FIX\n"));
   EXPECT_FALSE(has(r.out, "MASK_POS"));
   EXPECT_TRUE(camera->camera().received().empty()) << "listings need no camera";
-  EXPECT_EQ(run({"controls", "Nowhere"}).code, kExitUsage);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "cli/commands.h"
+
+namespace z3u70::cli {
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> all = [] {
+    std::vector<Command> rows;
+    for (auto part : {controlCommands, serviceCommands})
+      for (auto& c : part()) rows.push_back(std::move(c));
+    return rows;
+  }();
+  return all;
+}
+
+const Command* findCommand(const std::string& word) {
+  for (const auto& c : commands())
+    if (word == c.word) return &c;
+  return nullptr;
+}
+
+}  // namespace z3u70::cli

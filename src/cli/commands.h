@@ -1,0 +1,87 @@
+#pragma once
+// The commands of `z3u70` as rows: each names its word, its arguments, its
+// own options, and the function that runs it against the main window model
+// through a Context. A subsystem's commands live in a file of their own
+// beside the subsystem's other front-end code and join the table with one
+// line in commands().
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "ui/control.h"
+
+namespace z3u70 {
+class TFZ3K7;
+}
+
+namespace z3u70::cli {
+
+class ScriptDialogs;
+
+// What a command may do with the tool: act as the user, wait for the
+// camera, and report. Every method that returns int gives an exit code, 0
+// when all is well; a failure has been reported on stderr by then.
+class Context {
+ public:
+  virtual ~Context() = default;
+  virtual TFZ3K7& window() = 0;
+  virtual const Options& options() const = 0;
+  // Where file dialogs take their answers from.
+  virtual ScriptDialogs& dialogs() = 0;
+
+  // Runs a user action; what escapes it goes to the exception display.
+  virtual void act(const std::function<void()>& action) = 0;
+  // Waits until the link has settled (nothing started still on its way).
+  virtual int settle() = 0;
+  // Shows page index `page` as a user switching tabs would, and waits for
+  // its read; `forName` says in a refusal what needed the page.
+  virtual int showPage(int page, const std::string& forName) = 0;
+  // The page that holds the control, shown; 0 for the window's own controls.
+  virtual int showPageOf(Control& c) = 0;
+  // 0 when a user could reach the control now, else why not (exit 1).
+  virtual int usable(Control& c) = 0;
+  // A button as the mouse works it: pressed, and released once the press
+  // has had its effect; settled after each.
+  virtual int press(Control& c) = 0;
+  // Reports a failure on stderr; returns `code`.
+  virtual int fail(int code, const std::string& message) = 0;
+
+  // A result NAME=VALUE, or a member of the JSON object.
+  virtual void result(const std::string& key, const std::string& text, const std::string& json) = 0;
+  void result(const Control& c);
+  // A plain line of results (text mode only).
+  virtual void print(const std::string& line) = 0;
+  // A member of the JSON object (JSON mode only), its value already JSON.
+  virtual void json(const std::string& key, const std::string& value) = 0;
+
+  // Valid replies received so far; a command that needs an answer compares.
+  virtual int replies() const = 0;
+};
+
+struct Command {
+  const char* word;
+  const char* synopsis;  // "get NAME..."
+  const char* summary;   // for --help, may hold several lines
+  int minArgs = 0;
+  int maxArgs = -1;  // -1: any number
+  // Options of this command; a name ending in '=' takes a value.
+  std::vector<std::string> flags = {};
+  bool service = false;  // needs --service
+  bool offline = false;  // needs no camera
+  // Checks the arguments against the controls before the port opens;
+  // throws UsageError. May be empty.
+  std::function<void(const TFZ3K7&, const Step&)> check = {};
+  std::function<int(Context&, const Step&)> run = {};
+};
+
+// Every command, in the order --help lists them.
+const std::vector<Command>& commands();
+// The command of that word, or nullptr.
+const Command* findCommand(const std::string& word);
+
+// The rows of each area.
+std::vector<Command> controlCommands();  // info, get, set, click, pages, controls
+std::vector<Command> serviceCommands();  // send
+
+}  // namespace z3u70::cli
