@@ -155,7 +155,8 @@ Commands:
       start = nl + 1;
     }
   }
-  text += R"(Commands may follow each other in one run; each applies to the arguments up
+  text += R"(
+Commands may follow each other in one run; each applies to the arguments up
 to the next command word.
 
 Values: a track bar or up-down takes its position; an edit its text; a check
