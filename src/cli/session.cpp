@@ -193,10 +193,7 @@ int Session::connect() {
   // the window opens the port.
   if (o_.id) w()["IDUpDown"].setPosition(*o_.id);
   act([this] { w().FormCreate(); });
-  if (!w().Comm1.IsOpen()) {
-    const std::string why = w().Comm1.LastOpenError();
-    return fail(kExitPort, "cannot open the camera port" + (why.empty() ? std::string() : ": " + why));
-  }
+  if (!w().Comm1.IsOpen()) return fail(kExitPort, "cannot open the camera port " + w().Comm1.PortName());
   portWasOpen_ = true;
   if (int e = settle()) return e;
   if (replies_ == 0) return fail(kExitNoAnswer, "the camera did not answer the first read");
@@ -216,7 +213,7 @@ int Session::enterServiceCode() {
 
 int Session::outcome() {
   if (portWasOpen_ && !w().Comm1.IsOpen() && !w().closing())
-    return fail(kExitPort, "the camera port was lost");
+    return fail(kExitPort, "the camera port failed: " + w().link.lostReason());
   if (int f = dialogs_.failure()) {
     if (dialogs_.failureWasException() && !w().Comm1.IsOpen()) return kExitPort;
     return f;

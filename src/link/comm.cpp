@@ -27,8 +27,9 @@ constexpr std::uint32_t kFlagBits2to14 = 0x7FFC;
 constexpr int kDeviceRefused = EIO;
 }  // namespace
 
-ECommOpenError::ECommOpenError(int code)
-    : ECommError(formatCode("オープンエラー ErrorCode = %d", code)), ErrorCode(code) {}
+ECommOpenError::ECommOpenError(int code, const std::string& detail)
+    : ECommError(formatCode("オープンエラー ErrorCode = %d", code) + (detail.empty() ? "" : "\n" + detail)),
+      ErrorCode(code) {}
 
 ECommReadWriteError::ECommReadWriteError(int code)
     : ECommError(formatCode("入出力エラー ErrorCode = %d", code)), ErrorCode(code) {}
@@ -156,12 +157,12 @@ void TComm::Open() {
   auto dev = factory_.create(port_);
   if (!dev) {
     lastOpenError_ = factory_.unavailableReason(port_);
-    throw ECommOpenError(-1);
+    throw ECommOpenError(EINVAL, lastOpenError_);
   }
   if (!dev->open()) {
     lastOpenError_ = dev->openError();
-    if (lastOpenError_.empty()) lastOpenError_ = "COM" + std::to_string(port_) + ": cannot be opened";
-    throw ECommOpenError(-1);
+    if (lastOpenError_.empty()) lastOpenError_ = PortName() + ": cannot be opened";
+    throw ECommOpenError(dev->openErrorCode(), lastOpenError_);
   }
   lastOpenError_.clear();
   device_ = std::move(dev);

@@ -22,7 +22,9 @@ class ECommError : public std::runtime_error {
 
 class ECommOpenError : public ECommError {
  public:
-  explicit ECommOpenError(int code);
+  // The message is the tool's own text, then (on its own line) what the
+  // system said about the port and what fixes it.
+  explicit ECommOpenError(int code, const std::string& detail = {});
   int ErrorCode;
 };
 
@@ -116,6 +118,10 @@ class TComm {
   // Why the last Open failed, in the system's words and naming the port
   // (empty after a successful open). The exception keeps the tool's own text.
   const std::string& LastOpenError() const { return lastOpenError_; }
+  // The port's name as the adjuster gave it.
+  std::string PortName() const { return factory_.displayName(port_); }
+  // True while the device is still making its connection.
+  bool Connecting() const { return device_ && device_->connecting(); }
   void Close();
   bool IsOpen() const { return device_ != nullptr; }
   void Write(const std::uint8_t* data, std::size_t count);

@@ -6,20 +6,18 @@
 #include <stdexcept>
 
 #include "link/hex.h"
+#include "link/resend_rules.h"
 
 namespace z3u70 {
 
 namespace {
 constexpr const char* kPagePanels[] = {"Panel3", "Panel2", "Panel6", "Panel7", "Panel4", "Panel5"};
-constexpr int kReplyTicks = 20;        // SendTimer ticks before a command counts as lost (21 with the last)
-constexpr int kBlockReplyTicks = 100;  // a block write takes the camera much longer
-constexpr int kCommandSends = 2;
-constexpr int kBlockSends = 10;
+constexpr int kCommandSends = 2;  // the first send and one resend
+constexpr int kBlockSends = 2;
 constexpr std::uint8_t kReset = 0xF1;             // camera reset: may not answer at once
 constexpr std::uint8_t kPresetGroup = 0x20;       // presets; item 0 is taken without a busy cursor
 constexpr std::uint8_t kWaitForAdjustEnd = 0x46;  // lens adjustment wait: answers when it is done
 constexpr std::size_t kBlockStage = 512;          // data part of a block frame goes out in four writes
-constexpr const char* kNoCamera = " Serial Port not connected ";
 constexpr const char* kDrOff = "Camera Connection changed (DR OFF)";
 
 // The text of MASK_POS as a decimal integer, failing as the platform's number
@@ -43,6 +41,7 @@ Link::Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialog
     cursor_.setShape(CursorShape::Normal);
   });
   sendTimer_ = loop_.createTimer(kSendTimerMs, [this] { SendTimerTimer(); });
+  reconnectTimer_ = loop_.createTimer(kReconnectMs, [this] { tryReconnect(); });
 }
 
 Link::~Link() = default;
@@ -64,6 +63,12 @@ void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
 
 int Link::StxCommand(int count) {
   if (BusyFlag) return 0;
+  if (!comm_.IsOpen()) {
+    // Nothing can go out: say so where the adjuster looks, without an
+    // hourglass that nothing would take away.
+    c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+    return 0;
+  }
   if (P(0) == kReset || (P(1) == kPresetGroup && P(2) == 0x00))
     Cursor_set(0);
   else
@@ -72,8 +77,9 @@ int Link::StxCommand(int count) {
   sealCommandFrame(CommandFrame, count, id);
   writeFrame(CommandFrame.data(), CommandFrame.size());
   awaitingBlock_ = false;
-  ReplyTimeout = kReplyTicks;
+  ReplyTimeout = P(1) == kWaitForAdjustEnd ? kAdjustWaitTicks : kReplyTicks;
   RetryBudget = kCommandSends;
+  waitedTicks_ = 0;
   c_["StatusBar1"].setPanelText(1, hex_bytes(CommandFrame.data() + 1, kPayloadSize));
   return 0;
 }
@@ -109,6 +115,10 @@ void Link::SohCommand() {
     c_["StatusBar1"].setPanelText(1, "Busy");
     return;
   }
+  if (!comm_.IsOpen()) {
+    c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+    return;
+  }
   BusyFlag = 1;
   c_["PageControl1"].setEnabled(false);
   Cursor_set(1);
@@ -117,18 +127,36 @@ void Link::SohCommand() {
   awaitingBlock_ = true;
   ReplyTimeout = kBlockReplyTicks;
   RetryBudget = kBlockSends;
+  waitedTicks_ = 0;
   if (auto* bar = optional("ProgressBar3")) bar->setPosition(bar->max());
 }
 
 int Link::r_data(std::uint8_t byte) {
+  const int crcErrors = parser_.crcErrors();
   switch (parser_.feed(byte)) {
     case ReplyParser::Result::Frame: return parser_.replyEnd();
-    case ReplyParser::Result::MissingEtx:
-      dialogs_.messageBox("sr_err1", "recv_chr", Buttons::OkCancel);
+    case ReplyParser::Result::MissingEtx: framingError(true); return -1;
+    case ReplyParser::Result::None:
+      if (parser_.crcErrors() != crcErrors) framingError(false);
       return -1;
-    case ReplyParser::Result::None: return -1;
   }
   return -1;
+}
+
+void Link::framingError(bool missingEtx) {
+  ++framingErrors_;
+  c_["StatusBar1"].setPanelText(3, std::to_string(framingErrors_) + " bad frames");
+  // A bad CRC drops the frame without a word, as it always has; it counts.
+  if (!missingEtx) return;
+  // Noise or a wrong baud rate spoils frame after frame: one notice for the
+  // whole episode, never a stack of boxes.
+  const std::int64_t now = loop_.nowMs();
+  if (noticeOpen_ || !noticeArmed_ || now - lastNoticeMs_ < kNoticeQuietMs) return;
+  noticeArmed_ = false;
+  lastNoticeMs_ = now;
+  noticeOpen_ = true;
+  dialogs_.messageBox("sr_err1", "recv_chr", Buttons::OkCancel);
+  noticeOpen_ = false;
 }
 
 // ---- transaction engine ----------------------------------------------------
@@ -155,11 +183,39 @@ void Link::CnctDataLink(int port, int baud) {
   comm_.Open();
 }
 
-void Link::Trans_Create() {
-  c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
-  CnctDataLink(1, 9600);
+std::string Link::portName() const {
+  return comm_.PortName();
+}
+
+void Link::setState(LinkState s) {
+  state_ = s;
+  const char* what = "";
+  switch (s) {
+    case LinkState::NotOpen: what = "not open"; break;
+    case LinkState::Connected: what = "connected"; break;
+    case LinkState::Waiting: what = "waiting for the camera…"; break;
+    case LinkState::NoAnswer: what = "no answer"; break;
+    case LinkState::Lost: what = "port lost, reconnecting…"; break;
+  }
+  c_["StatusBar1"].setPanelText(0, portName() + ": " + what);
+}
+
+void Link::portOpened() {
   parser_.reset();
   LinkPhase = 2;
+  lostReason_.clear();
+  setState(LinkState::Connected);
+}
+
+void Link::Trans_Create() {
+  c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
+  try {
+    CnctDataLink(1, 9600);
+  } catch (const ECommError&) {
+    setState(LinkState::NotOpen);
+    throw;
+  }
+  portOpened();
   BusyFlag = 0;
   // Replies are supervised from here on, so that a camera that stops
   // answering cannot leave a page disabled for good.
@@ -198,6 +254,8 @@ void Link::Comm1CommReceive(std::uint16_t size) {
       wireTap(false, line, sizeof line);
     }
     c_["StatusBar1"].setPanelText(2, hex_bytes(parser_.frame().data() + 1, kReplyBodySize));
+    noticeArmed_ = true;  // the line carries whole frames again
+    if (state_ != LinkState::Connected) setState(LinkState::Connected);
     ReplyTimeout = -1;
     LinkPhase = 2;
     Cursor_set(0);
@@ -343,8 +401,10 @@ void Link::CancelPushClick() {
   // The adjuster has given up on the request in flight: a late reply is
   // still decoded, but it is no longer sent again or reported as missing.
   ReplyTimeout = -1;
+  if (state_ == LinkState::Waiting) setState(LinkState::Connected);
   c_["PageControl1"].setEnabled(true);
   setPagePanelsEnabled(true);
+  for (auto& l : freedListeners_) l(FreedBy::Cancel);
   Trans_release();
 }
 
@@ -376,23 +436,14 @@ void Link::SendTimerTimer() {
   // Nothing to supervise before the link is set up or after the port closed.
   if (LinkPhase != 2 || !comm_.IsOpen()) return;
   if (ReplyTimeout == -1) return;
+  // A connection still being made holds the command; it is not overdue yet.
+  if (comm_.Connecting()) return;
+  if (++waitedTicks_ == kWaitingShownTicks) setState(LinkState::Waiting);
   --ReplyTimeout;
   if (ReplyTimeout != -1) return;
   --RetryBudget;
-  if (RetryBudget <= 0) {
-    // The camera has stopped answering: free the link so that the adjuster
-    // can go on (Load, another page) when it is back, then say so. Replies
-    // stay welcome: LinkPhase is left at 2.
-    BusyFlag = 0;
-    awaitingBlock_ = false;
-    c_["PageControl1"].setEnabled(true);
-    Cursor_set(0);
-    parser_.reset();
-    ReplyTimeout = -1;
-    if (SequenceStep != 0) endSequence();
-    dialogs_.messageBox(kNoCamera, "Comm.ERR", Buttons::AbortRetryIgnore);
-    return;
-  }
+  const char* what = awaitingBlock_ ? nullptr : unrepeatable(P(0), P(1), P(2), P(3));
+  if (RetryBudget <= 0 || what) return giveUp(what);
   if (awaitingBlock_) {
     // CommandFrame holds an older command; what is unanswered is the block,
     // and the camera needs as long for it as the first time.
@@ -400,28 +451,84 @@ void Link::SendTimerTimer() {
     ReplyTimeout = kBlockReplyTicks;
     return;
   }
-  if (P(1) == kWaitForAdjustEnd) {
-    // The lens adjustment answers when it is done; asking again would restart it.
-    ++RetryBudget;
-  } else {
-    writeFrame(CommandFrame.data(), CommandFrame.size());
-  }
+  writeFrame(CommandFrame.data(), CommandFrame.size());
   ReplyTimeout = kReplyTicks;
 }
 
-void Link::commLost(const std::string& why) {
-  (void)why;  // the device's own text; the adjuster is told in the tool's words
+void Link::freeLink(FreedBy why) {
   ReplyTimeout = -1;
   BusyFlag = 0;
   awaitingBlock_ = false;
   parser_.reset();
   Cursor_set(0);
   c_["PageControl1"].setEnabled(true);
-  if (SequenceStep != 0) {
+  if (why == FreedBy::PortLost) {
+    // Nothing can be read through a lost port: queued page changes go.
+    queue_.clear();
+    showOrder();
     SequenceStep = 0;
     setPagePanelsEnabled(true);
   }
-  dialogs_.messageBox(kNoCamera, "Comm.ERR", Buttons::AbortRetryIgnore);
+  for (auto& l : freedListeners_) l(why);
+  // The camera is silent but the port is fine: the next page waiting gets
+  // the link. Replies stay welcome (LinkPhase stays 2).
+  if (SequenceStep != 0) endSequence();
+}
+
+void Link::giveUp(const char* unrepeatable) {
+  const std::string command = awaitingBlock_ ? std::string("the adjustment block") : lastCommandText();
+  freeLink(FreedBy::NoAnswer);
+  setState(LinkState::NoAnswer);
+  std::string text = "The camera on " + portName() + " did not answer " + command;
+  if (unrepeatable)
+    text += " (" + std::string(unrepeatable) +
+            "). It may or may not have carried it out, so it was not sent again. "
+            "Camera -> Load reads the page to show what the camera holds.";
+  else
+    text += ", sent twice. Check the cable and the camera's power; Camera -> Load reads the page again.";
+  dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
+}
+
+void Link::commLost(const std::string& why) {
+  lostReason_ = why;
+  const bool queued = queue_.bOrder() > 0;
+  freeLink(FreedBy::PortLost);
+  setState(LinkState::Lost);
+  reconnectTimer_->setEnabled(true);
+  std::string text = "The port " + portName() + " was lost: " + why + ".";
+  if (queued) text += " The page changes waiting for it were dropped.";
+  text += " The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.";
+  dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
+}
+
+void Link::tryReconnect() {
+  if (comm_.IsOpen()) {
+    reconnectTimer_->setEnabled(false);
+    return;
+  }
+  try {
+    comm_.Open();
+  } catch (const ECommError&) {
+    return;  // not back yet
+  }
+  reconnectTimer_->setEnabled(false);
+  portOpened();
+  ReLoadClick();
+}
+
+void Link::Reconnect() {
+  reconnectTimer_->setEnabled(false);
+  comm_.Close();
+  freeLink(FreedBy::PortLost);
+  c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
+  try {
+    CnctDataLink(1, 9600);
+  } catch (const ECommError&) {
+    setState(LinkState::NotOpen);
+    throw;  // the exception display says why
+  }
+  portOpened();
+  ReLoadClick();
 }
 
 }  // namespace z3u70

@@ -20,9 +20,13 @@
 // Trans_chk() refuses single commands. When it ends, the oldest queued page
 // change (if any) gets the link.
 //
-// Supervision: SendTimer ticks every 1500 ms; a reply overdue by 21 ticks
-// has its frame sent again, and once the retries are spent the adjuster is
-// told and the link is freed, so a silent camera never leaves a page locked.
+// Supervision: SendTimer ticks every 50 ms. A reply takes about 40 ms at
+// 9600 baud; one overdue by about a second (21 ticks) has its frame sent
+// again, once, if that is safe (resend_rules.h); then the adjuster is told
+// which command got no answer and the link is freed, so a silent camera
+// never leaves a page locked. A block frame and the wait for the lens
+// adjustment get longer. A lost port frees the link the same way and is
+// opened again by itself when it comes back.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -51,6 +55,18 @@ struct SharedValues {
   std::uint16_t MarkX = 0;
   std::uint16_t MarkY = 0;
 };
+
+// The connection as the adjuster sees it in the status bar.
+enum class LinkState {
+  NotOpen,    // the port could not be opened (or was closed)
+  Connected,  // open; the camera answers
+  Waiting,    // a command has waited longer than a moment
+  NoAnswer,   // supervision gave up on the last command
+  Lost,       // the port failed while open; reconnecting
+};
+
+// Why the link was freed without an answer.
+enum class FreedBy { NoAnswer, Cancel, PortLost };
 
 // What the later subsystems plug into the link.
 struct LinkHooks {
@@ -91,7 +107,9 @@ class Link {
   std::uint8_t PageSequence = 0;
   std::uint8_t DefectLock = 0;
   std::uint8_t LinkPhase = 0;
-  std::int32_t ReplyTimeout = 20;
+  // Nothing is awaited until the first send (a camera with DSR off at
+  // start-up must not be reported as silent later).
+  std::int32_t ReplyTimeout = -1;
   std::int32_t RetryBudget = 0;
 
   // ---- frame codec ---------------------------------------------------------
@@ -133,9 +151,33 @@ class Link {
   // Forced release: no sequence, no block awaited, no reply supervised; a
   // late reply is still decoded.
   void CancelPushClick();
-  // Reply supervision: one tick of SendTimer (1500 ms).
+  // Reply supervision: one tick of SendTimer.
   void SendTimerTimer();
-  static constexpr int kSendTimerMs = 1500;
+  static constexpr int kSendTimerMs = 50;
+  // Ticks before an answer counts as lost: a command, a block frame (2 KB
+  // on the line, then written into the EEPROM), the lens adjustment wait.
+  static constexpr int kReplyTicks = 20;
+  static constexpr int kBlockReplyTicks = 600;
+  static constexpr int kAdjustWaitTicks = 1200;
+  // A command that has waited this many ticks shows "waiting" in the status bar.
+  static constexpr int kWaitingShownTicks = 6;
+  // A lost port is tried again this often.
+  static constexpr int kReconnectMs = 1000;
+
+  // ---- the connection ------------------------------------------------------
+  LinkState state() const { return state_; }
+  // The port's name as the adjuster gave it (COM1, /dev/ttyUSB0, tcp://...).
+  std::string portName() const;
+  // Why the port was lost, in the device's words (empty unless Lost).
+  const std::string& lostReason() const { return lostReason_; }
+  // Camera -> Reconnect, and after the port was changed: closes the port,
+  // opens it again (the name the factory now gives) and reads the page shown.
+  void Reconnect();
+  // Framing errors (missing ETX, bad CRC) since the link was set up.
+  int framingErrors() const { return framingErrors_; }
+  // Called after supervision, Cancel or a lost port freed the link without
+  // an answer; chains that wait for one end here.
+  void onFreed(std::function<void(FreedBy)> listener) { freedListeners_.push_back(std::move(listener)); }
   static constexpr int kCursorTimerMs = 10;
   Timer& SendTimer() { return *sendTimer_; }
 
@@ -154,6 +196,8 @@ class Link {
 
   // The port failed while open (unplugged adapter, lost connection).
   void commLost(const std::string& why);
+  // The port is open (again): the status bar says so.
+  void portOpened();
 
  private:
   ControlModel& c_;
@@ -163,6 +207,13 @@ class Link {
   CursorService& cursor_;
   SharedValues& shared_;
   void endSequence();
+  void setState(LinkState s);
+  // Supervision gave up on the answer to the last command or block.
+  void giveUp(const char* unrepeatable);
+  // Frees the link without an answer: nothing awaited, the page usable.
+  void freeLink(FreedBy why);
+  void framingError(bool missingEtx);
+  void tryReconnect();
   void writeFrame(const std::uint8_t* bytes, std::size_t count);
   void writeBlock(const std::vector<std::uint8_t>& frame);
   void showOrder();
@@ -176,6 +227,18 @@ class Link {
   bool awaitingBlock_ = false;
   std::unique_ptr<Timer> cursorTimer_;
   std::unique_ptr<Timer> sendTimer_;
+  std::unique_ptr<Timer> reconnectTimer_;
+  LinkState state_ = LinkState::NotOpen;
+  int waitedTicks_ = 0;
+  std::string lostReason_;
+  std::vector<std::function<void(FreedBy)>> freedListeners_;
+  int framingErrors_ = 0;
+  // The "sr_err1" notice: once per episode of framing errors (a valid frame
+  // ends one), never while one is open, and not more often than this.
+  static constexpr int kNoticeQuietMs = 60000;
+  bool noticeOpen_ = false;
+  bool noticeArmed_ = true;
+  std::int64_t lastNoticeMs_ = -kNoticeQuietMs;
 };
 
 }  // namespace z3u70

@@ -1,6 +1,7 @@
 #include "platform/memory_serial.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace z3u70 {
 
@@ -44,6 +45,7 @@ class MemoryEnd : public SerialDevice {
     if (s_->broken) return "in-memory line: broken";
     return s_->openRefused ? "in-memory line: Device or resource busy" : std::string();
   }
+  int openErrorCode() const override { return s_->broken ? EIO : s_->openRefused ? EBUSY : -1; }
   void close() override {
     if (!end().open) return;
     end().open = false;
@@ -144,6 +146,10 @@ void MemorySerialPair::breakLink(const std::string& why) {
       }
     });
   }
+}
+
+void MemorySerialPair::mend() {
+  shared_->broken = false;
 }
 
 void MemorySerialPair::setOpenRefused(bool refused) {

@@ -19,9 +19,9 @@ class MemorySerialPair {
   explicit MemorySerialPair(EventLoop& loop);
   ~MemorySerialPair();
 
-  // The two ends. Each may be handed out once as an owning device (the
-  // serial component closes and destroys what it opened); the pair keeps the
-  // shared state alive for whichever end outlives the other.
+  // The two ends as owning devices (the serial component closes and
+  // destroys what it opened, and takes a new one to open again); the pair
+  // keeps the shared state alive for whichever end outlives the other.
   std::unique_ptr<SerialDevice> takeA();
   std::unique_ptr<SerialDevice> takeB();
 
@@ -31,6 +31,8 @@ class MemorySerialPair {
   // Makes end A fail as an unplugged adapter would: its error callback runs
   // and later writes are refused.
   void breakLink(const std::string& why);
+  // The adapter is back: end A can be opened again (as a new device).
+  void mend();
   // Refuse opening end A (a port that does not exist or is busy).
   void setOpenRefused(bool refused);
 

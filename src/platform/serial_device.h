@@ -26,9 +26,15 @@ class SerialDevice {
   virtual ~SerialDevice() = default;
   // False when the device cannot be opened (missing, busy, refused).
   virtual bool open() = 0;
-  // Why the last open failed, in the system's words, naming the device
-  // ("/dev/ttyUSB0: Permission denied"); empty when nobody knows.
+  // Why the last open failed, in the system's words, naming the device and,
+  // where one is known, what fixes it ("/dev/ttyUSB0: permission denied. On
+  // Linux ..."); empty when nobody knows. The code is the errno value that
+  // names the cause (ENOENT, EACCES, EBUSY, ECONNREFUSED, ...), -1 if none.
   virtual std::string openError() const { return {}; }
+  virtual int openErrorCode() const { return -1; }
+  // True while a connection is still being made (a TCP serial server):
+  // writes are held until it stands, and no answer can be overdue yet.
+  virtual bool connecting() const { return false; }
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
   virtual void applySettings(const LineSettings& settings) = 0;
@@ -64,6 +70,8 @@ class SerialDeviceFactory {
   virtual std::string unavailableReason(int portNumber) const {
     return "COM" + std::to_string(portNumber) + ": no such port";
   }
+  // The port's name as the adjuster knows it, for the status bar and messages.
+  virtual std::string displayName(int portNumber) const { return "COM" + std::to_string(portNumber); }
 };
 
 }  // namespace z3u70

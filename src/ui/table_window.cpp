@@ -57,7 +57,7 @@ std::vector<ControlDef> window() {
       {.kind = K::Panel, .name = "Panel4", .parent = "TabSheet3", .enabled = false},
       {.kind = K::Panel, .name = "Panel5", .parent = "TabSheet4", .enabled = false},
 
-      {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {150, 200, 200, 40}},
+      {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {240, 200, 200, 90}},
   };
 }
 

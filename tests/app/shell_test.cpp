@@ -30,7 +30,7 @@ TEST(FormCreate, ShowsTheEasyPageWithOnlyTheCustomerPagesAndStartsReading) {
   EXPECT_FALSE(h["CurrentCheck"].checked());
   EXPECT_FALSE(h["complete2"].visible());
   EXPECT_EQ(h.w().PwlMissCount, 0);
-  EXPECT_EQ(h["StatusBar1"].panelText(0), "Comm. Connecting");
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected");
   EXPECT_EQ(h.sentPayloads(), std::vector<Frame>{pl({0x31, 0x60, 0x00})});
   EXPECT_STREQ(TFZ3K7::kCaption, "Z3U70");
 }

@@ -202,17 +202,18 @@ TEST_F(CliSession, APortThatCannotBeOpenedGivesTheSystemsReason) {
   busy.pair.setOpenRefused(true);
   const Outcome r = run({"info"}, &busy);
   EXPECT_EQ(r.code, kExitPort);
-  EXPECT_TRUE(has(r.err, "cannot open the camera port: in-memory line: Device or resource busy")) << r.err;
+  EXPECT_TRUE(has(r.err, "in-memory line: Device or resource busy")) << r.err;
   EXPECT_TRUE(r.out.empty());
 }
 
 TEST_F(CliSession, ASilentCameraEndsTheRunWithExitThree) {
-  // Within --timeout the run gives up itself and says what it waited for;
-  // with a longer one the link's own supervision gives up first.
-  for (const auto& [timeout, says] : {std::pair{"5",
-                                                "did not settle within 5 s: the \"Easy\" page is being read "
-                                                "(step 1); no answer yet to 31 60 00"},
-                                      std::pair{"600", "Comm.ERR: Serial Port not connected"}}) {
+  // Within a short --timeout the run gives up itself and says what it
+  // waited for; with the usual one the link's own supervision gives up first.
+  for (const auto& [timeout, says] :
+       {std::pair{
+            "1",
+            "did not settle within 1 s: the \"Easy\" page is being read (step 1); no answer yet to 31 60 00"},
+        std::pair{"30", "Comm.ERR: The camera on COM1 did not answer 31 60 00, sent twice"}}) {
     BareLine silent(loop);
     const auto started = loop.nowMs();
     const Outcome r = run({"--timeout", timeout, "set", "AGCBar=5"}, &silent);

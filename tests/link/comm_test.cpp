@@ -179,13 +179,13 @@ TEST(TComm, RaisesItsOwnErrorsWithTheirMessages) {
          l.comm.SetPort(7);
          l.comm.Open();
        },
-       "オープンエラー ErrorCode = -1", -1},
+       "オープンエラー ErrorCode = " + std::to_string(EINVAL) + "\nCOM7: no such port", EINVAL},
       {"Open of a port that refuses",
        [](Line& l) {
          l.pair.setOpenRefused(true);
          l.comm.Open();
        },
-       "オープンエラー ErrorCode = -1", -1},
+       "オープンエラー ErrorCode = " + std::to_string(EBUSY) + "\nin-memory line: Device or resource busy", EBUSY},
       {"Write the device rejects",
        [](Line& l) {
          l.comm.Open();

@@ -66,6 +66,6 @@ inline std::vector<Frame> easyRead() {
   return out;
 }
 
-constexpr int kTick = 1500;  // SendTimer interval
+constexpr int kTick = Link::kSendTimerMs;
 
 }  // namespace z3u70::testing

@@ -227,7 +227,7 @@ TEST(Receiving, AssemblesRepliesWhateverWayTheyArriveAndDropsBrokenOnes) {
 
 TEST(Receiving, StatusBarShowsTheLastPayloadSentAndTheLastReplyReceived) {
   LinkHarness h;
-  EXPECT_EQ(h["StatusBar1"].panelText(0), "Comm. Connecting");
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected");
   EXPECT_EQ(h["StatusBar1"].panelText(1), "3160" + std::string(24, '0'));
   h.replyBody({0xA0, 0x60, 0x00, 0x12, 0xAB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE});
   EXPECT_EQ(h["StatusBar1"].panelText(2), "A0600012AB" + std::string(18, '0') + "FE");
@@ -373,8 +373,8 @@ TEST(SohCommand, SendsTheImageInThreeStagesAndHoldsTheLinkUntilTheReply) {
   EXPECT_FALSE(h["PageControl1"].enabled());
   EXPECT_FALSE(h.link().Trans_chk());
   EXPECT_EQ(h.cursor.shape, CursorShape::Hourglass);
-  EXPECT_EQ(h.link().ReplyTimeout, 100);
-  EXPECT_EQ(h.link().RetryBudget, 10);
+  EXPECT_EQ(h.link().ReplyTimeout, Link::kBlockReplyTicks);
+  EXPECT_EQ(h.link().RetryBudget, 2);
   EXPECT_EQ(h["StatusBar1"].panelText(1), panel1);
   if (auto* bar = h.w().controls.find("ProgressBar3")) EXPECT_EQ(bar->position(), bar->max());
 

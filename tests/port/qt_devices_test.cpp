@@ -8,8 +8,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,9 +167,19 @@ TEST(QtTcpDevice, NobodyListeningDoesNotOpen) {
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     port = probe.serverPort();
   }
+  // The connection is made in the background; its failure comes as the
+  // device's error, with the cause and what to check.
   QtTcpDevice dev("127.0.0.1", port);
-  EXPECT_FALSE(dev.open());
-  EXPECT_FALSE(dev.openError().empty());
+  std::string why;
+  dev.setOnError([&why](const std::string& w) { why = w; });
+  ASSERT_TRUE(dev.open());
+  EXPECT_TRUE(dev.connecting());
+  QElapsedTimer t;
+  t.start();
+  while (why.empty() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_NE(why.find("connection refused"), std::string::npos) << why;
+  EXPECT_EQ(dev.openErrorCode(), ECONNREFUSED);
+  EXPECT_FALSE(dev.isOpen());
 }
 
 TEST(PortNames, AsTheUserKnowsThem) {

@@ -14,7 +14,7 @@ namespace {
 
 using sim::Fault;
 
-constexpr int kTickMs = 1500;       // SendTimer
+constexpr int kTickMs = Link::kSendTimerMs;
 constexpr int kTicksToResend = 21;  // ReplyTimeout runs from 20 down past 0
 
 bool logHas(const std::string& log, const std::string& text) {

@@ -85,6 +85,11 @@ std::unique_ptr<SerialDevice> QtPortFactory::create(int portNumber) {
   return nullptr;
 }
 
+std::string QtPortFactory::displayName(int portNumber) const {
+  if (portNumber == 1 && port1_) return *port1_;
+  return "COM" + std::to_string(portNumber);
+}
+
 std::string QtPortFactory::unavailableReason(int portNumber) const {
   return resolvePort(portNumber, port1_).problem;
 }

@@ -44,6 +44,10 @@ class QtPortFactory : public SerialDeviceFactory {
   explicit QtPortFactory(std::optional<std::string> port1) : port1_(std::move(port1)) {}
   std::unique_ptr<SerialDevice> create(int portNumber) override;
   std::string unavailableReason(int portNumber) const override;
+  std::string displayName(int portNumber) const override;
+  // Another port 1, for the next open (the adjuster chose one).
+  void setPort1(std::optional<std::string> name) { port1_ = std::move(name); }
+  const std::optional<std::string>& port1() const { return port1_; }
 
  private:
   std::optional<std::string> port1_;

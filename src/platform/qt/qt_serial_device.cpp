@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/port_problems.h"
 #include "platform/qt/qt_event_loop.h"
 
 namespace z3u70 {
@@ -78,11 +79,27 @@ bool QtSerialDevice::open() {
   // QSerialPort opens exclusively: it takes the device's lock file and sets
   // TIOCEXCL, so a port held by another program counts as missing.
   if (!port_.open(QIODevice::ReadWrite)) {
-    lastError_ = name_ + ": " + port_.errorString().toStdString();
+    const auto said = port_.errorString();
+    PortProblem p = PortProblem::Other;
+    if (port_.error() == QSerialPort::DeviceNotFoundError) {
+      p = PortProblem::NotFound;
+    } else if (port_.error() == QSerialPort::PermissionError) {
+      // Qt reports a port that another program holds (its lock file, or
+      // the exclusive flag) as a permission error too; its text tells.
+      const bool held = said.contains("busy", Qt::CaseInsensitive) || said.contains("in use", Qt::CaseInsensitive) ||
+                        said.contains("lock", Qt::CaseInsensitive);
+      p = held ? PortProblem::Busy : PortProblem::Permission;
+    } else if (port_.error() == QSerialPort::OpenError) {
+      p = PortProblem::Busy;  // already open
+    }
+    const auto d = describePortProblem(p, name_, said.toStdString());
+    lastError_ = d.text;
+    lastErrorCode_ = d.code;
     port_.clearError();
     return false;
   }
   lastError_.clear();
+  lastErrorCode_ = -1;
   return true;
 }
 
@@ -206,45 +223,81 @@ void QtSerialDevice::onPortError(QSerialPort::SerialPortError e) {
 // ---- QtTcpDevice ----------------------------------------------------------------
 
 QtTcpDevice::QtTcpDevice(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {
+  connectTimer_.setSingleShot(true);
   QObject::connect(&socket_, &QTcpSocket::readyRead, &notifier_, [this] {
     if (open_) notifier_.announceArrival();
   });
-  auto lost = [this] {
+  QObject::connect(&socket_, &QTcpSocket::connected, &notifier_, [this] {
+    connectTimer_.stop();
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // What the tool wrote while the connection was being made goes now.
+    if (!held_.isEmpty()) socket_.write(held_);
+    held_.clear();
+  });
+  auto failed = [this] {
     if (!open_) return;
+    const bool wasConnecting = connecting();
     open_ = false;
-    const std::string why = "tcp://" + host_ + ":" + std::to_string(port_) + ": " +
+    connectTimer_.stop();
+    held_.clear();
+    const std::string name = "tcp://" + host_ + ":" + std::to_string(port_);
+    if (wasConnecting) {
+      PortProblem p = PortProblem::Other;
+      switch (socket_.error()) {
+        case QAbstractSocket::ConnectionRefusedError: p = PortProblem::Refused; break;
+        case QAbstractSocket::HostNotFoundError: p = PortProblem::HostUnknown; break;
+        case QAbstractSocket::SocketTimeoutError: p = PortProblem::TimedOut; break;
+        default: break;
+      }
+      if (timedOut_) p = PortProblem::TimedOut;
+      const auto d = describePortProblem(p, name, socket_.errorString().toStdString());
+      lastError_ = d.text;
+      lastErrorCode_ = d.code;
+      notifier_.announceFailure("cannot connect: " + d.text);
+      socket_.abort();
+      return;
+    }
+    const std::string why = name + ": " +
                             (socket_.error() == QAbstractSocket::RemoteHostClosedError
                                  ? std::string("connection closed by the server")
                                  : socket_.errorString().toStdString());
     notifier_.announceFailure("Connection lost (" + why + ")");
   };
-  QObject::connect(&socket_, &QTcpSocket::disconnected, &notifier_, lost);
-  QObject::connect(&socket_, &QTcpSocket::errorOccurred, &notifier_, lost);
+  QObject::connect(&socket_, &QTcpSocket::disconnected, &notifier_, failed);
+  QObject::connect(&socket_, &QTcpSocket::errorOccurred, &notifier_, failed);
+  QObject::connect(&connectTimer_, &QTimer::timeout, &notifier_, [this, failed] {
+    timedOut_ = true;
+    failed();
+  });
 }
 
 QtTcpDevice::~QtTcpDevice() {
   close();
 }
 
+bool QtTcpDevice::connecting() const {
+  return open_ && socket_.state() != QAbstractSocket::ConnectedState;
+}
+
 bool QtTcpDevice::open() {
   if (open_) return true;
   notifier_.invalidate();
+  // The connection is made in the background: the window must not freeze
+  // while a server is slow to answer. A failure comes as a lost port.
+  timedOut_ = false;
+  held_.clear();
   socket_.connectToHost(QString::fromStdString(host_), port_);
-  if (!socket_.waitForConnected(kConnectTimeoutMs)) {
-    lastError_ = "tcp://" + host_ + ":" + std::to_string(port_) + ": " + socket_.errorString().toStdString();
-    socket_.abort();
-    return false;
-  }
-  socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  connectTimer_.start(kConnectTimeoutMs);
   open_ = true;
   lastError_.clear();
-  // Bytes that came with the connection are announced like any others.
-  if (socket_.bytesAvailable() > 0) notifier_.announceArrival();
+  lastErrorCode_ = -1;
   return true;
 }
 
 void QtTcpDevice::close() {
   notifier_.invalidate();
+  connectTimer_.stop();
+  held_.clear();
   if (!open_ && socket_.state() == QAbstractSocket::UnconnectedState) return;
   open_ = false;
   socket_.abort();
@@ -256,6 +309,10 @@ void QtTcpDevice::purge() {
 
 bool QtTcpDevice::write(const std::uint8_t* data, std::size_t count) {
   if (!open_) return false;
+  if (connecting()) {
+    held_.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+    return true;
+  }
   return socket_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(count)) ==
          static_cast<qint64>(count);
 }

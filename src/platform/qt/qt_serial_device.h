@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,6 +64,7 @@ class QtSerialDevice : public SerialDevice {
 
   // Why the last open failed, for messages and logs.
   std::string openError() const override { return lastError_; }
+  int openErrorCode() const override { return lastErrorCode_; }
 
  private:
   void onPortError(QSerialPort::SerialPortError error);
@@ -71,14 +73,15 @@ class QtSerialDevice : public SerialDevice {
   mutable QSerialPort port_;
   QtDeviceNotifier notifier_;
   std::string lastError_;
+  int lastErrorCode_ = -1;
   qint64 breakSince_ = -1;
   bool failing_ = false;
 };
 
 class QtTcpDevice : public SerialDevice {
  public:
-  // Connecting blocks the open for at most this long.
-  static constexpr int kConnectTimeoutMs = 3000;
+  // A connection not made within this time counts as failed.
+  static constexpr int kConnectTimeoutMs = 5000;
 
   QtTcpDevice(std::string host, std::uint16_t port);
   ~QtTcpDevice() override;
@@ -101,14 +104,20 @@ class QtTcpDevice : public SerialDevice {
   }
 
   std::string openError() const override { return lastError_; }
+  int openErrorCode() const override { return lastErrorCode_; }
+  bool connecting() const override;
 
  private:
   std::string host_;
   std::uint16_t port_;
   QTcpSocket socket_;
   QtDeviceNotifier notifier_;
+  QTimer connectTimer_;
+  QByteArray held_;  // written before the connection stood
   bool open_ = false;
+  bool timedOut_ = false;
   std::string lastError_;
+  int lastErrorCode_ = -1;
 };
 
 }  // namespace z3u70
