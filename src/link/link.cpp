@@ -37,7 +37,13 @@ int parseDecimal(const std::string& text) {
 
 Link::Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialogs, CursorService& cursor,
            SharedValues& shared)
-    : c_(controls), comm_(comm), loop_(loop), dialogs_(dialogs), cursor_(cursor), shared_(shared) {
+    : chains(controls, loop),
+      c_(controls),
+      comm_(comm),
+      loop_(loop),
+      dialogs_(dialogs),
+      cursor_(cursor),
+      shared_(shared) {
   cursorTimer_ = loop_.createTimer(kCursorTimerMs, [this] {
     cursorTimer_->setEnabled(false);
     cursor_.setShape(CursorShape::Normal);
@@ -337,6 +343,8 @@ void Link::CancelPushClick() {
   ReplyTimeout = -1;
   c_["PageControl1"].setEnabled(true);
   setPagePanelsEnabled(true);
+  // A chain waiting for that reply would hold its controls for good.
+  chains.endAll();
   Trans_release();
 }
 
@@ -381,6 +389,7 @@ void Link::SendTimerTimer() {
     Cursor_set(0);
     parser_.reset();
     ReplyTimeout = -1;
+    chains.endAll();
     if (SequenceStep != 0) endSequence();
     dialogs_.messageBox(kNoCamera, "Comm.ERR", Buttons::AbortRetryIgnore);
     return;
@@ -409,6 +418,7 @@ void Link::commLost(const std::string& why) {
   parser_.reset();
   Cursor_set(0);
   c_["PageControl1"].setEnabled(true);
+  chains.endAll();
   if (SequenceStep != 0) {
     SequenceStep = 0;
     setPagePanelsEnabled(true);

@@ -40,7 +40,7 @@ TEST(WindowTable, StatusBarAndCameraIdDefaults) {
   EXPECT_EQ(panels[0].width, 150);
   EXPECT_EQ(panels[1].width, 200);
   EXPECT_EQ(panels[2].width, 200);
-  EXPECT_EQ(panels[3].width, 40);
+  EXPECT_EQ(panels[3].width, 360);  // room to say which operation did not finish
   EXPECT_EQ(m["IDUpDown"].position(), 1);
   EXPECT_EQ(m["IDEdit"].text(), "1");
   EXPECT_TRUE(m["IDUpDown"].wrap());
