@@ -159,8 +159,9 @@ void FunctionControls::PresetSetClick() {
   send({W, 0x20, 0x00});
   PresetSendArmed = 0;
   c_["Preset"].setItemIndex(0);
-  // When Preset already showed OFF no handler ran to consume the flag; it
-  // must not swallow the user's next Preset click.
+  // When Preset already showed OFF (the camera had not yet answered the
+  // adjuster's OFF, so "Enter" was still enabled) no handler ran to consume
+  // the flag; left at 0 it would swallow the adjuster's next Preset click.
   PresetSendArmed = 1;
   c_["PresetSet"].setEnabled(false);
 }
