@@ -126,6 +126,17 @@ TEST(ChainEnd, CancelOrASilentCameraGivesTheControlsBack) {
        {"AdjustGo", "IRISAdjustSet"},
        // The camera answers the wait when it is done, which still stops it.
        {{pl({0x21, 0x45, 0x04, 0x01})}}},
+      {"a camera reset during AWB: the camera drops the run",
+       [](Paced& t) {
+         t.h.cam().wbMode = 1;
+         t.h.cam().awbRunPolls = INT_MAX;
+         t["ReLoad"].userClick();
+       },
+       [](Paced& t) { t["AWB"].userClick(); },
+       1000,
+       [](Paced& t) { t["ResetButton"].userClick(); },
+       kWhiteBalance,
+       {{pl({0xF1})}}},
       {"the camera stops answering during AWB: the link gives up",
        [](Paced& t) {
          t.h.cam().wbMode = 1;
