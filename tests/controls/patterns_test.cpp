@@ -55,11 +55,11 @@ TEST(DebouncedBar, WritesByCodeThatStartNoTimer) {
          f.h["AGCBar"].setPosition(6);
          f.answerRead();
        }},
-      {"the focus bar moved while it is disabled",
+      {"a zoom answer moving the focus bar into the focus range it reports",
        [](FreeLink& f) {
-         f.h["FocusStepBar"].setEnabled(false);
-         f.h["FocusStepBar"].setPosition(7);
-         f.h["FocusStepBar"].setEnabled(true);
+         f.h["GetZoomCurrent"].userClick();
+         f.h.reply({0xA0, 0x45, 0x00, 0x10, 0x00, 0x10, 0x00, 0x03, 0x00, 0x01, 0x00});
+         ASSERT_EQ(f.h["FocusStepBar"].position(), 0x0100);
        }},
   };
   for (const auto& c : cases) {
@@ -151,11 +151,15 @@ TEST(FixedLengthEdit, HoldsBackWhileTheGateIsClosedOrItsLensControlsAreDisabled)
     EXPECT_TRUE(f.h.dialogs.errors.empty());
   }
   {
-    SCOPED_TRACE("FocusStep written while the lens decoder holds the focus bar disabled");
+    SCOPED_TRACE("FocusStep written by the focus answer: the decoder holds the focus bar disabled meanwhile");
     FreeLink f;
-    f.h["FocusStepBar"].setEnabled(false);
-    f.h["FocusStep"].setText("0123");
+    f.h["GetZoomCurrent"].userClick();
+    f.h.reply({0xA0, 0x45, 0x00, 0x10, 0x00, 0x10, 0x00, 0x03, 0x00, 0x01, 0x00});
+    f.h.sent();
+    f.h.reply({0xA0, 0x45, 0x01, 0x01, 0x23, 0x01, 0x23});
+    EXPECT_EQ(f.h["FocusStep"].text(), "0123");
     EXPECT_TRUE(f.h.sent().empty());
+    EXPECT_TRUE(f.h["FocusStepBar"].enabled());
   }
 }
 
