@@ -53,8 +53,9 @@ void FunctionControls::GetZoomCurrentClick() {
   if (!gateOpen()) return;
   if (c_["CurrentCheck"].checked())
     lockForLensMove(LensMove::GetZoom);
-  else
-    link_.chains.start("GetZoomCurrent", {"Get", [this] { return c_["GetZoomCurrent"].enabled(); }},
+  else  // polls only if current-check mode is chosen before the answer comes
+    link_.chains.start("GetZoomCurrent",
+                       {"Get", [this] { return c_["GetZoomCurrent"].enabled(); }, {}, "lens"},
                        {"GetZoomCurrent"});
   send({R, 0x45, 0x00});
 }
