@@ -125,6 +125,7 @@ void TFZ3K7::Reset1Click() {
   if (link.hooks.closeTransferFile) link.hooks.closeTransferFile();
   controls["PageControl1"].setEnabled(true);
   link.ReplyTimeout = -1;  // the camera restarts: no answer is awaited
+  link.chains.endAll();    // and nothing it was doing will answer either
 }
 
 void TFZ3K7::SW1Click() {

@@ -4,7 +4,6 @@ namespace z3u70 {
 
 namespace {
 constexpr std::uint8_t W = 0x21;  // "!": write
-constexpr std::uint8_t R = 0x31;  // "1": read
 }  // namespace
 
 const std::vector<ImmediateCommand>& immediateCommands() {
@@ -20,22 +19,12 @@ const std::vector<ImmediateCommand>& immediateCommands() {
       {"Freeze", S::Click, {W, 0x1A, 0x03}, V::ItemIndex},
       {"Select", S::Click, {W, 0x1A, 0x04}, V::ItemIndex},
       {"Priority", S::Click, {W, 0x1A, 0x05}, V::ItemIndex},
-      {"Initial", S::Click, {W, 0x49}, V::ItemIndex},
-      {"BLC", S::Click, {W, 0x18, 0x00}, V::ItemIndex},
-      {"PEAK", S::Click, {W, 0x48, 0x00, 0x00}, V::ItemIndex},
-      {"ALC", S::Click, {W, 0x48, 0x01, 0x00}, V::ItemIndex},
-      {"AES", S::Click, {W, 0x48, 0x02, 0x00}, V::ItemIndex},
       {"AESFixBox", S::Change, {W, 0x48, 0x02, 0x01, 0x01}, V::ItemIndex},
-      {"Sync", S::Click, {W, 0x1C, 0x00}, V::ItemIndex},
       {"wb_select", S::Click, {W, 0x1B, 0x00}, V::ItemIndex},
-      {"AWB", S::Click, {W, 0x1B, 0x04}},  // starts the automatic white balance
       {"Color", S::Click, {W, 0x1B, 0x07}, V::ItemIndex},
       {"Gamma", S::Click, {W, 0x59, 0x00}, V::ItemIndex},
       // ---- "Easy": lens ----------------------------------------------------------
       {"AutoFocus", S::Click, {W, 0x45, 0x02}, V::Checked},
-      {"OnePushAF", S::Click, {W, 0x45, 0x03}},
-      {"GetZoomCurrent", S::Click, {R, 0x45, 0x00}},
-      {"DigitalZoom", S::Click, {W, 0x45, 0x06}, V::ItemIndex},
       {"AFSleep", S::Click, {W, 0x45, 0x08}, V::ItemIndex},
       {"ZoomMag", S::Click, {W, 0x45, 0x09}, V::ItemIndex},
       {"ZOOMTR", S::Click, {W, 0x5A, 0x00}, V::ItemIndex},
@@ -45,9 +34,7 @@ const std::vector<ImmediateCommand>& immediateCommands() {
       {"PoOSDUD", S::Click, {W, 0x52, 0x04}, V::ItemIndex},
       {"Mark", S::Click, {W, 0x56, 0x00}, V::ItemIndex},
       {"langu_sel", S::Click, {W, 0x5B, 0x00}, V::ItemIndex},
-      // ---- "Line": both adjustments start by switching digital zoom off --------
-      {"IRISAdjustSet", S::Click, {W, 0x45, 0x06, 0x00}},
-      {"AdjustGo", S::Click, {W, 0x45, 0x06, 0x00}},
+      // ---- "Line": leaving the IRIS adjustment --------------------------------
       {"IRISAdjustExit", S::Click, {W, 0x48, 0x03, 0x01}},
       // ---- "Easy2": power-on settings and colour bar ---------------------------
       {"BlueBack", S::Click, {W, 0x5D, 0x00}, V::ItemIndex},
@@ -103,13 +90,42 @@ const std::vector<TextEntry>& textEntries() {
   using F = TextFormat;
   static const std::vector<TextEntry> rows = {
       {"PhaseLevel", 4, F::Hex, {W, 0x1C, 0x01}},
-      {"ZoomStep", 4, F::Hex, {W, 0x45, 0x00}, {"ZoomStep"}},
-      {"FocusStep", 4, F::Hex, {W, 0x45, 0x01}, {"FocusStep", "FocusStepBar"}},
+      {"ZoomStep", 4, F::Hex, {W, 0x45, 0x00}, {"ZoomStep"}, LensMove::Zoom},
+      {"FocusStep", 4, F::Hex, {W, 0x45, 0x01}, {"FocusStep", "FocusStepBar"}, LensMove::Focus},
       {"AlarmNo", 2, F::Decimal, {W, 0x51}},
       {"BiasNum", 2, F::Hex, {W, 0x53}},
       {"osd8", 2, F::Hex, {W, 0x0E, 0x00}},
   };
   return rows;
+}
+
+const std::vector<std::string>& currentCheckLock(LensMove move) {
+  // Every set holds CurrentCheck: the mode cannot be left while the lens is
+  // on its way, and the lens decoder gives them all back on arrival.
+  static const std::vector<std::string> zoom = {
+      "ZoomStep",        "ZoomSpinButton", "ZoomStepBar",   "GetZoomCurrent", "FocusStep", "FocusSpinButton",
+      "FocusStepBar",    "ZoomSpeedBar",   "FocusSpeedBar", "DigitalZoom",    "PushSW",    "AlarmNo",
+      "AlarmSpinButton", "CurrentCheck",   "AutoFocus",     "OnePushAF"};
+  static const std::vector<std::string> focus = {
+      "FocusStep", "FocusSpinButton", "FocusStepBar",    "ZoomSpeedBar", "FocusSpeedBar", "DigitalZoom",
+      "PushSW",    "AlarmNo",         "AlarmSpinButton", "CurrentCheck", "AutoFocus",     "OnePushAF"};
+  static const std::vector<std::string> getZoom = {
+      "GetZoomCurrent",  "ZoomStep",     "ZoomSpinButton",  "ZoomStepBar",   "FocusStep",
+      "FocusSpinButton", "FocusStepBar", "ZoomSpeedBar",    "FocusSpeedBar", "DigitalZoom",
+      "PushSW",          "AlarmNo",      "AlarmSpinButton", "CurrentCheck"};
+  static const std::vector<std::string> recall = {
+      "PosLoad",         "ZoomStep",        "ZoomSpinButton", "ZoomStepBar",   "GetZoomCurrent", "FocusStep",
+      "FocusSpinButton", "FocusStepBar",    "ZoomSpeedBar",   "FocusSpeedBar", "DigitalZoom",    "PushSW",
+      "AlarmNo",         "AlarmSpinButton", "CurrentCheck",   "AutoFocus",     "OnePushAF"};
+  static const std::vector<std::string> none;
+  switch (move) {
+    case LensMove::Zoom: return zoom;
+    case LensMove::Focus: return focus;
+    case LensMove::GetZoom: return getZoom;
+    case LensMove::Recall: return recall;
+    case LensMove::None: break;
+  }
+  return none;
 }
 
 const std::vector<SpinButtonRow>& spinButtons() {

@@ -2,8 +2,10 @@
 // The commands of the function controls as rows: which control, on which
 // event, sends which payload. Behaviour that does not fit a row (title,
 // stored positions, mark nudging, presets, the one-push menu, BLC area,
-// chroma and hue) lives in the handlers beside these tables.
+// chroma and hue, the interlocked pairs and every click that starts an
+// operation of several exchanges) lives in the handlers beside these tables.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace z3u70 {
@@ -51,6 +53,18 @@ struct DebouncedBar {
 inline constexpr int kBarDebounceMs = 300;
 const std::vector<DebouncedBar>& debouncedBars();
 
+// The lens-moving actions. In current-check mode each first locks a set of
+// lens controls, which stay locked until the camera reports the lens at its
+// target (or the move is given up).
+enum class LensMove {
+  None,
+  Zoom,     // ZoomStep sends a zoom target
+  Focus,    // FocusStep sends a focus target; OnePushAF
+  GetZoom,  // GetZoomCurrent reads zoom and focus
+  Recall,   // PosLoad recalls a stored position
+};
+const std::vector<std::string>& currentCheckLock(LensMove move);
+
 // Pattern 3: an edit sends once its text reaches `length` characters.
 enum class TextFormat { Hex, Decimal };
 struct TextEntry {
@@ -60,6 +74,8 @@ struct TextEntry {
   std::vector<std::uint8_t> bytes;
   // Controls that must be enabled for the edit to send.
   std::vector<const char*> needsEnabled = {};
+  // A lens target: locks its controls in current-check mode before sending.
+  LensMove move = LensMove::None;
 };
 const std::vector<TextEntry>& textEntries();
 

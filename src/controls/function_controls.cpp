@@ -10,7 +10,6 @@ namespace z3u70 {
 
 namespace {
 constexpr std::uint8_t W = 0x21;  // "!": write
-constexpr std::uint8_t R = 0x31;  // "1": read
 }  // namespace
 
 FunctionControls::FunctionControls(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop,
@@ -22,6 +21,8 @@ FunctionControls::FunctionControls(ControlModel& controls, Link& link, SharedVal
   bindColourTimers();
   bindTextEntries();
   bindSpinButtons();
+  bindPicture();
+  bindLens();
 }
 
 Timer& FunctionControls::timer(const std::string& name) const {
@@ -55,6 +56,10 @@ void FunctionControls::send(const std::vector<std::uint8_t>& payload) {
   int n = 0;
   for (auto b : payload) link_.setP(n++, b);
   link_.StxCommand(n);
+}
+
+std::uint8_t FunctionControls::indexOf(const std::string& group) const {
+  return static_cast<std::uint8_t>(c_[group].itemIndex() & 0xFF);
 }
 
 bool FunctionControls::decimal(const std::string& text, int& value) {
@@ -100,8 +105,7 @@ void FunctionControls::bindImmediate() {
 
 void FunctionControls::bindParticular() {
   c_["SetTitle"].onClick = [this] { SetTitleClick(); };
-  c_["PosLoad"].onClick = [this] { positionCommand(R); };  // recalls: moves the lens
-  c_["PosSave"].onClick = [this] { positionCommand(W); };
+  c_["PosSave"].onClick = [this] { PosSaveClick(); };
   c_["Mark_up"].onClick = [this] { markMove(0, -1); };
   c_["Mark_down"].onClick = [this] { markMove(0, +1); };
   c_["Mark_left"].onClick = [this] { markMove(-1, 0); };
@@ -109,13 +113,16 @@ void FunctionControls::bindParticular() {
   c_["Preset"].onClick = [this] { PresetClick(); };
   c_["PresetSet"].onClick = [this] { PresetSetClick(); };
   c_["OnePush1"].onClick = [this] { OnePush1Click(); };
+  c_["AdjustInfo"].onClick = [this] {
+    if (showAdjustInfo) showAdjustInfo();
+  };
 }
 
 // Chunk 0 of the title; the page decoder sends chunks 1..3 as each answer
 // comes back, and the answer to chunk 3 gives the button back.
 void FunctionControls::SetTitleClick() {
   if (!gateOpen()) return;
-  c_["SetTitle"].setEnabled(false);
+  link_.chains.start("SetTitle", {"Title", [this] { return c_["SetTitle"].enabled(); }}, {"SetTitle"});
   std::vector<std::uint8_t> payload = {W, 0x10, 0x01, 0x00};
   for (std::uint16_t code : EncodeTitleChunk(c_["CName"].text(), 0)) {
     payload.push_back(static_cast<std::uint8_t>(code >> 8));
@@ -124,13 +131,16 @@ void FunctionControls::SetTitleClick() {
   send(payload);
 }
 
-void FunctionControls::positionCommand(std::uint8_t direction) {
+// Stores the lens position under the number shown; PosLoad recalls it.
+void FunctionControls::PosSaveClick() {
   if (!gateOpen()) return;
-  const std::string& text = c_["PositionNo"].text();
-  if (text.size() != 2) return;
   int n = 0;
-  if (!decimal(text, n)) return;
-  send({direction, 0x52, 0x01, static_cast<std::uint8_t>(n & 0xFF)});
+  if (positionNumber(n)) send({W, 0x52, 0x01, static_cast<std::uint8_t>(n & 0xFF)});
+}
+
+bool FunctionControls::positionNumber(int& n) {
+  const std::string& text = c_["PositionNo"].text();
+  return text.size() == 2 && decimal(text, n);
 }
 
 // The mark moves from where the camera last reported it; the answer, not the
@@ -156,8 +166,9 @@ void FunctionControls::PresetSetClick() {
   send({W, 0x20, 0x00});
   PresetSendArmed = 0;
   c_["Preset"].setItemIndex(0);
-  // When Preset already showed OFF no handler ran to consume the flag; it
-  // must not swallow the user's next Preset click.
+  // When Preset already showed OFF (the camera had not yet answered the
+  // adjuster's OFF, so "Enter" was still enabled) no handler ran to consume
+  // the flag; left at 0 it would swallow the adjuster's next Preset click.
   PresetSendArmed = 1;
   c_["PresetSet"].setEnabled(false);
 }

@@ -12,11 +12,13 @@
 // The gate is Link::Trans_chk(): nothing goes out while a page is being read,
 // a block transfer is in flight or the defect workflow owns the link.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/command_table.h"
 #include "link/link.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
@@ -44,6 +46,10 @@ class FunctionControls {
   // causes: that run must not send the preset mode again.
   std::uint8_t PresetSendArmed = 1;
 
+  // Shows the Adjust Parameter window ("Info" on the "Kizu" page) without
+  // waiting for it to close; set by the defect subsystem that owns it.
+  std::function<void()> showAdjustInfo;
+
  private:
   void bindImmediate();
   void bindParticular();
@@ -51,6 +57,8 @@ class FunctionControls {
   void bindColourTimers();
   void bindTextEntries();
   void bindSpinButtons();
+  void bindPicture();
+  void bindLens();
 
   // Fills P0.. and sends them (StxCommand itself holds back while a block
   // transfer is in flight).
@@ -62,8 +70,11 @@ class FunctionControls {
   // framework's message and gives nothing when the text is no integer.
   bool decimal(const std::string& text, int& value);
 
+  // The value byte of a radio group: its item index (nothing selected: 0xFF).
+  std::uint8_t indexOf(const std::string& group) const;
+
   void SetTitleClick();
-  void positionCommand(std::uint8_t direction);
+  void PosSaveClick();
   void markMove(int dx, int dy);
   void PresetClick();
   void PresetSetClick();
@@ -71,6 +82,25 @@ class FunctionControls {
   void BLCAreaTimerTimer();
   void TimercrmTimer();
   void hueTimer(const std::string& bar, std::uint8_t reg, const std::string& dataEdit, Timer& t);
+
+  // Picture: the interlocked pairs, white balance, phase.
+  void interlockClick(const std::string& group, const std::string& partner,
+                      std::vector<std::uint8_t> payload);
+  void AWBClick();
+  void SyncClick();
+
+  // Lens: each click that the camera's answers carry on locks what it must.
+  void InitialClick();
+  void DigitalZoomClick();
+  void GetZoomCurrentClick();
+  void OnePushAFClick();
+  void PosLoadClick();
+  void IRISAdjustSetClick();
+  void AdjustGoClick();
+  // In current-check mode: locks the lens controls of `move` until arrival.
+  void lockForLensMove(LensMove move);
+  // The stored-position number when PositionNo holds two digits.
+  bool positionNumber(int& n);
 
   ControlModel& c_;
   Link& link_;

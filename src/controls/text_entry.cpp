@@ -48,6 +48,7 @@ void FunctionControls::bindTextEntries() {
       auto payload = row.bytes;
       if (row.length == 4) payload.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
       payload.push_back(static_cast<std::uint8_t>(v & 0xFF));
+      if (row.move != LensMove::None) lockForLensMove(row.move);
       send(payload);
     };
   }

@@ -35,7 +35,13 @@ int parseDecimal(const std::string& text) {
 
 Link::Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialogs, CursorService& cursor,
            SharedValues& shared)
-    : c_(controls), comm_(comm), loop_(loop), dialogs_(dialogs), cursor_(cursor), shared_(shared) {
+    : chains(controls, loop),
+      c_(controls),
+      comm_(comm),
+      loop_(loop),
+      dialogs_(dialogs),
+      cursor_(cursor),
+      shared_(shared) {
   cursorTimer_ = loop_.createTimer(kCursorTimerMs, [this] {
     cursorTimer_->setEnabled(false);
     cursor_.setShape(CursorShape::Normal);
@@ -404,6 +410,8 @@ void Link::CancelPushClick() {
   if (state_ == LinkState::Waiting) setState(LinkState::Connected);
   c_["PageControl1"].setEnabled(true);
   setPagePanelsEnabled(true);
+  // A chain waiting for that reply would hold its controls for good.
+  chains.endAll();
   for (auto& l : freedListeners_) l(FreedBy::Cancel);
   Trans_release();
 }
@@ -462,6 +470,8 @@ void Link::freeLink(FreedBy why) {
   parser_.reset();
   Cursor_set(0);
   c_["PageControl1"].setEnabled(true);
+  // Operations waiting for an answer give their controls back.
+  chains.endAll();
   if (why == FreedBy::PortLost) {
     // Nothing can be read through a lost port: queued page changes go.
     queue_.clear();

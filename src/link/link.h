@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "link/chains.h"
 #include "link/codec.h"
 #include "link/comm.h"
 #include "link/page_queue.h"
@@ -86,6 +87,9 @@ class Link {
   ~Link();
 
   LinkHooks hooks;
+  // Operations of several exchanges in progress; Cancel and a link that
+  // gives up on the camera end them.
+  Chains chains;
 
   // ---- shared buffers --------------------------------------------------
   CommandBytes CommandFrame{};
@@ -148,8 +152,9 @@ class Link {
   // A sequence ended or was cancelled: the oldest queued page gets the
   // link, or, with none queued, the pointer is nudged.
   void Trans_release();
-  // Forced release: no sequence, no block awaited, no reply supervised; a
-  // late reply is still decoded.
+  // Forced release: no sequence, no block awaited, no reply supervised, no
+  // operation of several exchanges still holding its controls; a late reply
+  // is still decoded.
   void CancelPushClick();
   // Reply supervision: one tick of SendTimer.
   void SendTimerTimer();

@@ -51,6 +51,16 @@ std::uint16_t CameraState::bestFocus(std::int64_t nowMs) const {
   return static_cast<std::uint16_t>(focusLower + span / 4 + z * (span / 2) / (kZoomFullTele - kZoomWide));
 }
 
+void CameraState::applyLensStall(std::int64_t nowMs) {
+  for (auto* axis : {&zoom, &focus}) {
+    const std::uint8_t speed = axis == &zoom ? zoomSpeed : focusSpeed;
+    const int rate = lensStalled ? 0 : unitsPerMs(speed);
+    if (axis->unitsPerMs == rate) continue;
+    axis->moveTo(axis->target, nowMs);  // it stays (or goes on) from where it is now
+    axis->unitsPerMs = rate;
+  }
+}
+
 Body CameraState::lens(const Payload& p, bool write, std::int64_t nowMs, int* delayMs) {
   const std::uint8_t g = p[1], item = p[2];
   Body b{};
@@ -115,7 +125,7 @@ Body CameraState::lens(const Payload& p, bool write, std::int64_t nowMs, int* de
       if (write) {
         axis.moveTo(axis.target, nowMs);  // a new speed applies from now on
         speed = p[3];
-        axis.unitsPerMs = unitsPerMs(speed);
+        axis.unitsPerMs = lensStalled ? 0 : unitsPerMs(speed);
       }
       b[3] = speed;
       return b;

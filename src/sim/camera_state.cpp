@@ -10,7 +10,6 @@ namespace {
 constexpr unsigned kDspStore = 0x200;        // words 0x200..0x2FF: power-on DSP registers
 constexpr unsigned kWbMarker = 0x0151;       // >= 0x0100: a camera without white-balance controls
 constexpr unsigned kRamEepromCopy = 0xF800;  // RAM copy of EEPROM word a at 0xF800 + 2a (high first)
-constexpr int kAwbPolls = 3;                 // status polls an AWB run answers "busy"
 
 Body accepted(const Payload& p) {
   Body b{};
@@ -106,6 +105,7 @@ CameraState::CameraState(std::uint32_t seed, CameraModel model) : rng_(seed ? se
   phaseMin = -0x0180;
   peakLevel = 4;
   alcAuto = alcFix = aesAuto = 4;
+  aes = 1;  // FIX: ALC runs AUTO
   hGain = vGain = 6;
   blcSens = 3;
   blcArea = {0x00, 0x3C, 0x7E, 0x7E, 0x3C, 0x00};  // the middle of the picture
@@ -160,6 +160,7 @@ void CameraState::reset(std::int64_t nowMs) {
 Answer CameraState::command(const Payload& p, std::uint8_t id, std::int64_t nowMs) {
   // In 1:N mode the camera only listens to its own ID.
   if (commMode == 1 && id != commId) return {};
+  applyLensStall(nowMs);
   Answer a;
   if (p[0] == 0x31)
     a.body = answerRead(p, nowMs, &a.delayMs);
@@ -327,6 +328,7 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
     if (s.group == g && s.item == item) {
       this->*s.field = p[3];
       if (g == 0x1B && item == 0x00 && p[3] == 0) awbBusyPolls = 0;  // ATW ends a running AWB
+      if (g == 0x18 && item == 0x00 && blc == 1) peak = 0;           // BLC and PEAK: one at a time
       Body b = accepted(p);
       b[3] = p[3];
       return b;
@@ -386,7 +388,7 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
       return b;
     case 0x1B:
       if (item == 0x04) {  // AWB run: gains settle on the scene's white
-        awbBusyPolls = kAwbPolls;
+        awbBusyPolls = awbRunPolls;
         rGain = static_cast<std::uint8_t>(2 + noise() % 5);
         bGain = static_cast<std::uint8_t>(2 + noise() % 5);
         b[3] = 1;
@@ -433,6 +435,7 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
       switch (item) {
         case 0x00:
           (p[3] ? peakLevel : peak) = p[4];
+          if (!p[3] && peak == 1) blc = 0;  // BLC and PEAK: one at a time
           b[3] = p[3];
           b[4] = p[4];
           return b;
@@ -442,6 +445,8 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
           b[3] = p[3];
           if (!p[3]) {
             (alcItem ? alc : aes) = p[4];
+            // ALC and AES: only one of them runs AUTO (0) at a time.
+            if (p[4] == 0) (alcItem ? aes : alc) = 1;
             b[4] = p[4];
           } else {
             (alcItem ? (p[4] ? alcFix : alcAuto) : (p[4] ? aesFix : aesAuto)) = p[5];

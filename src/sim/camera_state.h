@@ -88,6 +88,7 @@ class CameraState {
   std::array<std::uint8_t, 6> blcArea{};
   std::uint8_t wbMode = 0, rGain = 0, bGain = 0, atwLevel = 0, awbLevel = 0, colorMode = 0;
   int awbBusyPolls = 0;  // status polls still answered "busy"
+  int awbRunPolls = 3;   // how many polls an AWB run answers "busy" (a stuck run: INT_MAX)
   std::uint8_t syncState = 0;
   std::int16_t phaseMax = 0, phaseMin = 0, phase = 0;
   std::uint8_t agc = 0, sens = 0, freeze = 0, select = 0, priority = 0;
@@ -96,6 +97,8 @@ class CameraState {
   std::uint8_t hGain = 0, vGain = 0, irisAdjust = 1, irisBias = 0;
   std::uint8_t alarmNo = 0, initial = 1;
   LensAxis zoom, focus;
+  // A lens whose motor does not move: targets are taken, positions stay.
+  bool lensStalled = false;
   std::uint16_t focusUpper = 0, focusLower = 0;
   std::uint8_t autoFocus = 0, zoomSpeed = 0, focusSpeed = 0, digitalZoom = 0, afSleep = 0, zoomMag = 0,
                zoomTr = 0;
@@ -132,6 +135,8 @@ class CameraState {
   Body answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs);
   Body statusItem(std::uint8_t item, std::int64_t nowMs);
   Body lens(const Payload& p, bool write, std::int64_t nowMs, int* delayMs);
+  // Stops or restarts the lens's travel as lensStalled says.
+  void applyLensStall(std::int64_t nowMs);
   Body mask(const Payload& p, bool write);
   Body defectService(const Payload& p, bool write);  // group 0x36
   Body defectWork(const Payload& p, bool write);     // group 0x3A

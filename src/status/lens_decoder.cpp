@@ -39,8 +39,8 @@ void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
     case 0: decodeZoom(word(3), word(5), word(7), word(9)); break;
     case 1: block ? decodeFocus(word(7), word(9)) : decodeFocus(word(3), word(5)); break;
     case 2: decodeAutoFocus(R(3)); break;
-    case 3:  // one-push AF finished
-      if (c("CurrentCheck").checked()) link_.sendIfFree({0x31, 0x45, 0x01});
+    case 3:  // one-push AF finished: in current-check mode the focus is polled
+      if (c("CurrentCheck").checked() && link_.chains.poll("lens")) link_.sendIfFree({0x31, 0x45, 0x01});
       break;
     case 4:                                           // lens adjustment
       if (R(3) == 0) link_.sendIfFree({0x21, 0x46});  // wait for its end
@@ -84,7 +84,9 @@ void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
 void StatusDecoder::decodeZoom(unsigned target, unsigned current, unsigned upper, unsigned lower) {
   const bool currentCheck = c("CurrentCheck").checked();
   if (currentCheck && target != current) {
-    link_.sendIfFree({0x31, 0x45, 0x00});  // the lens is still moving: ask again
+    // The lens is still moving: ask again, while the move that locked the
+    // lens controls still runs and has not polled too long.
+    if (link_.chains.poll("lens")) link_.sendIfFree({0x31, 0x45, 0x00});
     return;
   }
   auto& focusBar = c("FocusStepBar");
@@ -118,7 +120,7 @@ void StatusDecoder::decodeFocus(unsigned target, unsigned current) {
   const bool manualFocus = !c("AutoFocus").checked();
   if (c("CurrentCheck").checked()) {
     if (target != current) {
-      link_.sendIfFree({0x31, 0x45, 0x01});
+      if (link_.chains.poll("lens")) link_.sendIfFree({0x31, 0x45, 0x01});
       return;
     }
     // The lens has arrived: release what the lens-moving action locked.

@@ -81,7 +81,8 @@ void StatusDecoder::Trans_end_easy() {
         c("ATWBar").setEnabled(false);
         c("AWBBar").setEnabled(true);
       } else if (item == 4 && c("wb_select").itemIndex() == 1 && !c("AWB").enabled()) {
-        link_.sendIfFree({0x31, 0x1B, 0x04});  // AWB still running: poll its status
+        // AWB still running: poll its status, unless it has been polled too long.
+        if (link_.chains.poll("AWB")) link_.sendIfFree({0x31, 0x1B, 0x04});
       }
       break;
     case 0x1C:

@@ -27,6 +27,9 @@ struct ControlDef {
   int position = 0;
   // Track bars: distance between tick marks (0 = the toolkit's default).
   int tickFrequency = 0;
+  // Track bars: the value beside the bar as four hex digits (of its low 16
+  // bits), the form of the edit the bar writes, instead of decimal.
+  bool hexValue = false;
   std::string text = {};
   int maxLength = 0;
   char passwordChar = 0;

@@ -86,7 +86,8 @@ std::vector<ControlDef> easyPage() {
       {.kind = K::RadioGroup, .name = "Sync", .parent = "EasyColumn2", .caption = "Phase", .items = offOn,
        .columns = 2, .row = 2, .colSpan = 2},
       // The phase range comes from the camera (range read after Sync).
-      {.kind = K::TrackBar, .name = "PhaseBar", .parent = "EasyColumn2", .min = 0, .max = 10, .row = 3, .col = 0},
+      {.kind = K::TrackBar, .name = "PhaseBar", .parent = "EasyColumn2", .min = 0, .max = 10, .hexValue = true,
+       .row = 3, .col = 0},
       {.kind = K::Edit, .name = "PhaseLevel", .parent = "EasyColumn2", .maxLength = 4, .row = 3, .col = 1,
        .width = 50},
       {.kind = K::GroupBox, .name = "RevBox", .parent = "EasyColumn2", .caption = "Rev", .row = 4, .col = 0},
@@ -153,7 +154,8 @@ std::vector<ControlDef> easyPage() {
        .row = 1, .col = 3, .width = 50},
       // Zoom range 0x1000 up to the optical end until digital zoom widens it.
       {.kind = K::TrackBar, .name = "ZoomStepBar", .parent = "LensControlBox", .min = 0x1000, .max = 0x145B,
-       .position = 0x1000, .tickFrequency = (0x145B - 0x1000) / 10, .row = 2, .col = 0, .colSpan = 4},
+       .position = 0x1000, .tickFrequency = (0x145B - 0x1000) / 10, .hexValue = true, .row = 2, .col = 0,
+       .colSpan = 4},
       {.kind = K::Label, .name = "LensFocusLabel", .parent = "LensControlBox", .caption = "Focus", .row = 3,
        .col = 0},
       {.kind = K::Edit, .name = "FocusStep", .parent = "LensControlBox", .maxLength = 4, .row = 3, .col = 1,
@@ -162,8 +164,8 @@ std::vector<ControlDef> easyPage() {
       {.kind = K::Edit, .name = "CurrentFocus", .parent = "LensControlBox", .maxLength = 4, .readOnly = true,
        .row = 3, .col = 3, .width = 50},
       // The focus limits come with every zoom answer.
-      {.kind = K::TrackBar, .name = "FocusStepBar", .parent = "LensControlBox", .min = 0, .max = 10, .row = 4,
-       .col = 0, .colSpan = 4},
+      {.kind = K::TrackBar, .name = "FocusStepBar", .parent = "LensControlBox", .min = 0, .max = 10,
+       .hexValue = true, .row = 4, .col = 0, .colSpan = 4},
       {.kind = K::Edit, .name = "FocusStepMin", .parent = "LensControlBox", .caption = "Min", .maxLength = 4,
        .readOnly = true, .row = 5, .col = 0, .colSpan = 2, .width = 50},
       {.kind = K::Edit, .name = "FocusStepMax", .parent = "LensControlBox", .caption = "Max", .maxLength = 4,

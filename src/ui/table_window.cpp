@@ -57,7 +57,10 @@ std::vector<ControlDef> window() {
       {.kind = K::Panel, .name = "Panel4", .parent = "TabSheet3", .enabled = false},
       {.kind = K::Panel, .name = "Panel5", .parent = "TabSheet4", .enabled = false},
 
-      {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {240, 200, 200, 90}},
+      // Panel 0 tells the port and its state, panel 3 names an operation
+      // that did not finish (a lens that never arrived, an AWB run that
+      // never reported its end).
+      {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {280, 200, 200, 360}},
   };
 }
 

@@ -55,11 +55,11 @@ TEST(DebouncedBar, WritesByCodeThatStartNoTimer) {
          f.h["AGCBar"].setPosition(6);
          f.answerRead();
        }},
-      {"the focus bar moved while it is disabled",
+      {"a zoom answer moving the focus bar into the focus range it reports",
        [](FreeLink& f) {
-         f.h["FocusStepBar"].setEnabled(false);
-         f.h["FocusStepBar"].setPosition(7);
-         f.h["FocusStepBar"].setEnabled(true);
+         f.h["GetZoomCurrent"].userClick();
+         f.h.reply({0xA0, 0x45, 0x00, 0x10, 0x00, 0x10, 0x00, 0x03, 0x00, 0x01, 0x00});
+         ASSERT_EQ(f.h["FocusStepBar"].position(), 0x0100);
        }},
   };
   for (const auto& c : cases) {
@@ -67,7 +67,7 @@ TEST(DebouncedBar, WritesByCodeThatStartNoTimer) {
     FreeLink f;
     c.act(f);
     f.h.sent();
-    f.h.loop.advance(1200);
+    f.h.loop.advance(kBarDebounceMs + 100);  // past the debounce, before any answer is overdue
     EXPECT_TRUE(f.h.sent().empty());
   }
 }
@@ -151,11 +151,15 @@ TEST(FixedLengthEdit, HoldsBackWhileTheGateIsClosedOrItsLensControlsAreDisabled)
     EXPECT_TRUE(f.h.dialogs.errors.empty());
   }
   {
-    SCOPED_TRACE("FocusStep written while the lens decoder holds the focus bar disabled");
+    SCOPED_TRACE("FocusStep written by the focus answer: the decoder holds the focus bar disabled meanwhile");
     FreeLink f;
-    f.h["FocusStepBar"].setEnabled(false);
-    f.h["FocusStep"].setText("0123");
+    f.h["GetZoomCurrent"].userClick();
+    f.h.reply({0xA0, 0x45, 0x00, 0x10, 0x00, 0x10, 0x00, 0x03, 0x00, 0x01, 0x00});
+    f.h.sent();
+    f.h.reply({0xA0, 0x45, 0x01, 0x01, 0x23, 0x01, 0x23});
+    EXPECT_EQ(f.h["FocusStep"].text(), "0123");
     EXPECT_TRUE(f.h.sent().empty());
+    EXPECT_TRUE(f.h["FocusStepBar"].enabled());
   }
 }
 
@@ -231,14 +235,52 @@ TEST(Preset, EnterLeavesThePresetModeWithOneCommand) {
   EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x20, 0x02, 0x01})});
 }
 
+// The adjuster has switched the preset mode OFF and presses "Enter" before
+// the camera's answer has disabled it. Preset already shows OFF, so "Enter"
+// runs no Preset handler that would consume the one-shot suppression: the
+// next Preset click must still go out.
 TEST(Preset, EnterWhilePresetShowsOffDoesNotSwallowTheNextPresetClick) {
   FreeLink f;
-  f.h["Preset"].setItemIndex(0);
-  f.h.sent();
+  f.h["Preset"].userSelect(1);
+  f.h.reply({0xA0, 0x20, 0x02, 0x01});
+  ASSERT_TRUE(f.h["PresetSet"].enabled());
+  f.h["Preset"].userSelect(0);
   f.h["PresetSet"].userClick();
-  f.h.sent();
+  f.h.reply({0xA0, 0x20, 0x02, 0x00});
+  f.h.reply({0xA0, 0x20, 0x00, 0x00});
+  EXPECT_EQ(f.h.sent(), (std::vector<Frame>{cmd({0x21, 0x20, 0x02, 0x01}), cmd({0x21, 0x20, 0x02, 0x00}),
+                                            cmd({0x21, 0x20, 0x00})}));
   f.h["Preset"].userSelect(1);
   EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x20, 0x02, 0x01})});
+}
+
+// ---- press-and-hold drive ----------------------------------------------------------
+
+// The gate decides at each event on its own: a release sends the stop when
+// the link is free at that moment, whatever the press did. (The defect
+// workflow's lock stands for anything that holds the link while the "Debug"
+// page stays usable.)
+TEST(DriveButton, ReleaseSendsTheStopWheneverTheGateIsOpenThen) {
+  struct Case {
+    const char* what;
+    bool openAtPress, openAtRelease;
+    std::vector<Frame> frames;
+  };
+  const Case cases[] = {
+      {"press held back, release sent", false, true, {cmd({0x21, 0x55, 0x00, 0x00})}},
+      {"press sent, release held back", true, false, {cmd({0x21, 0x55, 0x00, 0x01})}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeLink f;
+    f.reveal("mz_tele");
+    auto& link = f.h.w().link;
+    link.DefectLock = c.openAtPress ? 0 : 1;
+    f.h["mz_tele"].userMouseDown();
+    link.DefectLock = c.openAtRelease ? 0 : 1;
+    f.h["mz_tele"].userMouseUp();
+    EXPECT_EQ(f.h.sent(), c.frames);
+  }
 }
 
 }  // namespace

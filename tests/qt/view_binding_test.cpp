@@ -71,6 +71,12 @@ std::vector<ControlDef> smallWindow() {
        .items = {"A", "B", "C"},
        .columns = 2},
       {.kind = K::TrackBar, .name = "Bar", .parent = "Body", .caption = "Level", .min = 0, .max = 20},
+      {.kind = K::TrackBar,
+       .name = "LensBar",
+       .parent = "Body",
+       .min = 0x1000,
+       .max = 0x229B,
+       .hexValue = true},
       {.kind = K::ComboBox, .name = "Pick", .parent = "Body", .items = {"x", "y"}},
       {.kind = K::Edit, .name = "Hex", .parent = "Body", .maxLength = 2},
       {.kind = K::Memo, .name = "Log", .parent = "Body", .readOnly = true},
@@ -139,8 +145,15 @@ TEST_F(ViewBinding, ModelWritesShowWithoutComingBackAsUserActions) {
        [&] { return w<QCheckBox>("Check")->isChecked(); }, [&] { return clicks["Check"]; }},
       {"radio group", [&] { model["Mode"].setItemIndex(2); }, [&] { return modeButton("C")->isChecked(); },
        [&] { return clicks["Mode"]; }},
-      {"track bar", [&] { model["Bar"].setPosition(7); }, [&] { return w<QSlider>("Bar")->value() == 7; },
+      {"track bar", [&] { model["Bar"].setPosition(7); },
+       [&] {
+         return w<QSlider>("Bar")->value() == 7 && view->findChild<QLabel*>("Bar.value")->text() == "7";
+       },
        [&] { return changes["Bar"]; }},
+      // A bar that writes a hex edit shows its value in the edit's form.
+      {"track bar shown in hex", [&] { model["LensBar"].setPosition(0x1A2B); },
+       [&] { return view->findChild<QLabel*>("LensBar.value")->text() == "1A2B"; },
+       [&] { return changes["LensBar"]; }},
       // Code sets a combo box silently.
       {"combo box", [&] { model["Pick"].setItemIndex(1); },
        [&] { return w<QComboBox>("Pick")->currentIndex() == 1; }, [&] { return changes["Pick"] + 1; }},

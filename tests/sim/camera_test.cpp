@@ -99,6 +99,66 @@ TEST(SimulatedCamera, LensMovesTowardItsTargetSoThatPollingSeesItArrive) {
   EXPECT_EQ(word(s, 5), 0x1400u);
 }
 
+TEST(SimulatedCamera, StalledLensTakesTargetsButStaysWhereItIs) {
+  CameraState cam;
+  cam.lensStalled = true;
+  ask(cam, {0x21, 0x45, 0x05, 4}, 0);  // a new speed does not free it
+  const Body w = ask(cam, {0x21, 0x45, 0x00, 0x14, 0x00}, 0);
+  EXPECT_EQ(word(w, 3), 0x1400u);
+  EXPECT_EQ(word(ask(cam, {0x31, 0x45, 0x00}, 60000), 5), 0x1000u);
+  cam.lensStalled = false;
+  EXPECT_EQ(word(ask(cam, {0x31, 0x45, 0x00}, 70000), 5), 0x1000u);  // moves on from here
+  EXPECT_EQ(word(ask(cam, {0x31, 0x45, 0x00}, 80000), 5), 0x1400u);
+}
+
+TEST(SimulatedCamera, PairedFunctionsRunOneAtATime) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::uint8_t> before, write, partnerRead;
+    int at;
+    std::uint8_t partner;
+  };
+  const Case cases[] = {
+      {"BLC ON switches PEAK off",
+       {0x21, 0x48, 0x00, 0x00, 1},
+       {0x21, 0x18, 0x00, 1},
+       {0x31, 0x48, 0x00, 0x00},
+       4,
+       0},
+      {"PEAK ON switches BLC off",
+       {0x21, 0x18, 0x00, 1},
+       {0x21, 0x48, 0x00, 0x00, 1},
+       {0x31, 0x18, 0x00},
+       3,
+       0},
+      {"ALC AUTO sets AES to FIX",
+       {0x21, 0x48, 0x02, 0x00, 0},
+       {0x21, 0x48, 0x01, 0x00, 0},
+       {0x31, 0x48, 0x02, 0x00},
+       4,
+       1},
+      {"AES AUTO sets ALC to FIX",
+       {0x21, 0x48, 0x01, 0x00, 0},
+       {0x21, 0x48, 0x02, 0x00, 0},
+       {0x31, 0x48, 0x01, 0x00},
+       4,
+       1},
+      {"BLC OFF leaves PEAK",
+       {0x21, 0x48, 0x00, 0x00, 1},
+       {0x21, 0x18, 0x00, 0},
+       {0x31, 0x48, 0x00, 0x00},
+       4,
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CameraState cam;
+    ask(cam, c.before);
+    ask(cam, c.write);
+    EXPECT_EQ(ask(cam, c.partnerRead)[static_cast<std::size_t>(c.at)], c.partner);
+  }
+}
+
 TEST(SimulatedCamera, ZoomTargetStaysInTheRangeOfTheDigitalZoom) {
   CameraState cam;
   EXPECT_EQ(word(ask(cam, {0x21, 0x45, 0x00, 0x30, 0x00}), 3), 0x145Bu);  // optical end

@@ -40,6 +40,15 @@ class Decoder : public ::testing::Test {
     h.sent();
   }
   void showPage(int page) { h["PageControl1"].setActivePage(page); }
+  // As an adjuster reaches the "Line" page: the service code, then its tab;
+  // the page's read is answered.
+  void openLinePage() {
+    h["Title"].userDblClick();
+    h["pwl"].userSetText("qxtp");
+    h["PageControl1"].userSelectPage(tables::Line);
+    h.finishSequence();
+    ASSERT_TRUE(h["IRISAdjustSet"].reachable());
+  }
   // The payloads sent since the last look.
   std::vector<Frame> payloads() { return h.sentPayloads(); }
   Harness h;
@@ -260,11 +269,14 @@ TEST_F(Decoder, TvSystemNamesTheSecondShutterSpeed) {
 }
 
 TEST_F(Decoder, PartnerAnswerEqualToTheShownStateOnlyReleasesTheClickedGroup) {
-  // PEAK was clicked: it disabled itself and its change was sent; the BLC
-  // read that follows reports the state BLC already shows.
+  // PEAK is clicked OFF: it locks itself, its change goes out, and the
+  // answer reads BLC, which reports the state BLC already shows.
   ASSERT_EQ(h["BLC"].itemIndex(), 1);
-  h["PEAK"].setEnabled(false);
-  command({0x31, 0x18, 0x00});
+  h["PEAK"].userSelect(0);
+  EXPECT_FALSE(h["PEAK"].enabled());
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x48, 0x00, 0x00, 0x00})});
+  h.replyBody({0xA0, 0x48, 0x00, 0x00, 0x00});
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x18, 0x00})});
   h.replyBody({0xA0, 0x18, 0x00, 0x01});
   EXPECT_TRUE(h["PEAK"].enabled());
   EXPECT_EQ(h["BLC"].itemIndex(), 1);
@@ -276,42 +288,59 @@ TEST_F(Decoder, PartnerAnswerEqualToTheShownStateOnlyReleasesTheClickedGroup) {
 // The clicked group's release in this case is its partner's click handler's
 // job (the interlock); here only the adoption and the dependents.
 TEST_F(Decoder, PartnerAnswerWithAnotherStateIsAdopted) {
+  // The clicked group goes OFF / AUTO; the camera reports that its partner
+  // went along. The partner takes that state without sending it back, and
+  // its click handler gives the clicked group back.
   struct Case {
     const char* clicked;
     const char* partner;
-    Frame read, reply;
+    Frame write, partnerRead, partnerReply;
     std::vector<std::pair<const char*, bool>> dependents;
   };
   const Case cases[] = {
       {"PEAK",
        "BLC",
-       {0x31, 0x18, 0x00},
+       pl({0x21, 0x48, 0x00, 0x00, 0x00}),
+       pl({0x31, 0x18, 0x00}),
        {0xA0, 0x18, 0x00, 0x00},
        {{"BLCCheck01", false}, {"BLCSensBar", false}}},
-      {"BLC", "PEAK", {0x31, 0x48, 0x00, 0x00}, {0xA0, 0x48, 0x00, 0x00, 0x00}, {{"PeakOnBar", false}}},
+      {"BLC",
+       "PEAK",
+       pl({0x21, 0x18, 0x00, 0x00}),
+       pl({0x31, 0x48, 0x00, 0x00}),
+       {0xA0, 0x48, 0x00, 0x00, 0x00},
+       {{"PeakOnBar", false}}},
       {"AES",
        "ALC",
-       {0x31, 0x48, 0x01, 0x00},
+       pl({0x21, 0x48, 0x02, 0x00, 0x00}),
+       pl({0x31, 0x48, 0x01, 0x00}),
        {0xA0, 0x48, 0x01, 0x00, 0x00},
        {{"ALCAutoBar", true}, {"ALCFixBar", false}}},
       {"ALC",
        "AES",
-       {0x31, 0x48, 0x02, 0x00},
+       pl({0x21, 0x48, 0x01, 0x00, 0x00}),
+       pl({0x31, 0x48, 0x02, 0x00}),
        {0xA0, 0x48, 0x02, 0x00, 0x00},
        {{"AESAutoBar", true}, {"AESFixBox", false}}},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.partner);
+    SCOPED_TRACE(k.clicked);
     Harness fresh;
     answerSteps(fresh, easyReadReplies());
-    ASSERT_EQ(fresh[k.partner].itemIndex(), 1);
-    fresh[k.clicked].setEnabled(false);
-    auto& link = fresh.w().link;
-    for (std::size_t i = 0; i < k.read.size(); ++i) link.setP(static_cast<int>(i), k.read[i]);
-    link.StxCommand(static_cast<int>(k.read.size()));
     fresh.sent();
-    fresh.replyBody(k.reply);
+    ASSERT_EQ(fresh[k.partner].itemIndex(), 1);
+    fresh[k.clicked].userSelect(0);
+    EXPECT_EQ(fresh.sentPayloads(), std::vector<Frame>{k.write});
+    // The camera echoes the change.
+    Frame echo = {0xA0};
+    echo.insert(echo.end(), k.write.begin() + 1, k.write.begin() + 5);
+    fresh.replyBody(echo);
+    EXPECT_EQ(fresh.sentPayloads(), std::vector<Frame>{k.partnerRead});
+    fresh.replyBody(k.partnerReply);
+    EXPECT_TRUE(fresh.sentPayloads().empty());
     EXPECT_EQ(fresh[k.partner].itemIndex(), 0);
+    EXPECT_TRUE(fresh[k.clicked].enabled());
+    EXPECT_TRUE(fresh[k.partner].enabled());
     for (const auto& [name, on] : k.dependents) EXPECT_EQ(fresh[name].enabled(), on) << name;
   }
 }
@@ -327,8 +356,9 @@ TEST_F(Decoder, StatusBlockItem8SetsZoomPlusAfAndTheMenuCaptionFromOneByte) {
 }
 
 TEST_F(Decoder, ZoomAnswerInCurrentCheckModePollsUntilTheLensArrives) {
-  h["CurrentCheck"].setChecked(true);
-  command({0x31, 0x45, 0x00});
+  h["CurrentCheck"].userClick();
+  h["GetZoomCurrent"].userClick();
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x00})});
   const auto before = snapshot(h.w().controls);
   h.replyBody({0xA0, 0x45, 0x00, 0x13, 0x00, 0x12, 0x80, 0x03, 0x00, 0x01, 0x00});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x00})});
@@ -343,13 +373,18 @@ TEST_F(Decoder, ZoomAnswerInCurrentCheckModePollsUntilTheLensArrives) {
 }
 
 TEST_F(Decoder, FocusAnswerInCurrentCheckModePollsThenReleasesTheLockedControls) {
-  h["CurrentCheck"].setChecked(true);
-  const char* locked[] = {"FocusStep",       "FocusSpinButton", "FocusStepBar",  "ZoomSpeedBar",
-                          "FocusSpeedBar",   "DigitalZoom",     "PushSW",        "AlarmNo",
-                          "AlarmSpinButton", "CurrentCheck",    "AutoFocus",     "OnePushAF",
-                          "PosLoad",         "ZoomStep",        "GetZoomCurrent"};
-  for (const char* n : locked) h[n].setEnabled(false);
-  command({0x31, 0x45, 0x01});
+  h["CurrentCheck"].userClick();
+  h["PosLoad"].userClick();  // recalls position 12, as the page shows it
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x52, 0x01, 0x0C})});
+  const char* locked[] = {
+      "PosLoad",         "ZoomStep",        "ZoomSpinButton", "ZoomStepBar",   "GetZoomCurrent", "FocusStep",
+      "FocusSpinButton", "FocusStepBar",    "ZoomSpeedBar",   "FocusSpeedBar", "DigitalZoom",    "PushSW",
+      "AlarmNo",         "AlarmSpinButton", "CurrentCheck",   "AutoFocus",     "OnePushAF"};
+  for (const char* n : locked) EXPECT_FALSE(h[n].enabled()) << n;
+  h.replyBody({0xA0, 0x52, 0x01, 0x0C});
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x00})});
+  h.replyBody({0xA0, 0x45, 0x00, 0x12, 0x00, 0x12, 0x00, 0x03, 0x00, 0x01, 0x00});
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x01})});
   h.replyBody({0xA0, 0x45, 0x01, 0x02, 0x10, 0x02, 0x00});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x01})});
   for (const char* n : locked) EXPECT_FALSE(h[n].enabled()) << n;
@@ -435,7 +470,7 @@ TEST_F(Decoder, LensControlsFollowInitialFreezePushSwitchAndAutoFocus) {
 }
 
 TEST_F(Decoder, TitleWriteIsCarriedOnChunkByChunk) {
-  h["CName"].setText("TITLE-ONE 23ab");
+  h["CName"].userSetText("TITLE-ONE 23ab");
   h["SetTitle"].userClick();
   auto sent = payloads();
   ASSERT_EQ(sent.size(), 1u);
@@ -485,9 +520,9 @@ TEST_F(Decoder, TitleFollowUpWaitsWhileTheLinkIsBusy) {
 
 TEST_F(Decoder, AwbIsPolledUntilItReportsFinished) {
   ASSERT_EQ(h["wb_select"].itemIndex(), 1);
-  // As the AWB start leaves them while it runs.
-  for (const char* n : {"wb_select", "AWB", "AWBBar"}) h[n].setEnabled(false);
-  command({0x21, 0x1B, 0x04});
+  h["AWB"].userClick();
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x04})});
+  for (const char* n : {"wb_select", "AWB", "AWBBar"}) EXPECT_FALSE(h[n].enabled()) << n;
   h.replyBody({0xA0, 0x1B, 0x04, 0x01});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x1B, 0x04})});
   h.replyBody({0xA0, 0x1B, 0x04, 0x01});
@@ -496,55 +531,70 @@ TEST_F(Decoder, AwbIsPolledUntilItReportsFinished) {
   EXPECT_TRUE(payloads().empty());
   for (const char* n : {"wb_select", "AWB", "AWBBar"}) EXPECT_TRUE(h[n].enabled()) << n;
   EXPECT_EQ(h["AWBBar"].position(), 4);
+  h.loop.advance(300);
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x06, 0x04})});
 }
 
 TEST_F(Decoder, WriteAnswersOfTheInterlockedGroupsReadThePartnerOnlyAfterAClick) {
   struct Case {
     const char* group;
-    Frame reply, partnerRead;
+    Frame echo, partnerRead, partnerShown;
   };
   const Case cases[] = {
-      {"BLC", {0xA0, 0x18, 0x00, 0x01}, pl({0x31, 0x48, 0x00, 0x00})},
-      {"PEAK", {0xA0, 0x48, 0x00, 0x00, 0x01}, pl({0x31, 0x18, 0x00})},
-      {"ALC", {0xA0, 0x48, 0x01, 0x00, 0x01}, pl({0x31, 0x48, 0x02, 0x00})},
-      {"AES", {0xA0, 0x48, 0x02, 0x00, 0x01}, pl({0x31, 0x48, 0x01, 0x00})},
+      {"BLC", {0xA0, 0x18, 0x00, 0x00}, pl({0x31, 0x48, 0x00, 0x00}), {0xA0, 0x48, 0x00, 0x00, 0x01}},
+      {"PEAK", {0xA0, 0x48, 0x00, 0x00, 0x00}, pl({0x31, 0x18, 0x00}), {0xA0, 0x18, 0x00, 0x01}},
+      {"ALC", {0xA0, 0x48, 0x01, 0x00, 0x00}, pl({0x31, 0x48, 0x02, 0x00}), {0xA0, 0x48, 0x02, 0x00, 0x01}},
+      {"AES", {0xA0, 0x48, 0x02, 0x00, 0x00}, pl({0x31, 0x48, 0x01, 0x00}), {0xA0, 0x48, 0x01, 0x00, 0x01}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.group);
-    command({0x21, k.reply[1], k.reply[2], 0x00, 0x01});
-    h.replyBody(k.reply);  // the change came from a decoder: the group is enabled
+    // A write answer to a change a decoder made: the group is enabled.
+    command({0x21, k.echo[1], k.echo[2], 0x00, 0x00});
+    h.replyBody(k.echo);
     EXPECT_TRUE(payloads().empty());
-    h[k.group].setEnabled(false);
-    h.replyBody(k.reply);
+    // The same answer to the user's click reads the partner ...
+    h[k.group].userSelect(0);
+    payloads();
+    h.replyBody(k.echo);
     EXPECT_EQ(payloads(), std::vector<Frame>{k.partnerRead});
-    h[k.group].setEnabled(true);
+    // ... whose state, as shown, gives the group back.
+    h.replyBody(k.partnerShown);
+    EXPECT_TRUE(h[k.group].enabled());
+    EXPECT_TRUE(payloads().empty());
   }
 }
 
 TEST_F(Decoder, SyncChangeIsFollowedByTheRangeRead) {
-  h["Sync"].setEnabled(false);
-  command({0x21, 0x1C, 0x00, 0x00});
-  h.replyBody({0xA0, 0x1C, 0x00, 0x00});
-  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x1C, 0x00})});
-  h.replyBody({0xA0, 0x1C, 0x00, 0x01, 0x00, 0x64, 0xFF, 0x9C});
-  EXPECT_TRUE(payloads().empty());
-  const auto& bar = h["PhaseBar"];
-  EXPECT_EQ(bar.max(), 100);
-  EXPECT_EQ(bar.min(), -100);
-  EXPECT_EQ(bar.tickFrequency(), 20);
-  EXPECT_EQ(bar.pageSize(), 4);
-  EXPECT_EQ(h["Sync"].itemIndex(), 1);
-  EXPECT_TRUE(h["Sync"].enabled());
-  EXPECT_TRUE(bar.enabled());
-  EXPECT_TRUE(h["PhaseLevel"].enabled());
+  struct Step {
+    int index;
+    std::uint8_t state;
+  };
+  for (const Step st : {Step{0, 0x00}, Step{1, 0x01}}) {
+    SCOPED_TRACE(st.index);
+    h["Sync"].userSelect(st.index);
+    EXPECT_FALSE(h["Sync"].enabled());
+    EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1C, 0x00, st.state})});
+    h.replyBody({0xA0, 0x1C, 0x00, st.state});
+    EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x1C, 0x00})});
+    h.replyBody({0xA0, 0x1C, 0x00, st.state, 0x00, 0x64, 0xFF, 0x9C});
+    EXPECT_TRUE(payloads().empty());
+    const auto& bar = h["PhaseBar"];
+    EXPECT_EQ(bar.max(), 100);
+    EXPECT_EQ(bar.min(), -100);
+    EXPECT_EQ(bar.tickFrequency(), 20);
+    EXPECT_EQ(bar.pageSize(), 4);
+    EXPECT_EQ(h["Sync"].itemIndex(), st.index);
+    EXPECT_TRUE(h["Sync"].enabled());
+    EXPECT_EQ(bar.enabled(), st.index == 1);
+    EXPECT_EQ(h["PhaseLevel"].enabled(), st.index == 1);
+  }
 }
 
 TEST_F(Decoder, FollowUpsWaitWhileAReadSequenceRuns) {
+  h["PEAK"].userSelect(0);
   h["ReLoad"].userClick();
-  auto sent = payloads();
-  ASSERT_EQ(sent.size(), 1u);
-  h["PEAK"].setEnabled(false);
-  h.replyBody({0xA0, 0x48, 0x00, 0x00, 0x01});  // a reply the PEAK change would follow up
+  EXPECT_EQ(payloads(), (std::vector<Frame>{pl({0x21, 0x48, 0x00, 0x00, 0x00}), pl({0x31, 0x60, 0x00})}));
+  h.replyBody({0xA0, 0x48, 0x00, 0x00, 0x00});  // the PEAK change's answer, arriving during the read
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x60, 0x01})});
 }
 
@@ -616,18 +666,22 @@ TEST_F(Decoder, RecalledPositionOnEasy2ReadsItsMasksAgainAsThatPage) {
 }
 
 TEST_F(Decoder, RecalledPositionElsewhereOnlyPollsTheZoomInCurrentCheckMode) {
-  command({0x31, 0x52, 0x01, 0x03});
-  h.replyBody({0xA0, 0x52, 0x01, 0x03});
+  h["PosLoad"].userClick();
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x52, 0x01, 0x0C})});
+  EXPECT_TRUE(h["PosLoad"].enabled());
+  h.replyBody({0xA0, 0x52, 0x01, 0x0C});
   EXPECT_TRUE(payloads().empty());
-  h["PosLoad"].setEnabled(false);
-  command({0x31, 0x52, 0x01, 0x03});
-  h.replyBody({0xA0, 0x52, 0x01, 0x03});
+  h["CurrentCheck"].userClick();
+  h["PosLoad"].userClick();
+  payloads();
+  h.replyBody({0xA0, 0x52, 0x01, 0x0C});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x00})});
 }
 
 TEST_F(Decoder, LinePageReadAnswersChangeNothingThere) {
-  showPage(tables::Line);
-  h["IRISAdjustSet"].setEnabled(false);
+  openLinePage();
+  h["IRISAdjustSet"].userClick();
+  payloads();
   const auto before = snapshot(h.w().controls);
   for (const Frame& read : {Frame{0x31, 0x46}, Frame{0x31, 0x48, 0x03}}) {
     link().setP(0, read[0]);
@@ -642,15 +696,18 @@ TEST_F(Decoder, LinePageReadAnswersChangeNothingThere) {
 }
 
 TEST_F(Decoder, LinePageCarriesTheIrisAdjustmentOn) {
-  showPage(tables::Line);
-  h["IRISAdjustSet"].setEnabled(false);  // as its click leaves it
-  command({0x21, 0x45, 0x06, 0x00});
+  openLinePage();
+  h["IRISAdjustSet"].userClick();
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x45, 0x06, 0x00})});
+  EXPECT_FALSE(h["IRISAdjustSet"].enabled());
   h.replyBody({0xA0, 0x45, 0x06, 0x00});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x48, 0x03, 0x00})});
   h.replyBody({0xA0, 0x48, 0x03, 0x00});
   for (const char* n : {"BiasNum", "BiasSpinButton", "IRISAdjustExit"}) EXPECT_TRUE(h[n].enabled()) << n;
   EXPECT_FALSE(h["AdjustGo"].enabled());
-  command({0x21, 0x48, 0x03, 0x01});
+  EXPECT_FALSE(h["IRISAdjustSet"].enabled());
+  h["IRISAdjustExit"].userClick();
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x48, 0x03, 0x01})});
   h.replyBody({0xA0, 0x48, 0x03, 0x01});
   for (const char* n : {"BiasNum", "BiasSpinButton", "IRISAdjustExit"}) EXPECT_FALSE(h[n].enabled()) << n;
   EXPECT_TRUE(h["AdjustGo"].enabled());
@@ -659,9 +716,10 @@ TEST_F(Decoder, LinePageCarriesTheIrisAdjustmentOn) {
 }
 
 TEST_F(Decoder, LinePageCarriesTheLensAdjustmentOn) {
-  showPage(tables::Line);
-  h["AdjustGo"].setEnabled(false);  // as its click leaves it
-  command({0x21, 0x45, 0x06, 0x00});
+  openLinePage();
+  h["AdjustGo"].userClick();
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x45, 0x06, 0x00})});
+  EXPECT_FALSE(h["AdjustGo"].enabled());
   h.replyBody({0xA0, 0x45, 0x06, 0x00});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x45, 0x04, 0x00})});
   EXPECT_FALSE(h["IRISAdjustSet"].enabled());

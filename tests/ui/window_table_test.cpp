@@ -37,10 +37,10 @@ TEST(WindowTable, StatusBarAndCameraIdDefaults) {
   ControlModel m(tables::all());
   const auto& panels = m["StatusBar1"].panels();
   ASSERT_EQ(panels.size(), 4u);
-  EXPECT_EQ(panels[0].width, 240);  // the port name and its state
+  EXPECT_EQ(panels[0].width, 280);  // the port name and its state
   EXPECT_EQ(panels[1].width, 200);
   EXPECT_EQ(panels[2].width, 200);
-  EXPECT_EQ(panels[3].width, 90);  // the count of bad frames
+  EXPECT_EQ(panels[3].width, 360);  // room to say which operation did not finish
   EXPECT_EQ(m["IDUpDown"].position(), 1);
   EXPECT_EQ(m["IDEdit"].text(), "1");
   EXPECT_TRUE(m["IDUpDown"].wrap());

@@ -348,6 +348,8 @@ class TrackBarView : public ControlView {
     slider_->setFixedWidth(d && d->width ? d->width : 100);
     value_ = new QLabel(parent);
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value_->setObjectName(q(c.name()) + ".value");
+    hex_ = d && d->hexValue;
 
     finish(slider_, value_);
     QObject::connect(slider_, &QSlider::valueChanged, this,
@@ -359,16 +361,20 @@ class TrackBarView : public ControlView {
     slider_->setTickInterval(std::max(1, control_.tickFrequency()));
     slider_->setPageStep(std::max(1, control_.pageSize()));
     slider_->setValue(control_.position());
-    value_->setText(QString::number(control_.position()));
+    value_->setText(shown(control_.position()));
     // Room for the longest number of the range, so the bar does not move.
-    const int digits =
-        std::max(QString::number(control_.min()).size(), QString::number(control_.max()).size());
+    const int digits = std::max(shown(control_.min()).size(), shown(control_.max()).size());
     value_->setFixedWidth(value_->fontMetrics().horizontalAdvance(QString(digits, QChar('0'))) + 2);
   }
 
  private:
+  QString shown(int v) const {
+    return hex_ ? QString("%1").arg(static_cast<unsigned>(v) & 0xFFFFu, 4, 16, QChar('0')).toUpper()
+                : QString::number(v);
+  }
   QSlider* slider_;
   QLabel* value_;
+  bool hex_ = false;
 };
 
 class EditView : public ControlView {
