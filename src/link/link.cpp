@@ -151,7 +151,7 @@ int Link::r_data(std::uint8_t byte) {
 
 void Link::framingError(bool missingEtx) {
   ++framingErrors_;
-  c_["StatusBar1"].setPanelText(3, std::to_string(framingErrors_) + " bad frames");
+  setState(state_);  // the count shows beside the state
   // A bad CRC drops the frame without a word, as it always has; it counts.
   if (!missingEtx) return;
   // Noise or a wrong baud rate spoils frame after frame: one notice for the
@@ -203,7 +203,9 @@ void Link::setState(LinkState s) {
     case LinkState::NoAnswer: what = "no answer"; break;
     case LinkState::Lost: what = "port lost, reconnecting…"; break;
   }
-  c_["StatusBar1"].setPanelText(0, portName() + ": " + what);
+  std::string text = portName() + ": " + what;
+  if (framingErrors_ > 0) text += ", " + std::to_string(framingErrors_) + " bad frames";
+  c_["StatusBar1"].setPanelText(0, text);
 }
 
 void Link::portOpened() {

@@ -288,14 +288,14 @@ TEST(Supervision, NoiseOnTheLineIsCountedAndNoticedOncePerEpisode) {
   for (int i = 0; i < 100; ++i) h.fromCamera(spoiled);
   ASSERT_EQ(h.dialogs.messages.size(), 1u);
   EXPECT_EQ(h.dialogs.messages[0].text, "sr_err1");
-  EXPECT_EQ(h["StatusBar1"].panelText(3), "100 bad frames");
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected, 100 bad frames");
   EXPECT_EQ(h.link().framingErrors(), 100);
 
   // Bad CRCs are dropped without a box, as ever, but counted.
   Frame badCrc = Harness::replyFrame({0xA0, 0x60, 0x00});
   badCrc[18] ^= 0xFF;
   h.fromCamera(badCrc);
-  EXPECT_EQ(h["StatusBar1"].panelText(3), "101 bad frames");
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected, 101 bad frames");
   EXPECT_EQ(h.dialogs.messages.size(), 1u);
 }
 
