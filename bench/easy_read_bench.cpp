@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
   const qint64 startMs = loop.nowMs();
   // After each reply, once the chain has moved on: start the next run when
   // the sequence has ended.
-  window.link.wireTap = [&](bool out, const std::uint8_t*, std::size_t) {
-    if (out) return;
+  window.link.addWireTap([&](const WireFrame& f) {
+    if (f.outgoing) return;
     loop.post([&] {
       if (window.link.SequenceStep != 0) return;
       if (++done >= a.runs) {
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
       }
       window.link.ReLoadClick();
     });
-  };
+  });
   QTimer watchdog;
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::quit(); });

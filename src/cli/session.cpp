@@ -1,7 +1,6 @@
 #include "cli/session.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "app/main_window.h"
 #include "cli/command_line.h"
@@ -9,7 +8,7 @@
 #include "cli/control_text.h"
 #include "cli/script_dialogs.h"
 #include "link/hex.h"
-#include "link/wire_log.h"
+#include "link/wire_recorder.h"
 #include "platform/fake_dialogs.h"
 #include "sim/simulated_line.h"
 #include "ui/tables.h"
@@ -66,9 +65,8 @@ class Session : public Context {
   ScriptDialogs dialogs_;
   RecordingCursor cursor_;
   std::unique_ptr<SerialDeviceFactory> ports_;
-  std::ofstream logFile_;
-  std::unique_ptr<WireLog> wireLog_;
   std::unique_ptr<TFZ3K7> window_;
+  std::unique_ptr<WireRecorder> wireLog_;  // taps the window's link: goes first
 
   // Valid replies seen, and the first one the camera refused.
   int replies_ = 0;
@@ -172,23 +170,19 @@ int Session::runSteps() {
 
 int Session::connect() {
   if (o_.log) {
-    logFile_.open(*o_.log, std::ios::out | std::ios::app);
-    if (!logFile_) return fail(kExitFileError, "cannot write the wire log " + *o_.log);
-    wireLog_ = std::make_unique<WireLog>(logFile_, WireSide::Tool);
+    wireLog_ = WireRecorder::open(*o_.log);
+    if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log);
+    wireLog_->start(w().link, "z3u70");
   }
-  w().link.wireTap = [this](bool outgoing, const std::uint8_t* bytes, std::size_t count) {
-    if (wireLog_) {
-      const std::int64_t us = p_.clockUs ? p_.clockUs() : p_.loop.nowMs() * 1000;
-      wireLog_->frame(outgoing, bytes, count, us, us);
-    }
-    if (outgoing || count < 2) return;
+  w().link.addWireTap([this](const WireFrame& f) {
+    if (f.outgoing || f.count < 2) return;
     ++replies_;
-    if (bytes[1] != kAccepted && refusedCode_ == 0) {
+    if (f.bytes[1] != kAccepted && refusedCode_ == 0) {
       refusedCode_ = kExitRefused;
       fail(kExitRefused,
-           "the camera refused " + w().link.lastCommandText() + " (status " + hex_byte(bytes[1]) + ")");
+           "the camera refused " + w().link.lastCommandText() + " (status " + hex_byte(f.bytes[1]) + ")");
     }
-  };
+  });
   // The camera ID goes into the very first command, so it is set before
   // the window opens the port.
   if (o_.id) w()["IDUpDown"].setPosition(*o_.id);

@@ -34,9 +34,6 @@ struct CliPlatform {
   // Hands the loop a receiver for exceptions that escape a timer tick or a
   // posted call (QtEventLoop::setUncaughtHandler, ManualEventLoop::onUncaught).
   std::function<void(std::function<void(const std::exception&)>)> routeUncaught = {};
-  // Microseconds on a monotonic clock for the wire log; unset, the loop's
-  // milliseconds.
-  std::function<std::int64_t()> clockUs = {};
 };
 
 // Runs one command line (the arguments after the program name); returns the

@@ -62,9 +62,28 @@ std::string Link::lastCommandText() const {
   return text;
 }
 
+int Link::addWireTap(WireTap t) {
+  taps_.emplace_back(nextTapId_, std::move(t));
+  return nextTapId_++;
+}
+
+void Link::removeWireTap(int id) {
+  for (auto it = taps_.begin(); it != taps_.end(); ++it)
+    if (it->first == id) {
+      taps_.erase(it);
+      return;
+    }
+}
+
+void Link::tap(bool outgoing, const std::uint8_t* bytes, std::size_t count, std::int64_t firstUs) {
+  if (taps_.empty()) return;
+  const WireFrame f{outgoing, bytes, count, firstUs, loop_.nowUs()};
+  for (auto& [id, t] : std::vector(taps_)) t(f);  // a tap may remove itself
+}
+
 void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
   comm_.Write(bytes, count);
-  if (wireTap) wireTap(true, bytes, count);
+  tap(true, bytes, count, loop_.nowUs());
 }
 
 int Link::StxCommand(int count) {
@@ -113,7 +132,7 @@ void Link::writeBlock(const std::vector<std::uint8_t>& frame) {
   for (std::size_t part = 0; part < kBlockDataSize / kBlockStage; ++part)
     comm_.Write(frame.data() + 2 + part * kBlockStage, kBlockStage);
   comm_.Write(frame.data() + 2 + kBlockDataSize, 3);
-  if (wireTap) wireTap(true, frame.data(), frame.size());
+  tap(true, frame.data(), frame.size(), loop_.nowUs());
 }
 
 void Link::SohCommand() {
@@ -253,13 +272,14 @@ void Link::Comm1CommReceive(std::uint16_t size) {
     // A message box shown while handling an earlier byte may have let a
     // nested notification take the rest.
     if (comm_.Read(&byte, 1) == 0) return;
+    if (parser_.state() == ReplyParser::State::Idle && byte == STX) replyFirstUs_ = loop_.nowUs();
     if (r_data(byte) != 3 || LinkPhase != 2) continue;
-    if (wireTap) {
+    if (!taps_.empty()) {
       std::uint8_t line[19];
       std::copy(parser_.frame().begin(), parser_.frame().end(), line);
       line[17] = static_cast<std::uint8_t>(parser_.replyCrc() >> 8);
       line[18] = static_cast<std::uint8_t>(parser_.replyCrc() & 0xFF);
-      wireTap(false, line, sizeof line);
+      tap(false, line, sizeof line, replyFirstUs_);
     }
     c_["StatusBar1"].setPanelText(2, hex_bytes(parser_.frame().data() + 1, kReplyBodySize));
     noticeArmed_ = true;  // the line carries whole frames again

@@ -57,6 +57,17 @@ struct SharedValues {
   std::uint16_t MarkY = 0;
 };
 
+// One frame that crossed the line, as the tool saw it.
+struct WireFrame {
+  bool outgoing;  // what the tool sent
+  const std::uint8_t* bytes;
+  std::size_t count;
+  // When its first and its last byte went out or came in (the loop's
+  // clock, microseconds). A frame sent goes out in one write.
+  std::int64_t firstUs, lastUs;
+};
+using WireTap = std::function<void(const WireFrame&)>;
+
 // The connection as the adjuster sees it in the status bar.
 enum class LinkState {
   NotOpen,    // the port could not be opened (or was closed)
@@ -186,9 +197,10 @@ class Link {
   static constexpr int kCursorTimerMs = 10;
   Timer& SendTimer() { return *sendTimer_; }
 
-  // Every frame that goes out or comes in, for the wire log and the
-  // protocol monitor: outgoing = true for what the tool sent.
-  std::function<void(bool outgoing, const std::uint8_t* bytes, std::size_t count)> wireTap;
+  // Every frame that goes out or comes in, for the wire log, the monitor
+  // and the command line; returns an id for removeWireTap.
+  int addWireTap(WireTap tap);
+  void removeWireTap(int id);
 
   // Page-change requests waiting for the link.
   PageQueue& queue() { return queue_; }
@@ -233,6 +245,10 @@ class Link {
   std::unique_ptr<Timer> cursorTimer_;
   std::unique_ptr<Timer> sendTimer_;
   std::unique_ptr<Timer> reconnectTimer_;
+  void tap(bool outgoing, const std::uint8_t* bytes, std::size_t count, std::int64_t firstUs);
+  std::vector<std::pair<int, WireTap>> taps_;
+  int nextTapId_ = 1;
+  std::int64_t replyFirstUs_ = 0;  // when the STX of the reply being received came
   LinkState state_ = LinkState::NotOpen;
   int waitedTicks_ = 0;
   std::string lostReason_;

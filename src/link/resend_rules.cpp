@@ -10,7 +10,12 @@ const std::vector<UnrepeatableCommand>& unrepeatableCommands() {
   static const std::vector<UnrepeatableCommand> rows = {
       // Mask P2 (0..3), item P3: 3 move left/right, 4 up/down, 5 and 6 size,
       // each by the mask's step from where the mask is now.
-      {.group = 0x57, .p2From = 0, .p2To = 3, .p3From = 3, .p3To = 6, .what = "a privacy mask move or resize"},
+      {.group = 0x57,
+       .p2From = 0,
+       .p2To = 3,
+       .p3From = 3,
+       .p3To = 6,
+       .what = "a privacy mask move or resize"},
       // Start, next result and retry step the camera's own search.
       {.group = 0x3A, .p2From = 0x30, .p2To = 0x32, .what = "a step of the camera's defect search"},
       {.group = 0x55, .what = "a manual lens drive"},

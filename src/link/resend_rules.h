@@ -13,10 +13,10 @@
 namespace z3u70 {
 
 struct UnrepeatableCommand {
-  std::uint8_t group;               // P1
-  int p2From = 0, p2To = 0xFF;      // P2 range
-  int p3From = 0, p3To = 0xFF;      // P3 range
-  const char* what;                 // for the adjuster: "a privacy mask move or resize"
+  std::uint8_t group;           // P1
+  int p2From = 0, p2To = 0xFF;  // P2 range
+  int p3From = 0, p3To = 0xFF;  // P3 range
+  const char* what;             // for the adjuster: "a privacy mask move or resize"
 };
 
 // The writes that must never go out twice, one row each.

@@ -29,6 +29,8 @@ class EventLoop {
   virtual std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick) = 0;
   // Milliseconds on a monotonic clock (the fake clock in tests).
   virtual std::int64_t nowMs() const = 0;
+  // The same clock in microseconds, where the platform has them.
+  virtual std::int64_t nowUs() const { return nowMs() * 1000; }
 };
 
 // Drives the loop from outside every callback, for a front end that acts

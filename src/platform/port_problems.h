@@ -22,6 +22,7 @@ struct PortProblemText {
 };
 
 // `systemText` is what the system said (used as the cause for Other).
-PortProblemText describePortProblem(PortProblem problem, const std::string& name, const std::string& systemText);
+PortProblemText describePortProblem(PortProblem problem, const std::string& name,
+                                    const std::string& systemText);
 
 }  // namespace z3u70

@@ -59,9 +59,9 @@ struct Paced {
   SimHarness h;
   // baud 0: a camera that answers at once, in no time at all.
   explicit Paced(int baud = 9600) : h(options(baud), false) {
-    h.w().link.wireTap = [this](bool out, const std::uint8_t* b, std::size_t n) {
-      if (out && n == kCommandFrameSize) toolSent.emplace_back(b + 1, b + 1 + kPayloadSize);
-    };
+    h.w().link.addWireTap([this](const WireFrame& f) {
+      if (f.outgoing && f.count == kCommandFrameSize) toolSent.emplace_back(f.bytes + 1, f.bytes + 1 + kPayloadSize);
+    });
     h.w().FormCreate();
     EXPECT_TRUE(settle());
   }

@@ -71,7 +71,7 @@ TEST(SimulatedCameraFaults, EachFaultOnTheFirstEasyReplyIsSurvived) {
     options.log = &log;
     SimHarness h(options, false);
     int valid = 0;
-    h.w().link.wireTap = [&valid](bool out, const std::uint8_t*, std::size_t) { valid += out ? 0 : 1; };
+    h.w().link.addWireTap([&valid](const WireFrame& f) { valid += f.outgoing ? 0 : 1; });
     h.sim->arm(c.fault);
     h.w().FormCreate();
     h.run();
@@ -129,7 +129,7 @@ TEST(SimulatedCameraFaults, CancelFreesTheLinkAfterALostReply) {
   // The link works again: a single command is answered, and nothing is
   // sent again for the abandoned step.
   int valid = 0;
-  h.w().link.wireTap = [&valid](bool out, const std::uint8_t*, std::size_t) { valid += out ? 0 : 1; };
+  h.w().link.addWireTap([&valid](const WireFrame& f) { valid += f.outgoing ? 0 : 1; });
   ASSERT_TRUE(h.w().link.sendIfFree({0x31, 0x1A, 0x01}));
   h.run();
   EXPECT_EQ(valid, 1);

@@ -15,9 +15,9 @@ struct Exchange {
 
 // Starts the window with the tap in place and runs the Easy sequence.
 void startWithTap(SimHarness& h, std::vector<Frame>& replies) {
-  h.w().link.wireTap = [&replies](bool out, const std::uint8_t* b, std::size_t n) {
-    if (!out) replies.emplace_back(b, b + n);
-  };
+  h.w().link.addWireTap([&replies](const WireFrame& f) {
+    if (!f.outgoing) replies.emplace_back(f.bytes, f.bytes + f.count);
+  });
   h.w().FormCreate();
   h.run();
 }
@@ -136,9 +136,9 @@ TEST(SimulatedCameraSequences, LinePageIsReadAndDecoded) {
   h.cam().dsp[0x01] &= ~0x4000;  // low resolution
   const std::size_t before = h.sim->received().size();
   std::vector<Frame> replies;
-  h.w().link.wireTap = [&replies](bool out, const std::uint8_t* b, std::size_t n) {
-    if (!out) replies.emplace_back(b, b + n);
-  };
+  h.w().link.addWireTap([&replies](const WireFrame& f) {
+    if (!f.outgoing) replies.emplace_back(f.bytes, f.bytes + f.count);
+  });
   readPage(h, 5);
 
   const std::vector<Payload> expected = {payload({0x31, 0x0A, 0x01}), payload({0x31, 0x0A, 0x40}),
@@ -161,9 +161,9 @@ TEST(SimulatedCameraSequences, Easy2PageReadsTheMasksOfTheCameraPosition) {
   c.commId = 42;  // in 1:1 mode the camera answers whatever ID the tool sends
   const std::size_t before = h.sim->received().size();
   std::vector<Frame> replies;
-  h.w().link.wireTap = [&replies](bool out, const std::uint8_t* b, std::size_t n) {
-    if (!out) replies.emplace_back(b, b + n);
-  };
+  h.w().link.addWireTap([&replies](const WireFrame& f) {
+    if (!f.outgoing) replies.emplace_back(f.bytes, f.bytes + f.count);
+  });
   readPage(h, 6);
 
   std::vector<Payload> expected = {payload({0x31, 0x52, 0x00})};

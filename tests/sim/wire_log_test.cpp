@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
+#include "link/wire_recorder.h"
 #include "support/sim_harness.h"
 
 namespace z3u70::testing {
@@ -128,7 +131,7 @@ TEST(WireLog, PacedLineTakesTheWireTimeOfEveryByte) {
   options.log = &log;
   SimHarness h(options, false);
   int replies = 0;
-  h.w().link.wireTap = [&replies](bool out, const std::uint8_t*, std::size_t) { replies += out ? 0 : 1; };
+  h.w().link.addWireTap([&replies](const WireFrame& f) { replies += f.outgoing ? 0 : 1; });
   h.w().FormCreate();
   h.run();
   h.loop.advance(38);
@@ -143,6 +146,42 @@ TEST(WireLog, PacedLineTakesTheWireTimeOfEveryByte) {
   for (const auto& rec : r) EXPECT_GE(rec.lastUs - rec.firstUs, 18 * 1041) << rec.firstUs;
   // 13 exchanges of 2 x 19 bytes cannot go faster than the line.
   EXPECT_GE(r.back().lastUs - r.front().firstUs, 13 * 38 * 1041);
+}
+
+}  // namespace
+}  // namespace z3u70::testing
+
+namespace z3u70::testing {
+namespace {
+
+// The tool's own log: a header per run, and for a reply the times of its
+// first and last byte as they came in over the paced line.
+TEST(ToolWireLog, EachRunHasAHeaderAndRepliesTakeTheirTimeOnTheLine) {
+  const std::string path = ::testing::TempDir() + "tool-wire.log";
+  std::remove(path.c_str());
+  for (int run = 0; run < 2; ++run) {
+    sim::SimOptions o;
+    o.baud = 9600;
+    SimHarness h(o, false);
+    auto rec = WireRecorder::open(path);
+    ASSERT_TRUE(rec);
+    rec->start(h.w().link, "the test");
+    h.w().FormCreate();
+    for (int t = 0; t < 2000 && h.w().link.SequenceStep != 0; ++t) h.loop.advance(1);
+  }
+  std::ifstream in(path);
+  int headers = 0, replies = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# run of the test on COM1, ", 0) == 0) ++headers;
+    const auto r = parseWireLine(line);
+    if (!r || r->kind != WireKind::Reply) continue;
+    ++replies;
+    // 19 bytes of 10 bits at 9600 baud: the last comes about 19 ms after the first.
+    EXPECT_GE(r->lastUs - r->firstUs, 15000) << line;
+  }
+  EXPECT_EQ(headers, 2);
+  EXPECT_EQ(replies, 26);
+  std::remove(path.c_str());
 }
 
 }  // namespace

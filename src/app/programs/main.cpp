@@ -12,12 +12,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 
 #include "app/main_window.h"
-#include "link/wire_log.h"
+#include "link/wire_recorder.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt_widgets/qt_dialogs.h"
@@ -113,21 +112,14 @@ int main(int argc, char* argv[]) {
 
   TFZ3K7 window(Platform{loop, *ports, dialogs, cursor});
 
-  // The wire log sees frames whole, as the link sends and accepts them, so a
-  // frame's first and last byte carry the same time here.
-  std::ofstream logFile;
-  std::unique_ptr<WireLog> wireLog;
+  std::unique_ptr<WireRecorder> wireLog;
   if (cli.isSet(logOpt)) {
-    logFile.open(cli.value(logOpt).toStdString(), std::ios::out | std::ios::app);
-    if (!logFile) {
+    wireLog = WireRecorder::open(cli.value(logOpt).toStdString());
+    if (!wireLog) {
       std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s\n", qPrintable(cli.value(logOpt)));
       return 2;
     }
-    wireLog = std::make_unique<WireLog>(logFile, WireSide::Tool);
-    window.link.wireTap = [&wireLog, &loop](bool outgoing, const std::uint8_t* bytes, std::size_t count) {
-      const std::int64_t us = loop.nowMs() * 1000;
-      wireLog->frame(outgoing, bytes, count, us, us);
-    };
+    wireLog->start(window.link, "z3u70-adjust");
   }
   MainView view(window.controls);
   qtDialogs.setWindow(&view);

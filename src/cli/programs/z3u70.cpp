@@ -1,6 +1,5 @@
 // z3u70: the camera adjust tool from the command line (see --help).
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,8 +15,6 @@ int main(int argc, char* argv[]) {
 
   z3u70::QtEventLoop loop;
   z3u70::QtLoopRunner runner;
-  QElapsedTimer clock;
-  clock.start();
   z3u70::cli::CliPlatform platform{loop, runner};
   platform.openPorts =
       [](const std::optional<std::string>& port) -> std::unique_ptr<z3u70::SerialDeviceFactory> {
@@ -26,7 +23,6 @@ int main(int argc, char* argv[]) {
   platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {
     z3u70::QtEventLoop::setUncaughtHandler(std::move(handler));
   };
-  platform.clockUs = [&clock] { return clock.nsecsElapsed() / 1000; };
   const int code = z3u70::cli::runCommandLine(args, platform, std::cout, std::cerr);
   std::cout.flush();
   return code;

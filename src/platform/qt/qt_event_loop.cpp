@@ -68,6 +68,10 @@ std::int64_t QtEventLoop::nowMs() const {
   return monotonic().elapsed();
 }
 
+std::int64_t QtEventLoop::nowUs() const {
+  return monotonic().nsecsElapsed() / 1000;
+}
+
 void QtEventLoop::setUncaughtHandler(std::function<void(const std::exception&)> handler) {
   uncaughtHandler() = std::move(handler);
 }

@@ -13,6 +13,7 @@ class QtEventLoop : public EventLoop {
   void post(std::function<void()> fn) override;
   std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick) override;
   std::int64_t nowMs() const override;
+  std::int64_t nowUs() const override;
 
   // Shows exceptions that escape a posted call or a timer tick (the
   // application's standard exception display). Unset, they are printed.

@@ -86,7 +86,8 @@ bool QtSerialDevice::open() {
     } else if (port_.error() == QSerialPort::PermissionError) {
       // Qt reports a port that another program holds (its lock file, or
       // the exclusive flag) as a permission error too; its text tells.
-      const bool held = said.contains("busy", Qt::CaseInsensitive) || said.contains("in use", Qt::CaseInsensitive) ||
+      const bool held = said.contains("busy", Qt::CaseInsensitive) ||
+                        said.contains("in use", Qt::CaseInsensitive) ||
                         said.contains("lock", Qt::CaseInsensitive);
       p = held ? PortProblem::Busy : PortProblem::Permission;
     } else if (port_.error() == QSerialPort::OpenError) {
