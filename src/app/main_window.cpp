@@ -55,6 +55,13 @@ void TFZ3K7::bindHandlers() {
   controls["Exit"].onClick = [this] { ExitClick(); };
   controls["ExitButton"].onClick = [this] { ExitClick(); };
   controls["SW1"].onClick = [this] { SW1Click(); };
+  controls["Reconnect1"].onClick = [this] { Reconnect1Click(); };
+  controls["Port1"].onClick = [this] {
+    if (onShowPortDialog) onShowPortDialog();
+  };
+  controls["Monitor1"].onClick = [this] {
+    if (onShowMonitor) onShowMonitor();
+  };
   controls["IDset"].onClick = [this] { IDsetClick(); };
   controls["CommMode"].onClick = [this] { CommModeClick(); };
   controls["Panel1"].onDblClick = [this] { Panel1DblClick(); };
@@ -126,6 +133,10 @@ void TFZ3K7::Reset1Click() {
   controls["PageControl1"].setEnabled(true);
   link.ReplyTimeout = -1;  // the camera restarts: no answer is awaited
   link.chains.endAll();    // and nothing it was doing will answer either
+}
+
+void TFZ3K7::Reconnect1Click() {
+  link.Reconnect();
 }
 
 void TFZ3K7::SW1Click() {

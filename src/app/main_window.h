@@ -90,6 +90,13 @@ class TFZ3K7 {
   std::function<void()> onCloseWindow;
   // The view shows the push-switch window (not modal) when this runs.
   std::function<void()> onShowSwitchWindow;
+  // Option -> Port...: the view lets the adjuster choose the camera's port,
+  // then calls Reconnect1Click.
+  std::function<void()> onShowPortDialog;
+  // Option -> Monitor: the view shows the protocol monitor.
+  std::function<void()> onShowMonitor;
+  // Camera -> Reconnect: the port is opened again and the page shown read.
+  void Reconnect1Click();
   // The view moves the keyboard focus to the named control.
   std::function<void(const std::string& name)> onFocusControl;
   bool closing() const { return closing_; }

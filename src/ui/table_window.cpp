@@ -9,10 +9,13 @@ std::vector<ControlDef> window() {
       // Main menu.
       {.kind = K::MenuItem, .name = "Camera", .caption = "&Camera"},
       {.kind = K::MenuItem, .name = "ReLoad", .parent = "Camera", .caption = "&Load"},
+      {.kind = K::MenuItem, .name = "Reconnect1", .parent = "Camera", .caption = "Re&connect"},
       {.kind = K::MenuItem, .name = "Reset1", .parent = "Camera", .caption = "&Reset"},
       {.kind = K::MenuItem, .name = "Exit", .parent = "Camera", .caption = "&Exit"},
       {.kind = K::MenuItem, .name = "Option1", .caption = "&Option"},
       {.kind = K::MenuItem, .name = "SW1", .parent = "Option1", .caption = "&SW"},
+      {.kind = K::MenuItem, .name = "Port1", .parent = "Option1", .caption = "&Port..."},
+      {.kind = K::MenuItem, .name = "Monitor1", .parent = "Option1", .caption = "&Monitor"},
       {.kind = K::MenuItem, .name = "OnePush1", .parent = "Option1", .caption = "OnePush", .visible = false},
       {.kind = K::MenuItem, .name = "Help", .caption = "&Help", .visible = false},
       {.kind = K::MenuItem, .name = "Version1", .parent = "Help", .caption = "&Camera Version"},

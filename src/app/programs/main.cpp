@@ -1,14 +1,16 @@
-// z3u70-adjust: the camera adjust tool.
-//
-//   z3u70-adjust [--port NAME] [--simulate] [--log FILE] [--screenshot FILE [--page CAPTION]]
+// z3u70-adjust: the camera adjust tool (see --help).
 //
 // The camera is on COM1 unless --port names another port (COMn, a device
-// path, tcp://HOST:PORT); --simulate talks to the built-in simulated camera.
+// path, tcp://HOST:PORT) or the adjuster chose one with Option -> Port...
+// (remembered for the next start); --simulate talks to the built-in
+// simulated camera.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFont>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -22,33 +24,41 @@
 #include "platform/qt_widgets/qt_dialogs.h"
 #include "sim/simulated_line.h"
 #include "ui/qt/main_view.h"
+#include "ui/qt/monitor_window.h"
+#include "ui/qt/port_dialog.h"
 
 namespace {
 
 using namespace z3u70;
 
 // For unattended runs (screenshots): nothing may wait for a user, so every
-// message goes to the error output and is answered as a user closing it would.
+// message goes to the error output and is answered as a user closing it
+// would; what went wrong is remembered for the exit code.
 class ConsoleDialogs : public Dialogs {
  public:
   Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) override {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (caption == "Comm.ERR" || caption == "ERR" || text.find("(DR OFF)") != std::string::npos)
+      failure = caption + ": " + text;
     return buttons == Buttons::Ok                 ? Answer::Ok
            : buttons == Buttons::AbortRetryIgnore ? Answer::Ignore
                                                   : Answer::Cancel;
   }
-  void showError(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
+  void showError(const std::string& message) override {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    failure = message;
+  }
   std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
   std::optional<std::string> saveFile(const std::string&) override { return std::nullopt; }
+  std::string failure;
 };
 
-// Waits until no page read sequence runs (or the time is up), then calls done.
-void whenIdle(TFZ3K7& w, int budgetMs, std::function<void()> done) {
+// Waits until the link has settled (or the time is up), then calls done.
+void whenSettled(TFZ3K7& w, int budgetMs, std::function<void()> done) {
   auto* poll = new QTimer;
   auto started = std::make_shared<qint64>(QtEventLoop().nowMs());
   QObject::connect(poll, &QTimer::timeout, [poll, &w, budgetMs, started, done] {
-    const bool idle = w.link.SequenceStep == 0 && w.link.BusyFlag == 0;
-    if (!idle && QtEventLoop().nowMs() - *started < budgetMs) return;
+    if (!w.settled() && QtEventLoop().nowMs() - *started < budgetMs) return;
     poll->stop();
     poll->deleteLater();
     done();
@@ -56,11 +66,62 @@ void whenIdle(TFZ3K7& w, int budgetMs, std::function<void()> done) {
   poll->start(50);
 }
 
+constexpr const char* kPortSetting = "port";
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The command line is read before the toolkit starts, so that --help and
+  // a mistyped option need no display.
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser cli;
+  cli.setApplicationDescription(
+      "Z3U70 Camera Adjust Tool\n\nExit codes: 0 success, 2 a mistake on the command line or an unwritable "
+      "log, 1 a --screenshot run that could not read the page or write the picture.");
+  const QCommandLineOption helpOpt(QStringList{"h", "help"}, "Show this help.");
+  QCommandLineOption portOpt(
+      "port",
+      "Camera port: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT "
+      "for a serial device server. Default: the port chosen last in Option -> Port..., "
+      "else the first serial port.",
+      "NAME");
+  QCommandLineOption simOpt("simulate", "Talk to the built-in simulated camera instead of a port.");
+  QCommandLineOption shotOpt(
+      "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
+  QCommandLineOption logOpt("log", "Append every frame sent and received to FILE (the wire log).", "FILE");
+  QCommandLineOption pageOpt("page", "With --screenshot: the page to show (its tab caption, e.g. Easy2).",
+                             "CAPTION");
+  QCommandLineOption windowOpt("window",
+                               "With --screenshot: picture another window instead: monitor or port.", "NAME");
+  cli.addOptions({helpOpt, portOpt, simOpt, logOpt, shotOpt, pageOpt, windowOpt});
+  if (!cli.parse(args)) {
+    std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
+    return 2;
+  }
+  if (cli.isSet(helpOpt)) {
+    // Without an application object Qt cannot know the program's name.
+    std::fputs(qPrintable(cli.helpText().replace("<executable_name>", "z3u70-adjust")), stdout);
+    return 0;
+  }
+  if (!cli.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "z3u70-adjust: unexpected '%s' (try --help)\n",
+                 qPrintable(cli.positionalArguments()[0]));
+    return 2;
+  }
+  if (cli.isSet(portOpt) && cli.isSet(simOpt)) {
+    std::fprintf(stderr, "z3u70-adjust: --port and --simulate exclude each other\n");
+    return 2;
+  }
+  const QString shotWindow = cli.value(windowOpt);
+  if (!shotWindow.isEmpty() && shotWindow != "monitor" && shotWindow != "port") {
+    std::fprintf(stderr, "z3u70-adjust: --window takes monitor or port\n");
+    return 2;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("z3u70-adjust");
+  QApplication::setOrganizationName("z3u70");
   {
     // The pages were laid out for a small 11-pixel font; a larger default
     // would push the widest page past a 1280 x 800 screen.
@@ -69,26 +130,6 @@ int main(int argc, char* argv[]) {
       font.setPixelSize(11);
       QApplication::setFont(font);
     }
-  }
-
-  QCommandLineParser cli;
-  cli.setApplicationDescription("Z3U70 Camera Adjust Tool");
-  cli.addHelpOption();
-  QCommandLineOption portOpt("port",
-                             "Camera port: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT "
-                             "for a serial device server. Default: the first serial port.",
-                             "NAME");
-  QCommandLineOption simOpt("simulate", "Talk to the built-in simulated camera instead of a port.");
-  QCommandLineOption shotOpt(
-      "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
-  QCommandLineOption logOpt("log", "Write every frame sent and received to FILE (the wire log).", "FILE");
-  QCommandLineOption pageOpt("page", "With --screenshot: the page to show (its tab caption, e.g. Easy2).",
-                             "CAPTION");
-  cli.addOptions({portOpt, simOpt, logOpt, shotOpt, pageOpt});
-  cli.process(app);
-  if (cli.isSet(portOpt) && cli.isSet(simOpt)) {
-    std::fprintf(stderr, "z3u70-adjust: --port and --simulate exclude each other\n");
-    return 2;
   }
   const bool unattended = cli.isSet(shotOpt);
 
@@ -99,15 +140,22 @@ int main(int argc, char* argv[]) {
   QtEventLoop::setUncaughtHandler([&dialogs](const std::exception& e) { dialogs.showError(e.what()); });
   QtCursor cursor;
 
+  QSettings settings;
   std::unique_ptr<SerialDeviceFactory> ports;
+  QtPortFactory* realPorts = nullptr;
   if (cli.isSet(simOpt)) {
     sim::SimOptions options;
     options.baud = 9600;  // answers come as fast as the real line carries them
     ports = std::make_unique<sim::SimulatedLine>(loop, options);
   } else {
     std::optional<std::string> port1;
-    if (cli.isSet(portOpt)) port1 = cli.value(portOpt).toStdString();
-    ports = std::make_unique<QtPortFactory>(port1);
+    if (cli.isSet(portOpt))
+      port1 = cli.value(portOpt).toStdString();
+    else if (settings.contains(kPortSetting) && !unattended)
+      port1 = settings.value(kPortSetting).toString().toStdString();
+    auto qtPorts = std::make_unique<QtPortFactory>(port1);
+    realPorts = qtPorts.get();
+    ports = std::move(qtPorts);
   }
 
   TFZ3K7 window(Platform{loop, *ports, dialogs, cursor});
@@ -135,6 +183,23 @@ int main(int argc, char* argv[]) {
     switchWindow.show();
     switchWindow.raise();
   };
+  MonitorWindow monitor(window.link, &view);
+  window.onShowMonitor = [&monitor] {
+    monitor.show();
+    monitor.raise();
+  };
+  window.onShowPortDialog = [&] {
+    if (!realPorts) {
+      QMessageBox::information(&view, "Port",
+                               "The simulated camera is built in: there is no port to choose.");
+      return;
+    }
+    const auto chosen = PortDialog::ask(window.link.portName(), &view);
+    if (!chosen) return;
+    realPorts->setPort1(*chosen);
+    settings.setValue(kPortSetting, QString::fromStdString(*chosen));
+    QtEventLoop::guarded([&window] { window.Reconnect1Click(); });
+  };
   view.onCloseRequested = [&window] { window.FormDestroy(); };
 
   view.show();
@@ -143,14 +208,38 @@ int main(int argc, char* argv[]) {
   if (unattended) {
     const QString file = cli.value(shotOpt);
     const std::string page = cli.value(pageOpt).toStdString();
-    whenIdle(window, 20000, [&, file, page] {
-      auto grabNow = [&view, file] {
-        const bool ok = view.grab().save(file);
+    whenSettled(window, 20000, [&, file, page] {
+      auto grabNow = [&, file] {
+        // A picture of a page that could not be read would show nothing
+        // true: say why and fail instead.
+        if (!window.Comm1.IsOpen() || !window.settled() || !consoleDialogs.failure.empty()) {
+          std::fprintf(
+              stderr, "z3u70-adjust: the page was not read: %s\n",
+              consoleDialogs.failure.empty() ? window.pendingWork().c_str() : consoleDialogs.failure.c_str());
+          QApplication::exit(1);
+          return;
+        }
+        QWidget* target = &view;
+        std::unique_ptr<PortDialog> portDialog;
+        if (shotWindow == "monitor") {
+          target = &monitor;
+        } else if (shotWindow == "port") {
+          portDialog = std::make_unique<PortDialog>("/dev/ttyUSB0", listSerialPorts(), &view);
+          portDialog->show();
+          target = portDialog.get();
+        }
+        const bool ok = target->grab().save(file);
         if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s\n", qPrintable(file));
         QApplication::exit(ok ? 0 : 1);
       };
       // Layouts and scroll bars settle on the loop after the last change.
       auto grab = [grabNow] { QTimer::singleShot(300, grabNow); };
+      if (shotWindow == "monitor") {
+        monitor.show();
+        // Some traffic to show: the page is read again with the monitor open.
+        QtEventLoop::guarded([&window] { window.link.ReLoadClick(); });
+        return whenSettled(window, 20000, grab);
+      }
       if (page.empty()) return grab();
       auto& pages = window.controls["PageControl1"];
       const auto sheets = pages.pages();
@@ -158,7 +247,7 @@ int main(int argc, char* argv[]) {
         if (sheets[i]->caption() == page) {
           sheets[i]->setTabVisible(true);
           QtEventLoop::guarded([&pages, i] { pages.userSelectPage(i); });
-          return whenIdle(window, 20000, grab);
+          return whenSettled(window, 20000, grab);
         }
       std::fprintf(stderr, "z3u70-adjust: no page %s\n", page.c_str());
       QApplication::exit(2);

@@ -1,0 +1,92 @@
+#include "ui/qt/port_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_ports.h"
+
+namespace z3u70 {
+
+namespace {
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+}  // namespace
+
+PortDialog::PortDialog(const std::string& current, std::vector<SerialPortEntry> ports, QWidget* parent)
+    : QDialog(parent), ports_(std::move(ports)) {
+  setWindowTitle("Port");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel("Serial ports of this computer (double-click to choose):", this));
+  table_ = new QTableWidget(static_cast<int>(ports_.size()), 5, this);
+  table_->setHorizontalHeaderLabels({"Port", "Description", "Manufacturer", "Serial number", "Stable path"});
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->hide();
+  for (int r = 0; r < static_cast<int>(ports_.size()); ++r) {
+    const auto& p = ports_[static_cast<std::size_t>(r)];
+    const std::string cells[] = {p.location, p.description, p.manufacturer, p.serialNumber, p.stablePath};
+    for (int c = 0; c < 5; ++c) table_->setItem(r, c, new QTableWidgetItem(q(cells[c])));
+  }
+  table_->resizeColumnsToContents();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(table_);
+  if (ports_.empty())
+    layout->addWidget(new QLabel("No serial port found. Plug in the adapter, or type a name.", this));
+
+  layout->addWidget(
+      new QLabel("Port name: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT", this));
+  name_ = new QLineEdit(q(current), this);
+  name_->setObjectName("PortName");
+  layout->addWidget(name_);
+  problem_ = new QLabel(this);
+  problem_->setStyleSheet("color: #b00000");
+  layout->addWidget(problem_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText("Connect");
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    check();
+    if (problem_->text().isEmpty()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    pick(row);
+    accept();
+  });
+  connect(name_, &QLineEdit::textEdited, this, [this] { problem_->clear(); });
+  resize(720, 320);
+}
+
+void PortDialog::pick(int row) {
+  if (row < 0 || row >= static_cast<int>(ports_.size())) return;
+  const auto& p = ports_[static_cast<std::size_t>(row)];
+  // The stable path finds the same adapter tomorrow, whatever order it was plugged in.
+  name_->setText(q(p.stablePath.empty() ? p.location : p.stablePath));
+  problem_->clear();
+}
+
+void PortDialog::check() {
+  const PortAddress a = parsePortName(chosen());
+  problem_->setText(a.type == PortAddress::Type::None ? q(a.problem) : QString());
+}
+
+std::string PortDialog::chosen() const {
+  return name_->text().trimmed().toStdString();
+}
+
+std::optional<std::string> PortDialog::ask(const std::string& current, QWidget* parent) {
+  PortDialog d(current, listSerialPorts(), parent);
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  return d.chosen();
+}
+
+}  // namespace z3u70

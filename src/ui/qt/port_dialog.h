@@ -1,0 +1,37 @@
+#pragma once
+// Option -> Port...: the serial ports this computer has, with what tells
+// them apart (description, maker, serial number, the stable by-id path),
+// and a field for any name the tool takes: COMn, a device path, or
+// tcp://HOST:PORT for a serial device server.
+#include <QDialog>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_port_list.h"
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace z3u70 {
+
+class PortDialog : public QDialog {
+ public:
+  PortDialog(const std::string& current, std::vector<SerialPortEntry> ports, QWidget* parent = nullptr);
+  // The name chosen, once accepted.
+  std::string chosen() const;
+
+  // Shows the dialog; the name to connect to, or nullopt when cancelled.
+  static std::optional<std::string> ask(const std::string& current, QWidget* parent);
+
+ private:
+  void pick(int row);
+  void check();
+  std::vector<SerialPortEntry> ports_;
+  QTableWidget* table_;
+  QLineEdit* name_;
+  QLabel* problem_;
+};
+
+}  // namespace z3u70

@@ -1,0 +1,65 @@
+// The protocol monitor's history: what it records, its bound, and the wire
+// log it saves.
+#include "link/wire_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "link/link_fixture.h"
+#include "link/wire_log.h"
+
+namespace z3u70::testing {
+namespace {
+
+TEST(WireMonitor, KeepsTheNewestFramesWithinItsBoundAndOnlyWhileAttached) {
+  LinkHarness h;
+  WireMonitor m(5);
+  h.answerNext(2);  // before the monitor opens: not recorded
+  m.attach(h.link());
+  h.answerNext(4);  // each answer brings the next read: 8 frames
+  ASSERT_EQ(m.entries().size(), 5u);
+  EXPECT_EQ(m.dropped(), 3u);
+  const auto& last = m.entries().back();
+  EXPECT_TRUE(last.outgoing);
+  EXPECT_EQ(WireMonitor::meaning(last), "read: status block, item 06");
+  EXPECT_EQ(WireMonitor::directionText(m.entries()[3]), "from camera");
+  EXPECT_EQ(WireMonitor::meaning(m.entries()[3]), "answer: status block, item 05");
+  EXPECT_EQ(WireMonitor::hex(last).substr(0, 8), "02 31 60");
+
+  m.setPaused(true);
+  h.answerNext(1);
+  EXPECT_EQ(m.dropped(), 3u) << "paused: nothing recorded";
+  m.setPaused(false);
+  m.detach();
+  h.answerNext(1);
+  EXPECT_EQ(m.dropped(), 3u) << "closed: nothing recorded";
+}
+
+TEST(WireMonitor, SavesAWireLogOfAllFramesOrOfOneGroup) {
+  LinkHarness h;
+  WireMonitor m;
+  m.attach(h.link());
+  h.drain();  // the Easy read after its first command: 12 commands, 13 answers
+  const std::string path = ::testing::TempDir() + "monitor.log";
+  for (auto [group, frames] : {std::pair<std::optional<std::uint8_t>, int>{std::nullopt, 25}, {0x0C, 2}}) {
+    std::string why;
+    ASSERT_TRUE(m.saveAs(path, group, why)) << why;
+    std::ifstream in(path);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+      if (auto r = parseWireLine(line)) {
+        ++n;
+        EXPECT_FALSE(r->broken) << line;
+      }
+    EXPECT_EQ(n, frames);
+  }
+  std::string why;
+  EXPECT_FALSE(m.saveAs(::testing::TempDir() + "no/such/dir/monitor.log", std::nullopt, why));
+  EXPECT_FALSE(why.empty());
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace z3u70::testing
