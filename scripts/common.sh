@@ -6,7 +6,7 @@ BUILD="${Z3U70_BUILD_DIR:-$ROOT/build}"
 
 need_packages() {
   local missing=()
-  for p in g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgtest-dev libgmock-dev; do
+  for p in g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgtest-dev libgmock-dev dpkg-dev; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then

@@ -523,26 +523,32 @@ void Link::giveUp(const char* unrepeatable) {
 
 void Link::commLost(const std::string& why) {
   lostReason_ = why;
+  if (state_ == LinkState::Lost) {
+    // A reconnection attempt that failed (a server still down): the
+    // adjuster knows already; keep trying.
+    reconnectTimer_->setEnabled(true);
+    return;
+  }
   const bool queued = queue_.bOrder() > 0;
   freeLink(FreedBy::PortLost);
   setState(LinkState::Lost);
   reconnectTimer_->setEnabled(true);
-  std::string text = "The port " + portName() + " was lost: " + why + ".";
+  std::string text = "The port " + portName() + " failed: " + why + ".";
   if (queued) text += " The page changes waiting for it were dropped.";
   text += " The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.";
   dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
 }
 
 void Link::tryReconnect() {
-  if (comm_.IsOpen()) {
-    reconnectTimer_->setEnabled(false);
-    return;
+  if (!comm_.IsOpen()) {
+    try {
+      comm_.Open();
+    } catch (const ECommError&) {
+      return;  // not back yet
+    }
   }
-  try {
-    comm_.Open();
-  } catch (const ECommError&) {
-    return;  // not back yet
-  }
+  // A connection still being made is looked at again at the next tick.
+  if (comm_.Connecting()) return;
   reconnectTimer_->setEnabled(false);
   portOpened();
   ReLoadClick();

@@ -14,6 +14,7 @@ class SimulatedLine : public SerialDeviceFactory {
   ~SimulatedLine() override;
   // Port 1 is the tool's end of the line (once); no other port exists.
   std::unique_ptr<SerialDevice> create(int portNumber) override;
+  std::string displayName(int) const override { return "simulated camera"; }
   SimCamera& camera() { return *camera_; }
 
  private:

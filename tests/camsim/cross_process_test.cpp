@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -221,6 +222,44 @@ TEST(CrossProcess, CommandLineSetsAValueOnAPseudoTerminal) {
   EXPECT_EQ(seen.frames.back(), std::vector<std::uint8_t>(agc.begin(), agc.end()));
   EXPECT_EQ(seen.intactReplies, static_cast<int>(easy.size()) + 1);
   std::remove(log.c_str());
+}
+
+// A serial device server that goes away and comes back: the tool connects
+// again by itself and reads the page anew; nothing is sent twice.
+TEST(CrossProcess, ToolReconnectsWhenTheServerComesBack) {
+  const std::string logA = tempPath("z3u70-reconnect-a"), logB = tempPath("z3u70-reconnect-b");
+  auto camsimA = std::make_unique<Child>(
+      std::vector<std::string>{bin("z3u70-camsim"), "--tcp", "127.0.0.1:0", "--log", logA});
+  const std::string announced = camsimA->firstLine(kStartTimeout);
+  ASSERT_FALSE(announced.empty());
+  const std::string where = announced.substr(announced.find(' ') + 1);
+
+  Child tool({bin("z3u70-adjust"), "--port", "tcp://" + where}, {"QT_QPA_PLATFORM=offscreen"});
+  const auto easy = easySequence();
+  auto waitFor = [&](const std::string& log) {
+    Seen seen;
+    for (const auto deadline = Clock::now() + kReadTimeout; Clock::now() < deadline;) {
+      seen = readLog(log);
+      if (seen.intactReplies >= static_cast<int>(easy.size())) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return seen;
+  };
+  Seen a = waitFor(logA);
+  ASSERT_EQ(a.commands, easy);
+
+  camsimA.reset();  // the server goes away
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(tool.running());
+  Child camsimB({bin("z3u70-camsim"), "--tcp", where, "--log", logB});
+  ASSERT_FALSE(camsimB.firstLine(kStartTimeout).empty());
+
+  const Seen b = waitFor(logB);
+  EXPECT_EQ(b.commands, easy) << "the page read once more, from its first step";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(readLog(logB).commands.size(), easy.size()) << "and nothing after it";
+  std::remove(logA.c_str());
+  std::remove(logB.c_str());
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST(Supervision, ALostPortFreesTheLinkOnceAndComesBackToReadThePageAgain) {
 
   ASSERT_EQ(h.dialogs.messages.size(), 1u) << "one message, however many pages were waiting";
   const std::string& text = h.dialogs.messages[0].text;
-  EXPECT_TRUE(has(text, "COM1 was lost: device unplugged")) << text;
+  EXPECT_TRUE(has(text, "COM1 failed: device unplugged")) << text;
   EXPECT_TRUE(has(text, "page changes waiting for it were dropped")) << text;
   EXPECT_FALSE(h.w().Comm1.IsOpen());
   EXPECT_EQ(h.link().queue().bOrder(), 0);
