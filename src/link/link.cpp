@@ -533,7 +533,8 @@ void Link::commLost(const std::string& why) {
   freeLink(FreedBy::PortLost);
   setState(LinkState::Lost);
   reconnectTimer_->setEnabled(true);
-  std::string text = "The port " + portName() + " failed: " + why + ".";
+  std::string text = "The port " + portName() + " failed: " + why;
+  if (text.back() != '.' && text.back() != '?') text += '.';
   if (queued) text += " The page changes waiting for it were dropped.";
   text += " The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.";
   dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
