@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "link/codec.h"
 #include "link/hex.h"
@@ -32,7 +33,8 @@ std::optional<WireKind> kindFromName(std::string_view s) {
 std::string seconds(std::int64_t us) {
   char buf[32];
   const bool neg = us < 0;
-  const auto a = static_cast<unsigned long long>(neg ? -us : us);
+  // The magnitude in unsigned arithmetic: -INT64_MIN does not fit an int64.
+  const auto a = neg ? 0ULL - static_cast<unsigned long long>(us) : static_cast<unsigned long long>(us);
   std::snprintf(buf, sizeof buf, "%s%llu.%06llu", neg ? "-" : "", a / 1000000, a % 1000000);
   return buf;
 }
@@ -48,6 +50,9 @@ std::optional<std::int64_t> parseSeconds(std::string_view s) {
   if (r1.ec != std::errc{} || r1.ptr != s.data() + dot || r2.ec != std::errc{} ||
       r2.ptr != s.data() + s.size())
     return std::nullopt;
+  // A time beyond what 64 bits of microseconds hold is no time of this log.
+  constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+  if (whole > (kMax - frac) / 1000000) return std::nullopt;
   const auto v = static_cast<std::int64_t>(whole * 1000000 + frac);
   return neg ? -v : v;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "link/wire_recorder.h"
@@ -101,6 +102,25 @@ TEST(WireLog, LinesReadBackAsWritten) {
   }
   for (const char* other : {"", "# device attached", "1.0 2.0 in cmd |", "x y in cmd read | 02"})
     EXPECT_FALSE(parseWireLine(other)) << other;
+}
+
+TEST(WireLog, TimesAtTheEndsOfTheRangeReadBackAndBeyondItAreRefused) {
+  const std::uint8_t noise[] = {0x00};
+  for (std::int64_t us : {std::numeric_limits<std::int64_t>::min() + 1, std::int64_t{-1},
+                          std::numeric_limits<std::int64_t>::max()}) {
+    const std::string line = formatWireLine(WireSide::Tool, false, noise, 1, us, us);
+    const auto r = parseWireLine(line);
+    ASSERT_TRUE(r) << line;
+    EXPECT_EQ(r->firstUs, us);
+  }
+  // INT64_MIN's magnitude does not fit; the formatter must not overflow on it.
+  EXPECT_EQ(formatWireLine(WireSide::Tool, false, noise, 1, std::numeric_limits<std::int64_t>::min(), 0)
+                .rfind("-9223372036854.775808 ", 0),
+            0u);
+  for (const char* beyond : {"-9223372036854.775808 0.000000 in noise 0 bytes |",
+                             "9223372036854.775808 0.000000 in noise 0 bytes |",
+                             "99999999999999999.000000 0.000000 in noise 0 bytes |"})
+    EXPECT_FALSE(parseWireLine(beyond)) << beyond;
 }
 
 TEST(WireLog, CameraLogsTheEasySequenceFramePerFrame) {
