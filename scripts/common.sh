@@ -3,6 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${Z3U70_BUILD_DIR:-$ROOT/build}"
+SANITIZED_BUILD="${Z3U70_SANITIZED_BUILD_DIR:-$ROOT/build-sanitized}"
 
 need_packages() {
   local missing=()
@@ -18,8 +19,24 @@ need_packages() {
   fi
 }
 
+# The sanitizers' settings: stop at the first finding; the one leak they
+# may report that is not ours is suppressed by name (tests/sanitizer/lsan.supp).
+sanitizer_env() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
+}
+
 build() {
   need_packages
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD" -j2 "$@"
+}
+
+# The same tree with AddressSanitizer and UndefinedBehaviorSanitizer.
+build_sanitized() {
+  need_packages
+  sanitizer_env
+  cmake -S "$ROOT" -B "$SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ3U70_SANITIZE=ON >/dev/null
+  cmake --build "$SANITIZED_BUILD" -j2 "$@"
 }

@@ -95,7 +95,7 @@ TEST(Supervision, ACommandThatMovesStepsOrTogglesIsNeverSentTwice) {
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     const std::string& text = h.dialogs.messages[0].text;
     EXPECT_TRUE(has(text, "may or may not have carried it out")) << text;
-    EXPECT_TRUE(has(text, unrepeatable(row.payload[0], row.payload[1], row.payload[2], row.payload[3])));
+    EXPECT_TRUE(has(text, unrepeatable(h.link().P(0), h.link().P(1), h.link().P(2), h.link().P(3))));
     EXPECT_TRUE(h.link().Trans_chk());
   }
 }
