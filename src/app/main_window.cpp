@@ -33,7 +33,8 @@ TFZ3K7::TFZ3K7(Platform p)
       link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
       status(controls, link, shared, p.dialogs),
       functions(controls, link, shared, p.loop, p.dialogs),
-      service(controls, link) {
+      service(controls, link),
+      timing(controls, link) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
