@@ -33,12 +33,18 @@ TFZ3K7::TFZ3K7(Platform p)
       link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
       status(controls, link, shared, p.dialogs),
       functions(controls, link, shared, p.loop, p.dialogs),
-      service(controls, link) {
+      service(controls, link, p.dialogs),
+      timing(controls, link) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
   Comm1.OnCommLost = [this](TComm&, const std::string& why) { link.commLost(why); };
   status.CommIDSet = [this] { CommIDSet(); };
+  status.setPageDecoder(tables::Debug, [this] { service.Debug_tend(); });
+  link.onFreed([this](FreedBy why) { service.linkFreed(why); });
+  service.focusControl = [this](const std::string& name) {
+    if (onFocusControl) onFocusControl(name);
+  };
   bindHandlers();
 }
 
@@ -48,7 +54,10 @@ TFZ3K7::~TFZ3K7() {
 
 void TFZ3K7::bindHandlers() {
   controls["CancelPush"].onClick = [this] { link.CancelPushClick(); };
-  controls["PageControl1"].onChange = [this] { link.PageControl1Change(); };
+  controls["PageControl1"].onChange = [this] {
+    service.pageChanged();
+    link.PageControl1Change();
+  };
   controls["ReLoad"].onClick = [this] { link.ReLoadClick(); };
   controls["Reset1"].onClick = [this] { Reset1Click(); };
   controls["ResetButton"].onClick = [this] { Reset1Click(); };
@@ -215,6 +224,8 @@ std::string TFZ3K7::pendingWork() const {
   if (link.BusyFlag != 0) add("the adjustment block awaits its answer");
   if (link.ReplyTimeout != -1) add("no answer yet to " + link.lastCommandText());
   for (const auto& t : functions.runningTimers()) add(t + " still has a value to send");
+  if (service.running() != ServicePage::Run::None && controls["RamRepeat"].checked())
+    add("the \"Debug\" page repeats its run until Repeat is cleared");
   return why;
 }
 

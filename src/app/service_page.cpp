@@ -1,15 +1,83 @@
+// The "Debug" page: its controls' handlers, the save, OSD and raw commands,
+// and the decoder of the answers.
 #include "app/service_page.h"
 
 #include "link/hex.h"
+#include "ui/tables.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr int kWholePayload = 15;  // P0..P13 and the ID byte: nothing is cleared
+constexpr std::uint8_t kRead = 0x31;
+constexpr std::uint8_t kWrite = 0x21;
+constexpr std::uint8_t kAccepted = 0xA0;
+constexpr std::uint8_t kSaveGroup = 0x1E;  // the running adjustment becomes the stored one
+constexpr std::uint8_t kOsdGroup = 0x0E;
+constexpr std::uint8_t kOsdWord = 0x01;  // item 1 takes 16 bits (item 0, osd8, one byte)
+constexpr int kWholePayload = 15;        // P0..P13 and the ID byte: nothing is cleared
+}  // namespace
+
+const ServicePage::EepromEditor ServicePage::kEeprom = {"eepadr", "Eepdata", 0x0C, "EEP_RAM"};
+const ServicePage::EepromEditor ServicePage::kEeprom2 = {"eepadr2", "Eepdata2", 0x5E, nullptr};
+
+ServicePage::ServicePage(ControlModel& controls, Link& link, Dialogs& dialogs)
+    : c_(controls), link_(link), dialogs_(dialogs), note_(controls) {
+  c_["DspAdr"].onChange = [this] { DspAdrChange(); };
+  c_["DspData"].onChange = [this] { DspDataChange(); };
+  c_["DspRadix"].onChange = [this] { DspRadixChange(); };
+  c_["DspDatSpin"].onStep = [this](int d) { DspDatSpinStep(d); };
+  for (const EepromEditor* e : {&kEeprom, &kEeprom2}) {
+    c_[e->address].onChange = [this, e] { eepAddressChange(*e); };
+    c_[e->data].onChange = [this, e] { eepDataChange(*e); };
+  }
+  c_["CSpinButton6"].onStep = [this](int d) { eepAddressStep(kEeprom, d); };
+  c_["CSpinButton7"].onStep = [this](int d) { eepDataStep(kEeprom, d); };
+  c_["CSpinButton8"].onStep = [this](int d) { eepAddressStep(kEeprom2, d); };
+  c_["CSpinButton9"].onStep = [this](int d) { eepDataStep(kEeprom2, d); };
+  c_["ramAdr"].onChange = [this] { ramAdrChange(); };
+  c_["RamCount"].onChange = [this] { RamCountChange(); };
+  c_["btn_ram_w"].onClick = [this] { btn_ram_wClick(); };
+  c_["samp"].onClick = [this] { sampClick(); };
+  c_["sw_save"].onClick = [this] { sw_saveClick(); };
+  c_["osdt"].onChange = [this] { osdtChange(); };
+  c_["RamSend"].onClick = [this] { RamSendClick(); };
 }
 
-ServicePage::ServicePage(ControlModel& controls, Link& link) : c_(controls), link_(link) {
-  c_["RamSend"].onClick = [this] { RamSendClick(); };
+// ---- helpers -------------------------------------------------------------------
+
+std::optional<long> ServicePage::hexOf(Control& edit, const std::string& what, const std::string& outcome) {
+  const long v = hex_value(edit.text());
+  if (v < 0) {
+    edit.setMarked(true);
+    note_.say(what + " \"" + edit.text() + "\" is not hexadecimal: " + outcome);
+    return std::nullopt;
+  }
+  edit.setMarked(false);
+  return v;
+}
+
+bool ServicePage::incomplete(Control& edit) const {
+  return utf8Length(edit.text()) != edit.maxLength();
+}
+
+bool ServicePage::send(std::initializer_list<std::uint8_t> payload) {
+  if (!link_.sendIfFree(payload)) return false;
+  note_.takeBack();
+  return true;
+}
+
+// ---- commands ------------------------------------------------------------------
+
+void ServicePage::sw_saveClick() {
+  send({kWrite, kSaveGroup});
+}
+
+void ServicePage::osdtChange() {
+  Control& osdt = c_["osdt"];
+  if (incomplete(osdt)) return osdt.setMarked(false);
+  const auto v = hexOf(osdt, "OSD value", "nothing sent");
+  if (!v) return;
+  send({kWrite, kOsdGroup, kOsdWord, static_cast<std::uint8_t>(*v >> 8), static_cast<std::uint8_t>(*v)});
 }
 
 void ServicePage::RamSendClick() {
@@ -17,6 +85,65 @@ void ServicePage::RamSendClick() {
   const auto bytes = rawCommandBytes(c_["SendBuffer"].text());
   for (int i = 0; i < kWholePayload; ++i) link_.setP(i, bytes[static_cast<std::size_t>(i)]);
   link_.StxCommand(kWholePayload);
+  note_.takeBack();
+}
+
+// ---- answers -------------------------------------------------------------------
+
+void ServicePage::Debug_tend() {
+  if (link_.R(0) != kAccepted) {
+    stopRun("the camera refused the read");
+    dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
+    return;
+  }
+  // Answers to writes carry nothing the page shows.
+  if (link_.P(0) != kRead) return;
+  const auto word = [this](int n) { return static_cast<unsigned>(link_.R(n)) << 8 | link_.R(n + 1); };
+  switch (link_.R(1)) {
+    case 0x0A: {
+      Control& data = c_["DspData"];
+      const std::string shown = hex_word(word(3));
+      if (selectedRegister() == link_.R(2) && data.text() != shown) data.setText(shown);
+      break;
+    }
+    case 0x0C:
+    case 0x5E: {
+      const EepromEditor& e = link_.R(1) == kEeprom.group ? kEeprom : kEeprom2;
+      Control& data = c_[e.data];
+      const std::string shown = hex_word(word(4));
+      if (hex_value(c_[e.address].text()) == static_cast<long>(word(2)) && data.text() != shown)
+        data.setText(shown);
+      break;
+    }
+    case 0x0D:
+      // Only a running dump takes RAM bytes: a read typed as a raw command
+      // must not show them among the bytes of an earlier dump.
+      if (run_ == Run::Dump) dumpAnswer();
+      break;
+    case 0x35:
+      if (run_ == Run::Sampling) areaAnswer();
+      break;
+    default: break;
+  }
+}
+
+void ServicePage::linkFreed(FreedBy why) {
+  switch (why) {
+    case FreedBy::NoAnswer: return stopRun("the camera did not answer");
+    case FreedBy::Cancel: return stopRun("cancelled");
+    case FreedBy::PortLost: return stopRun("the port was lost");
+  }
+}
+
+void ServicePage::pageChanged() {
+  if (c_["PageControl1"].activePage() != tables::Debug) stopRun("another page was shown");
+}
+
+void ServicePage::stopRun(const std::string& why) {
+  if (run_ == Run::Dump) note_.say("The RAM dump stopped at " + hex_word(dumpAddress_) + ": " + why);
+  if (run_ == Run::Sampling)
+    note_.say("Area sampling stopped at area " + std::to_string(areaIndex_) + ": " + why);
+  run_ = Run::None;
 }
 
 }  // namespace z3u70

@@ -161,6 +161,9 @@ to the next command word.
 
 Values: a track bar or up-down takes its position; an edit its text; a check
 box 0/1 or on/off; a radio group or combo box the item's index or caption.
+Registers, addresses, counts and values of dsp, eeprom and ram are
+hexadecimal, written 151 or 0x151, and printed as the "Debug" page shows
+them (four digits a word, two a byte).
 
 Options:
   --port NAME      camera port: COMn, a device path such as /dev/ttyUSB0, or
@@ -173,7 +176,9 @@ Options:
                    (default 30); exit code 3
   --service        enter the service code first, which opens the service
                    pages ("CCD Defect", "Debug", "Kizu", "Copy", "Line"); the
-                   code is a gate against slips, not a secret
+                   code is a gate against slips, not a secret. Behind it set
+                   and click also reach controls the window keeps hidden
+                   (the CCD timing panel), never disabled ones
   --yes            answer Yes to the tool's questions (default: No)
   --json           print the results as one JSON object
   --help           this text
@@ -195,6 +200,8 @@ Examples:
   z3u70 --port /dev/ttyUSB0 set AGCBar=5 ALC=FIX
   z3u70 --port COM1 set CurrentCheck=1 PositionNo=03 click PosLoad get ZoomStep FocusStep
   z3u70 --port tcp://192.168.1.20:4001 --service send 31 0C 01 51
+  z3u70 --port /dev/ttyUSB0 --service eeprom read 0x151 eeprom write 0x151=0100
+  z3u70 --port /dev/ttyUSB0 --service ram dump EE00 20 area-sample
 )";
   return text;
 }

@@ -202,6 +202,9 @@ int Session::enterServiceCode() {
   });
   if (!w()["PageControl1"].pages()[tables::Debug]->tabVisible())
     return fail(kExitUsage, "the service code did not open the service pages");
+  // A production line works the panels the window keeps hidden (the CCD
+  // timing panel); what is disabled stays out of reach.
+  w().controls.setHiddenReachable(true);
   return settle();
 }
 
@@ -247,7 +250,8 @@ int Session::showPage(int page, const std::string& forName) {
 int Session::usable(Control& c) {
   if (c.reachable()) return kExitOk;
   for (const Control* p = &c; p; p = p->parent()) {
-    const bool hidden = !p->visible() || (p->kind() == Kind::TabSheet && !p->tabVisible());
+    const bool hidden = (!p->visible() && !w().controls.hiddenReachable()) ||
+                        (p->kind() == Kind::TabSheet && !p->tabVisible());
     if (!hidden && p->enabled()) continue;
     const std::string who = p == &c ? "it is" : p->name() + " is";
     return fail(kExitUsage, c.name() + " cannot be used now: " + who + (hidden ? " hidden" : " disabled"));

@@ -296,6 +296,11 @@ void Link::Comm1CommReceive(std::uint16_t size) {
 }
 
 void Link::Trans_end() {
+  struct Decoding {
+    bool& flag;
+    explicit Decoding(bool& f) : flag(f) { flag = true; }
+    ~Decoding() { flag = false; }
+  } decoding(decoding_);
   if (hooks.Trans_end_common) hooks.Trans_end_common();
   // The page shown now decides, not the page whose sequence runs.
   if (hooks.pageDecoder) hooks.pageDecoder(c_["PageControl1"].activePage());

@@ -150,6 +150,9 @@ class Link {
   bool Trans_chk() const;
   void Comm1CommReceive(std::uint16_t size);
   void Trans_end();
+  // True while the decoders of one reply run: a control written now shows
+  // the camera's value, and a handler that must not send it back tests this.
+  bool decoding() const { return decoding_; }
   void Trans_init1(int step);
   void Trans_init2(int step);
   void Trans_init3(int step);
@@ -242,6 +245,7 @@ class Link {
   // what the reply supervision would have to send again.
   std::vector<std::uint8_t> lastBlock_;
   bool awaitingBlock_ = false;
+  bool decoding_ = false;
   std::unique_ptr<Timer> cursorTimer_;
   std::unique_ptr<Timer> sendTimer_;
   std::unique_ptr<Timer> reconnectTimer_;

@@ -93,11 +93,18 @@ void Control::setVisible(bool on) {
 }
 
 bool Control::reachable() const {
+  const bool hiddenCounts = !model_.hiddenReachable();
   for (const Control* c = this; c; c = c->parent_) {
-    if (!c->enabled_ || !c->visible_) return false;
+    if (!c->enabled_ || (hiddenCounts && !c->visible_)) return false;
     if (c->kind_ == Kind::TabSheet && !c->tabVisible_) return false;
   }
   return true;
+}
+
+void Control::setMarked(bool on) {
+  if (marked_ == on) return;
+  marked_ = on;
+  changed();
 }
 
 void Control::setChecked(bool on) {

@@ -18,7 +18,12 @@
 //   PageControl                | none (setActivePage is silent)           | userSelectPage -> onChange
 //
 // Enabled, visible, caption, items, ranges are plain state. User actions on a
-// control that is disabled or hidden (itself or through a parent) are ignored.
+// control that is disabled or hidden (itself or through a parent) are ignored;
+// a model may let them reach controls that are merely hidden, never disabled
+// ones (ControlModel::setHiddenReachable).
+//
+// An edit whose text a handler refused (not hexadecimal, out of range) is
+// marked, plain state the view shows, until a handler accepts its text.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,7 +83,10 @@ class Control {
   bool visible() const { return visible_; }
   void setVisible(bool on);
   // Enabled and visible, and so are all the parents: a user can reach it.
+  // Visibility does not count while the model lets hidden controls be reached.
   bool reachable() const;
+  bool marked() const { return marked_; }
+  void setMarked(bool on);
 
   // --- check boxes and radio buttons --------------------------------------
   bool checked() const { return checked_; }
@@ -208,6 +216,7 @@ class Control {
   std::string caption_;
   bool enabled_ = true;
   bool visible_ = true;
+  bool marked_ = false;
   bool checked_ = false;
   std::vector<std::string> items_;
   int itemIndex_ = -1;

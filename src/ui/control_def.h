@@ -41,6 +41,8 @@ struct ControlDef {
   // Up-down: the edit it writes to.
   std::string associate = {};
   bool readOnly = false;
+  // Edits and memos: a fixed-pitch font, so that columns of hex digits line up.
+  bool fixedPitch = false;
   // Status bar panel widths.
   std::vector<int> panelWidths = {};
 

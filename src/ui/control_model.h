@@ -34,6 +34,14 @@ class ControlModel {
   // The definition a control was built from, if any.
   const ControlDef* definition(const std::string& name) const;
 
+  // When set, user actions reach controls that are hidden (themselves or
+  // through a panel), though never disabled ones nor those of a page whose
+  // tab is not shown. The window never sets it: what it hides stays out of
+  // reach. A front end acting for a script behind the service code does, so
+  // that a production line can work the panels the window keeps hidden.
+  void setHiddenReachable(bool on) { hiddenReachable_ = on; }
+  bool hiddenReachable() const { return hiddenReachable_; }
+
   // The view listens here: called after any state change of a control and
   // before the control's handler runs.
   void addObserver(std::function<void(Control&)> observer) { observers_.push_back(std::move(observer)); }
@@ -46,6 +54,7 @@ class ControlModel {
   std::vector<Control*> order_;
   std::map<std::string, ControlDef> defs_;
   std::vector<std::function<void(Control&)>> observers_;
+  bool hiddenReachable_ = false;
 };
 
 }  // namespace z3u70

@@ -1,10 +1,11 @@
-// The controls of the service pages ("CCD Defect", "Debug", "Kizu", "Copy")
-// that the status decoder and the function controls already use. The rest of
-// each page joins these rows with the page's own area.
+// The controls of the service pages ("CCD Defect", "Debug", "Kizu", "Copy").
+// The rest of each page joins these rows with the page's own area.
 #include "ui/tables.h"
 #include "ui/tables_pages.h"
 
 namespace z3u70::tables {
+
+const std::vector<std::string>& dspRegisterItems();  // table_dsp_registers.cpp
 
 std::vector<ControlDef> servicePages() {
   using K = Kind;
@@ -42,15 +43,20 @@ std::vector<ControlDef> servicePages() {
       {.kind = K::Panel, .name = "TimingPanel", .parent = "Panel3", .row = 0, .col = 2},
       {.kind = K::Edit, .name = "rg_delay", .parent = "TimingPanel", .caption = "RG Delay", .text = "0",
        .maxLength = 1, .row = 0, .width = 24},
+      {.kind = K::SpinButton, .name = "CSpinButton1", .parent = "TimingPanel", .row = 0, .col = 1},
       {.kind = K::Edit, .name = "rg_width", .parent = "TimingPanel", .caption = "RG Width", .text = "0",
        .maxLength = 1, .row = 1, .width = 24},
+      {.kind = K::SpinButton, .name = "CSpinButton2", .parent = "TimingPanel", .row = 1, .col = 1},
       {.kind = K::Edit, .name = "shp_delay", .parent = "TimingPanel", .caption = "SHP Delay", .text = "0",
        .maxLength = 1, .row = 2, .width = 24},
+      {.kind = K::SpinButton, .name = "CSpinButton3", .parent = "TimingPanel", .row = 2, .col = 1},
       {.kind = K::Edit, .name = "shd_delay", .parent = "TimingPanel", .caption = "SHD Delay", .text = "0",
        .maxLength = 1, .row = 3, .width = 24},
+      {.kind = K::SpinButton, .name = "CSpinButton4", .parent = "TimingPanel", .row = 3, .col = 1},
       {.kind = K::GroupBox, .name = "DCLensBox", .parent = "Panel3", .caption = "DC Lens ", .row = 1, .col = 2},
       {.kind = K::Edit, .name = "pwm_ref", .parent = "DCLensBox", .caption = "Offset ", .text = "00",
        .maxLength = 2, .row = 0, .width = 30},
+      {.kind = K::SpinButton, .name = "CSpinButton5", .parent = "DCLensBox", .row = 0, .col = 1},
       {.kind = K::RadioGroup, .name = "shut_disp_sel", .parent = "Panel3", .caption = "Shutter", .items = useNoUse,
        .columns = 2, .row = 1, .col = 0},
       {.kind = K::RadioGroup, .name = "sync_disp_sel", .parent = "Panel3", .caption = "EXT SYNC", .items = useNoUse,
@@ -59,6 +65,10 @@ std::vector<ControlDef> servicePages() {
       {.kind = K::CheckBox, .name = "wb_sel", .parent = "WBPresetBox", .caption = "ATW", .row = 0, .col = 0},
       {.kind = K::Button, .name = "pre_32", .parent = "WBPresetBox", .caption = "ATW->3200K", .row = 0, .col = 1},
       {.kind = K::Button, .name = "pre_56", .parent = "WBPresetBox", .caption = "ATW->5600K", .row = 0, .col = 2},
+      // The camera's adjustment: kept, or (never offered) dropped.
+      {.kind = K::Button, .name = "SaveAdjust", .parent = "Panel3", .caption = "Save", .row = 2, .col = 1},
+      {.kind = K::Button, .name = "CanAdjust", .parent = "Panel3", .caption = "Cancel", .visible = false,
+       .row = 2, .col = 2},
 
       // ---- "CCD Defect": the defect cursor and the picture it is drawn on -------
       {.kind = K::GroupBox, .name = "fine_adj", .parent = "TabSheet1", .caption = "Manual", .row = 1, .col = 0},
@@ -70,31 +80,92 @@ std::vector<ControlDef> servicePages() {
       {.kind = K::Shape, .name = "Shape1", .parent = "Panel13", .width = 200, .height = 150},
       {.kind = K::Shape, .name = "Shape2", .parent = "Panel13", .width = 6, .height = 6},
 
-      // ---- "Debug": manual lens drive, OSD test byte, preset save --------------
-      {.kind = K::GroupBox, .name = "DebugZoomBox", .parent = "Panel2", .caption = "Zoom", .row = 0, .col = 0},
+      // ---- "Debug": DSP registers ----------------------------------------------
+      // Registers and EEPROM words on the left, the RAM in the middle, the lens
+      // drive and the OSD test values on the right, the commands below. The
+      // side columns are panels of their own, so that their boxes stack at
+      // the top instead of stretching to the height of the RAM box.
+      {.kind = K::Panel, .name = "DebugLeft", .parent = "Panel2", .row = 0, .col = 0},
+      {.kind = K::GroupBox, .name = "DspBox", .parent = "DebugLeft", .caption = " DSP", .row = 0, .col = 0},
+      {.kind = K::ComboBox, .name = "DspAdr", .parent = "DspBox", .items = dspRegisterItems(), .row = 0, .col = 0,
+       .colSpan = 3, .width = 190},
+      {.kind = K::Edit, .name = "DspData", .parent = "DspBox", .text = "Data", .maxLength = 4, .fixedPitch = true,
+       .row = 1, .col = 0},
+      {.kind = K::SpinButton, .name = "DspDatSpin", .parent = "DspBox", .row = 1, .col = 1},
+      {.kind = K::CheckBox, .name = "NoWrite", .parent = "DspBox", .caption = "NoWrite(EEP)", .row = 1, .col = 2},
+      {.kind = K::Edit, .name = "DspRadix", .parent = "DspBox", .caption = "Mask", .text = "FFFF", .maxLength = 4,
+       .fixedPitch = true, .row = 2, .col = 0, .colSpan = 3},
+
+      // ---- "Debug": the two EEPROM word editors ---------------------------------
+      {.kind = K::GroupBox, .name = "EepBox", .parent = "DebugLeft", .caption = "EEPROM", .row = 1, .col = 0},
+      {.kind = K::Edit, .name = "eepadr", .parent = "EepBox", .text = "0000", .maxLength = 4, .fixedPitch = true,
+       .row = 0, .col = 0},
+      {.kind = K::SpinButton, .name = "CSpinButton6", .parent = "EepBox", .row = 0, .col = 1},
+      {.kind = K::Edit, .name = "Eepdata", .parent = "EepBox", .text = "Data", .maxLength = 4, .fixedPitch = true,
+       .row = 0, .col = 2},
+      {.kind = K::SpinButton, .name = "CSpinButton7", .parent = "EepBox", .row = 0, .col = 3},
+      {.kind = K::CheckBox, .name = "EEP_RAM", .parent = "EepBox", .caption = "& RAM", .row = 0, .col = 4},
+      {.kind = K::GroupBox, .name = "Eep2Box", .parent = "DebugLeft", .caption = "EEPROM 2", .row = 2, .col = 0},
+      {.kind = K::Edit, .name = "eepadr2", .parent = "Eep2Box", .text = "0000", .maxLength = 4, .fixedPitch = true,
+       .row = 0, .col = 0},
+      {.kind = K::SpinButton, .name = "CSpinButton8", .parent = "Eep2Box", .row = 0, .col = 1},
+      {.kind = K::Edit, .name = "Eepdata2", .parent = "Eep2Box", .text = "Data", .maxLength = 4,
+       .fixedPitch = true, .row = 0, .col = 2},
+      {.kind = K::SpinButton, .name = "CSpinButton9", .parent = "Eep2Box", .row = 0, .col = 3},
+
+      // ---- "Debug": RAM dump, RAM byte write, area samples ----------------------
+      // The dump's lines and their addresses side by side, in fixed-pitch
+      // digits, high enough for the longest dump (FF bytes, 16 lines).
+      {.kind = K::GroupBox, .name = "RamBox", .parent = "Panel2", .caption = " RAM ", .row = 0, .col = 1},
+      {.kind = K::Panel, .name = "RamDumpRow", .parent = "RamBox", .row = 0, .col = 0, .colSpan = 2},
+      {.kind = K::Edit, .name = "ramAdr", .parent = "RamDumpRow", .caption = "Dump", .text = "EE00", .maxLength = 4,
+       .fixedPitch = true, .row = 0, .col = 0},
+      {.kind = K::Edit, .name = "RamCount", .parent = "RamDumpRow", .caption = "Count", .text = "10",
+       .maxLength = 2, .fixedPitch = true, .row = 0, .col = 1},
+      {.kind = K::CheckBox, .name = "RamRepeat", .parent = "RamDumpRow", .caption = "Repeat", .row = 0, .col = 2},
+      {.kind = K::Button, .name = "samp", .parent = "RamDumpRow", .caption = "Area samp", .row = 0, .col = 3},
+      {.kind = K::Memo, .name = "RdAdr", .parent = "RamBox", .readOnly = true, .fixedPitch = true, .row = 1,
+       .col = 0, .width = 38, .height = 218},
+      {.kind = K::Memo, .name = "Memo1", .parent = "RamBox", .readOnly = true, .fixedPitch = true, .row = 1,
+       .col = 1, .width = 300, .height = 218},
+      {.kind = K::Panel, .name = "RamWriteRow", .parent = "RamBox", .row = 2, .col = 0, .colSpan = 2},
+      {.kind = K::Edit, .name = "ramAdrwr", .parent = "RamWriteRow", .caption = "Byte at", .text = "EE00",
+       .maxLength = 4, .fixedPitch = true, .row = 0, .col = 0},
+      {.kind = K::Edit, .name = "ram_send_buff", .parent = "RamWriteRow", .text = "00", .maxLength = 2,
+       .fixedPitch = true, .row = 0, .col = 1},
+      {.kind = K::Button, .name = "btn_ram_w", .parent = "RamWriteRow", .caption = "Write", .row = 0, .col = 2},
+
+      // ---- "Debug": manual lens drive, OSD test values, preset save -------------
+      {.kind = K::Panel, .name = "DebugRight", .parent = "Panel2", .row = 0, .col = 2},
+      {.kind = K::GroupBox, .name = "DebugZoomBox", .parent = "DebugRight", .caption = "Zoom", .row = 0, .col = 0},
       {.kind = K::Button, .name = "mz_wide", .parent = "DebugZoomBox", .caption = "Wide", .row = 0, .col = 0},
       {.kind = K::Button, .name = "mz_tele", .parent = "DebugZoomBox", .caption = "Tele", .row = 0, .col = 1},
       {.kind = K::Button, .name = "mz_stop", .parent = "DebugZoomBox", .caption = "Stop", .visible = false,
        .row = 0, .col = 2},
-      {.kind = K::GroupBox, .name = "DebugFocusBox", .parent = "Panel2", .caption = "Focus", .row = 0, .col = 1},
+      {.kind = K::GroupBox, .name = "DebugFocusBox", .parent = "DebugRight", .caption = "Focus", .row = 1,
+       .col = 0},
       {.kind = K::Button, .name = "mf_inf", .parent = "DebugFocusBox", .caption = "Inf", .row = 0, .col = 0},
       {.kind = K::Button, .name = "mf_near", .parent = "DebugFocusBox", .caption = "Near", .row = 0, .col = 1},
       {.kind = K::Button, .name = "mf_stop", .parent = "DebugFocusBox", .caption = "Stop", .visible = false,
        .row = 0, .col = 2},
-      {.kind = K::GroupBox, .name = "DebugOsdBox", .parent = "Panel2", .caption = "OSD", .row = 0, .col = 2},
+      {.kind = K::GroupBox, .name = "DebugOsdBox", .parent = "DebugRight", .caption = "OSD", .row = 2, .col = 0},
       {.kind = K::Edit, .name = "osd8", .parent = "DebugOsdBox", .text = "dt", .maxLength = 2, .row = 0, .col = 0,
        .width = 30},
-      {.kind = K::Button, .name = "PresetSave", .parent = "Panel2", .caption = "PresetSave", .row = 0, .col = 3},
+      {.kind = K::Edit, .name = "osdt", .parent = "DebugOsdBox", .caption = "16bit", .text = "osdt", .maxLength = 4,
+       .fixedPitch = true, .row = 0, .col = 1},
+      {.kind = K::Button, .name = "PresetSave", .parent = "DebugRight", .caption = "PresetSave", .row = 3, .col = 0},
 
-      // ---- "Debug": the raw command --------------------------------------------
+      // ---- "Debug": the save command and the raw command -----------------------
       // The label marks the byte offsets over the digits as they are usually
       // typed: two digits and a blank a byte.
       {.kind = K::GroupBox, .name = "CommandBox", .parent = "Panel2", .caption = "Command", .row = 1, .col = 0,
-       .colSpan = 4},
+       .colSpan = 3},
       {.kind = K::Label, .name = "SendBufferLabel", .parent = "CommandBox",
        .caption = "+0  +1  +2  +3  +4  +5  +6  +7  +8  ", .row = 0, .col = 0},
-      {.kind = K::Edit, .name = "SendBuffer", .parent = "CommandBox", .row = 1, .col = 0, .width = 300},
+      {.kind = K::Edit, .name = "SendBuffer", .parent = "CommandBox", .fixedPitch = true, .row = 1, .col = 0,
+       .width = 300},
       {.kind = K::Button, .name = "RamSend", .parent = "CommandBox", .caption = "Send", .row = 1, .col = 1},
+      {.kind = K::Button, .name = "sw_save", .parent = "CommandBox", .caption = "Save", .row = 1, .col = 2},
 
       // ---- "Kizu": reverse and the hidden sensitivity bar ----------------------
       {.kind = K::CheckBox, .name = "VRevKF", .parent = "Panel6", .caption = "VRev", .row = 0, .col = 0},

@@ -62,7 +62,8 @@ std::vector<ControlDef> window() {
 
       // Panel 0 tells the port and its state, panel 3 names an operation
       // that did not finish (a lens that never arrived, an AWB run that
-      // never reported its end).
+      // never reported its end, a RAM dump that lost an answer) or why a
+      // typed value was not sent.
       {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {280, 200, 200, 360}},
   };
 }

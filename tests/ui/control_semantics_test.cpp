@@ -84,6 +84,43 @@ TEST(ControlSemantics, UserActionsOnADisabledOrHiddenControlOrParentDoNothing) {
   }
 }
 
+// What a script behind the service code may work: the panels the window
+// hides, never what is disabled, nor a page whose tab is not shown.
+TEST(ControlSemantics, HiddenControlsReachableByChoiceDisabledOnesNever) {
+  const struct {
+    const char* what;
+    std::function<void(Control& tab, Control& panel, Control& c)> setUp;
+    bool reached;
+  } rows[] = {
+      {"hidden itself", [](Control&, Control&, Control& c) { c.setVisible(false); }, true},
+      {"in a hidden panel", [](Control&, Control& p, Control&) { p.setVisible(false); }, true},
+      {"hidden and disabled",
+       [](Control&, Control& p, Control& c) {
+         p.setVisible(false);
+         c.setEnabled(false);
+       },
+       false},
+      {"in a disabled panel", [](Control&, Control& p, Control&) { p.setEnabled(false); }, false},
+      {"on a tab not shown", [](Control& t, Control&, Control&) { t.setTabVisible(false); }, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ControlModel m;
+    m.add(Kind::PageControl, "Pages");
+    Control& tab = m.add(Kind::TabSheet, "Tab", "Pages");
+    Control& panel = m.add(Kind::Panel, "P", "Tab");
+    Control& c = m.add(Kind::Button, "C", "P");
+    int clicks = 0;
+    c.onClick = [&] { ++clicks; };
+    row.setUp(tab, panel, c);
+    c.userClick();
+    EXPECT_EQ(clicks, 0) << "the window's model keeps all of them out of reach";
+    m.setHiddenReachable(true);
+    c.userClick();
+    EXPECT_EQ(clicks, row.reached ? 1 : 0);
+  }
+}
+
 TEST(ControlSemantics, ObserversSeeTheNewStateBeforeTheHandlerRuns) {
   ControlModel m;
   Control& bar = m.add(Kind::TrackBar, "Bar");

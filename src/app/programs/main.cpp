@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,24 @@ void whenSettled(TFZ3K7& w, int budgetMs, std::function<void()> done) {
   poll->start(50);
 }
 
+// A user's action for a screenshot: NAME clicks the control; NAME=VALUE
+// types VALUE into an edit or chooses item VALUE (its index) of a list.
+// False when there is no such control.
+bool actOn(TFZ3K7& w, const std::string& action) {
+  const auto eq = action.find('=');
+  Control* c = w.controls.find(action.substr(0, eq));
+  if (!c) return false;
+  QtEventLoop::guarded([c, &action, eq] {
+    if (eq == std::string::npos)
+      c->userClick();
+    else if (c->kind() == Kind::ComboBox || c->kind() == Kind::RadioGroup)
+      c->userSelect(std::atoi(action.c_str() + eq + 1));
+    else
+      c->userSetText(action.substr(eq + 1));
+  });
+  return true;
+}
+
 constexpr const char* kPortSetting = "port";
 
 }  // namespace
@@ -94,7 +113,12 @@ int main(int argc, char* argv[]) {
                              "CAPTION");
   QCommandLineOption windowOpt("window",
                                "With --screenshot: picture another window instead: monitor or port.", "NAME");
-  cli.addOptions({helpOpt, portOpt, simOpt, logOpt, shotOpt, pageOpt, windowOpt});
+  QCommandLineOption actOpt("act",
+                            "With --screenshot: once the page is read, act as a user would: NAME clicks "
+                            "the control, NAME=VALUE types VALUE into an edit or chooses item VALUE (an "
+                            "index) of a list. May be repeated; each waits for the camera.",
+                            "NAME[=VALUE]");
+  cli.addOptions({helpOpt, portOpt, simOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -208,7 +232,9 @@ int main(int argc, char* argv[]) {
   if (unattended) {
     const QString file = cli.value(shotOpt);
     const std::string page = cli.value(pageOpt).toStdString();
-    whenSettled(window, 20000, [&, file, page] {
+    auto actions = std::make_shared<std::vector<std::string>>();
+    for (const QString& a : cli.values(actOpt)) actions->push_back(a.toStdString());
+    whenSettled(window, 20000, [&, file, page, actions] {
       auto grabNow = [&, file] {
         // A picture of a page that could not be read would show nothing
         // true: say why and fail instead.
@@ -232,8 +258,20 @@ int main(int argc, char* argv[]) {
         if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s\n", qPrintable(file));
         QApplication::exit(ok ? 0 : 1);
       };
-      // Layouts and scroll bars settle on the loop after the last change.
-      auto grab = [grabNow] { QTimer::singleShot(300, grabNow); };
+      // The actions one after the other, each once the camera has answered;
+      // layouts and scroll bars settle on the loop after the last change.
+      auto next = std::make_shared<std::function<void()>>();
+      *next = [&window, actions, next, grabNow] {
+        if (actions->empty()) return QTimer::singleShot(300, grabNow);
+        const std::string a = actions->front();
+        actions->erase(actions->begin());
+        if (!actOn(window, a)) {
+          std::fprintf(stderr, "z3u70-adjust: no control %s\n", a.c_str());
+          return QApplication::exit(2);
+        }
+        whenSettled(window, 20000, *next);
+      };
+      auto grab = [next] { (*next)(); };
       if (shotWindow == "monitor") {
         monitor.show();
         // Some traffic to show: the page is read again with the monitor open.

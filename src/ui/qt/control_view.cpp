@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,6 +53,26 @@ bool takesMouse(Kind k) {
 
 const ControlDef* defOf(MainView& main, const Control& c) {
   return main.model().definition(c.name());
+}
+
+// A caption shown as written: an ampersand is a character here ("& RAM"),
+// not the mark of a keyboard shortcut as in menu items.
+QString literal(const std::string& caption) {
+  return q(caption).replace('&', "&&");
+}
+
+// Hex read-outs in the system's fixed-pitch font at the window's font size,
+// so that a column of digits stays a column.
+void useFixedPitch(MainView& main, const Control& c, QWidget* w) {
+  const auto* d = defOf(main, c);
+  if (!d || !d->fixedPitch) return;
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont& base = w->font();
+  if (base.pixelSize() > 0)
+    fixed.setPixelSize(base.pixelSize());
+  else
+    fixed.setPointSizeF(base.pointSizeF());
+  w->setFont(fixed);
 }
 
 }  // namespace
@@ -236,7 +257,7 @@ class ButtonView : public ControlView {
   }
   void syncState() override {
     const QString caption = q(control_.caption());
-    button_->setText(caption);
+    button_->setText(literal(control_.caption()));
     // A button is as wide as its design says or, without one, as its caption
     // needs, but always holds the caption; the style's generous minimum
     // width would not leave the pages room on a small screen.
@@ -276,7 +297,7 @@ class CheckView : public ControlView {
   void syncState() override {
     const QString caption = q(control_.caption());
     const bool fits = !width_ || button_->fontMetrics().horizontalAdvance(caption) + boxWidth() <= width_;
-    button_->setText(fits ? caption : QString());
+    button_->setText(fits ? literal(control_.caption()) : QString());
     button_->setToolTip(fits ? QString() : caption);
     QSignalBlocker b(button_);
     button_->setChecked(control_.checked());
@@ -381,6 +402,7 @@ class EditView : public ControlView {
  public:
   EditView(MainView& m, Control& c, QWidget* parent) : ControlView(m, c) {
     edit_ = new QLineEdit(parent);
+    useFixedPitch(m, c, edit_);
     const auto* d = defOf(m, c);
     int w = d && d->width ? m.scaled(d->width) : 0;
     if (!w) {
@@ -400,6 +422,8 @@ class EditView : public ControlView {
                                                  : 32767);
     edit_->setEchoMode(control_.passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
     edit_->setReadOnly(control_.readOnly());
+    // A refused text stands out until it is put right; the status bar says why.
+    edit_->setStyleSheet(control_.marked() ? "QLineEdit { background-color: #ffc8c8; }" : QString());
     if (edit_->text() != t) {
       const int cursor = edit_->cursorPosition();
       edit_->setText(t);
@@ -461,6 +485,7 @@ class MemoView : public ControlView {
   MemoView(MainView& m, Control& c, QWidget* parent) : ControlView(m, c) {
     memo_ = new QPlainTextEdit(parent);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    useFixedPitch(m, c, memo_);
     const auto* d = defOf(m, c);
     memo_->setFixedSize(m.scaled(d && d->width ? d->width : 200), m.scaled(d && d->height ? d->height : 120));
     finish(memo_);
