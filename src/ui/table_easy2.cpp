@@ -104,11 +104,12 @@ std::vector<ControlDef> easy2Page() {
 
       // ---- mask position: every mask command addresses it ---------------------
       {.kind = K::GroupBox, .name = "GroupBox19", .parent = "Easy2Column1", .caption = "POSITION MASK", .row = 3},
-      // Mask position whose masks the page reads (1..64).
+      // Mask position whose masks the page reads (1..64), in two digits as
+      // the camera's answer shows it.
       {.kind = K::Edit, .name = "MASK_POS", .parent = "GroupBox19", .caption = "Position", .text = "64",
        .maxLength = 2, .row = 0, .col = 0, .width = 30},
       {.kind = K::UpDown, .name = "MASK_POS_UpDown", .parent = "GroupBox19", .min = 1, .max = 64, .position = 64,
-       .wrap = true, .associate = "MASK_POS", .row = 0, .col = 1},
+       .wrap = true, .associate = "MASK_POS", .digits = 2, .row = 0, .col = 1},
       {.kind = K::Button, .name = "MASK_POS_LOAD", .parent = "GroupBox19", .caption = "LOAD", .row = 1, .col = 0},
       {.kind = K::Button, .name = "MASK_POS_SAVE", .parent = "GroupBox19", .caption = "SAVE", .row = 1, .col = 1},
   };
