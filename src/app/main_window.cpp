@@ -39,6 +39,7 @@ TFZ3K7::TFZ3K7(Platform p)
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
   Comm1.OnCommLost = [this](TComm&, const std::string& why) { link.commLost(why); };
   status.CommIDSet = [this] { CommIDSet(); };
+  status.MotionSet = [this] { functions.MotionSet(); };
   bindHandlers();
 }
 
