@@ -33,13 +33,16 @@ TFZ3K7::TFZ3K7(Platform p)
       link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
       status(controls, link, shared, p.dialogs),
       functions(controls, link, shared, p.loop, p.dialogs),
-      service(controls, link) {
+      service(controls, link),
+      FSZ3K7(controls, [this](std::uint8_t code) { SW_push(code); }),
+      KizuInfo(controls, shared) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
   Comm1.OnCommLost = [this](TComm&, const std::string& why) { link.commLost(why); };
   status.CommIDSet = [this] { CommIDSet(); };
   status.MotionSet = [this] { functions.MotionSet(); };
+  functions.showAdjustInfo = [this] { KizuInfo.Show(); };
   bindHandlers();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/service_page.h"
 #include "controls/function_controls.h"
+#include "defect/adjust_info.h"
 #include "link/comm.h"
 #include "link/link.h"
 #include "platform/dialogs.h"
@@ -16,6 +17,7 @@
 #include "platform/serial_device.h"
 #include "status/status_decoder.h"
 #include "ui/control_model.h"
+#include "windows/push_switch.h"
 
 namespace z3u70 {
 
@@ -49,6 +51,10 @@ class TFZ3K7 {
   StatusDecoder status;
   FunctionControls functions;
   ServicePage service;
+  // The push-switch window and the Adjust Parameter window, created after
+  // the main window in this order; they live as long as it does.
+  TFSZ3K7 FSZ3K7;
+  TKizuInfo KizuInfo;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.

@@ -61,6 +61,7 @@ const char* kindName(Kind k) {
     case Kind::StatusBar: return "StatusBar";
     case Kind::MenuItem: return "MenuItem";
     case Kind::SpinButton: return "SpinButton";
+    case Kind::Form: return "Form";
   }
   return "?";
 }

@@ -50,6 +50,10 @@ enum class Kind {
   StatusBar,
   MenuItem,
   SpinButton,
+  // A window of its own beside the main one (push switches, Adjust
+  // Parameter): a root whose children are its controls. Its being shown is
+  // the view's business; its controls work whether it is shown or not.
+  Form,
 };
 
 const char* kindName(Kind k);

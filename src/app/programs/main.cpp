@@ -174,15 +174,9 @@ int main(int argc, char* argv[]) {
   cursor.setWindow(&view);
   window.onCloseWindow = [&view] { view.close(); };
   window.onFocusControl = [&view](const std::string& name) { view.focusControl(name); };
-  // The push-switch window: its keys come with the push-switch panel; until
-  // then the menu opens the (empty) window, not modal, as it will later.
-  QWidget switchWindow(&view, Qt::Tool);
-  switchWindow.setWindowTitle("SW");
-  switchWindow.setFixedSize(240, 160);
-  window.onShowSwitchWindow = [&switchWindow] {
-    switchWindow.show();
-    switchWindow.raise();
-  };
+  // The push-switch and Adjust Parameter windows, not modal, beside the main one.
+  window.onShowSwitchWindow = [&view] { view.showForm("FSZ3K7"); };
+  window.KizuInfo.onShow = [&view] { view.showForm("KizuInfo"); };
   MonitorWindow monitor(window.link, &view);
   window.onShowMonitor = [&monitor] {
     monitor.show();

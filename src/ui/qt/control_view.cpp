@@ -94,7 +94,9 @@ void ControlView::sync() {
     QSignalBlocker block(widget_);
     widget_->setEnabled(control_.enabled());
   }
-  if (outer_ && control_.kind() != Kind::TabSheet) outer_->setVisible(control_.visible());
+  // A tab shows through its tab strip, a form when the view opens it.
+  if (outer_ && control_.kind() != Kind::TabSheet && control_.kind() != Kind::Form)
+    outer_->setVisible(control_.visible());
   if (captionLabel_) {
     captionLabel_->setText(q(control_.caption()));
     captionLabel_->setVisible(!control_.caption().empty());
@@ -699,6 +701,22 @@ void TabSheetView::syncState() {
   if (owner_) owner_->sync();
 }
 
+// A window of its own beside the main window, shown when the view opens it
+// and hidden, not destroyed, when it is closed: the same window each time.
+class FormView : public ControlView {
+ public:
+  FormView(MainView& m, Control& c) : ControlView(m, c) {
+    window_ = new QWidget(&m, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    finish(window_);
+  }
+  QWidget* childArea() const override { return window_; }
+  bool inGrid() const override { return false; }
+  void syncState() override { window_->setWindowTitle(q(control_.caption())); }
+
+ private:
+  QWidget* window_;
+};
+
 class StatusBarView : public ControlView {
  public:
   StatusBarView(MainView& m, Control& c, QWidget* parent) : ControlView(m, c) {
@@ -787,6 +805,7 @@ std::unique_ptr<ControlView> makeControlView(MainView& main, Control& c, QWidget
     case Kind::ProgressBar: return std::make_unique<ProgressView>(main, c, parent);
     case Kind::StatusBar: return std::make_unique<StatusBarView>(main, c, parent);
     case Kind::MenuItem: return std::make_unique<MenuItemView>(main, c);
+    case Kind::Form: return std::make_unique<FormView>(main, c);
   }
   return nullptr;
 }

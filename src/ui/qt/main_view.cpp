@@ -80,6 +80,20 @@ void MainView::focusControl(const std::string& name) {
   }
 }
 
+void MainView::showForm(const std::string& name) {
+  QWidget* w = widget(name);
+  if (!w) return;
+  if (!w->isVisible()) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->adjustSize();
+    w->setFixedSize(w->sizeHint());
+  }
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
 int MainView::scaled(int designPixels) const {
   return static_cast<int>(designPixels * scale_ + 0.5);
 }
@@ -115,7 +129,8 @@ void MainView::build() {
   std::vector<Control*> top, pages, rest;
   for (Control* c : model_.roots()) {
     switch (c->kind()) {
-      case Kind::MenuItem: break;
+      case Kind::MenuItem:
+      case Kind::Form: break;  // windows of their own
       case Kind::StatusBar: setStatusBar(static_cast<QStatusBar*>(views_[c]->widget())); break;
       case Kind::Panel: top.push_back(c); break;
       case Kind::PageControl: pages.push_back(c); break;
@@ -148,13 +163,15 @@ void MainView::layOut(ControlView& container) {
   const Kind kind = container.control().kind();
   if (kind == Kind::TabSheet)
     grid->setContentsMargins(2, 2, 2, 2);
+  else if (kind == Kind::Form)
+    grid->setContentsMargins(8, 8, 8, 8);
   else if (kind == Kind::GroupBox)
     grid->setContentsMargins(4, 0, 4, 2);
   else
     grid->setContentsMargins(container.control().parent() ? 0 : 2, 1, container.control().parent() ? 0 : 2,
                              1);
   // The window's own bar spaces its read-outs apart; inside pages space is short.
-  grid->setHorizontalSpacing(container.control().parent() ? 4 : 12);
+  grid->setHorizontalSpacing(container.control().parent() || kind == Kind::Form ? 4 : 12);
   grid->setVerticalSpacing(2);
   int nextRow = 0, lastCol = 0, placed = 0;
   bool onlyContainers = true;

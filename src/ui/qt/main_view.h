@@ -48,6 +48,9 @@ class MainView : public QMainWindow {
 
   // Gives the keyboard focus to the control's widget (shown, enabled).
   void focusControl(const std::string& name);
+  // Shows the window of a Form row (not modal), at the size its contents
+  // need; it stays usable beside the main window.
+  void showForm(const std::string& name);
 
   // Called when the user closes the window from its frame.
   std::function<void()> onCloseRequested;
