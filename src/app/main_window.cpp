@@ -34,6 +34,7 @@ TFZ3K7::TFZ3K7(Platform p)
       status(controls, link, shared, p.dialogs),
       functions(controls, link, shared, p.loop, p.dialogs),
       service(controls, link),
+      afLog(controls, link, p.dialogs),
       FSZ3K7(controls, [this](std::uint8_t code) { SW_push(code); }),
       KizuInfo(controls, shared) {
   Comm1.SetReceiveNotifySize(7168);
@@ -43,6 +44,8 @@ TFZ3K7::TFZ3K7(Platform p)
   status.CommIDSet = [this] { CommIDSet(); };
   status.MotionSet = [this] { functions.MotionSet(); };
   functions.showAdjustInfo = [this] { KizuInfo.Show(); };
+  status.setPageDecoder(tables::Af, [this] { afLog.Trans_end_af_dbg(); });
+  creationSteps.clearAfSampling = [this] { afLog.SamplingOn = 0; };
   bindHandlers();
 }
 
@@ -81,7 +84,7 @@ void TFZ3K7::FormCreate() {
   auto& pages = controls["PageControl1"];
   const auto sheets = pages.pages();
   for (int i = 0; i < static_cast<int>(sheets.size()); ++i)
-    sheets[i]->setTabVisible(pageAccess(i) == PageAccess::Open);
+    sheets[i]->setTabVisible(pageAccess(i) == PageAccess::Open || shownHiddenPages_.count(i) > 0);
   // The copy page's completion mark shows only after a copy.
   if (auto* done = controls.find("complete2")) done->setVisible(false);
   // The service code starts empty.
@@ -175,6 +178,14 @@ void TFZ3K7::Panel1DblClick() {
   pwl.setText("");
   pwl.setVisible(true);
   if (onFocusControl) onFocusControl("pwl");
+}
+
+void TFZ3K7::showHiddenPage(int page) {
+  if (pageAccess(page) != PageAccess::Never) return;
+  const auto sheets = controls["PageControl1"].pages();
+  if (page < 0 || page >= static_cast<int>(sheets.size())) return;
+  shownHiddenPages_.insert(page);
+  sheets[static_cast<std::size_t>(page)]->setTabVisible(true);
 }
 
 void TFZ3K7::pwlChange() {

@@ -99,6 +99,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--service") {
       noValue();
       o.service = true;
+    } else if (name == "--af-page") {
+      noValue();
+      o.afPage = true;
     } else if (name == "--yes") {
       noValue();
       o.yes = true;
@@ -174,6 +177,9 @@ Options:
   --service        enter the service code first, which opens the service
                    pages ("CCD Defect", "Debug", "Kizu", "Copy", "Line"); the
                    code is a gate against slips, not a secret
+  --af-page        show the "AF" page (the auto-focus evaluation log), whose
+                   tab the window keeps hidden, so that its controls can be
+                   set and clicked (af-sample needs no option)
   --yes            answer Yes to the tool's questions (default: No)
   --json           print the results as one JSON object
   --help           this text
@@ -195,6 +201,7 @@ Examples:
   z3u70 --port /dev/ttyUSB0 set AGCBar=5 ALC=FIX
   z3u70 --port COM1 set CurrentCheck=1 PositionNo=03 click PosLoad get ZoomStep FocusStep
   z3u70 --port tcp://192.168.1.20:4001 --service send 31 0C 01 51
+  z3u70 --port /dev/ttyUSB0 af-sample --count 100 --kind af-only
 )";
   return text;
 }

@@ -26,6 +26,7 @@
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
 #include "ui/qt/port_dialog.h"
+#include "ui/tables.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ int main(int argc, char* argv[]) {
       "else the first serial port.",
       "NAME");
   QCommandLineOption simOpt("simulate", "Talk to the built-in simulated camera instead of a port.");
+  QCommandLineOption afOpt("af-page",
+                           "Show the \"AF\" page (the auto-focus evaluation log), whose tab the window "
+                           "otherwise keeps hidden.");
   QCommandLineOption shotOpt(
       "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
   QCommandLineOption logOpt("log", "Append every frame sent and received to FILE (the wire log).", "FILE");
@@ -94,7 +98,7 @@ int main(int argc, char* argv[]) {
                              "CAPTION");
   QCommandLineOption windowOpt("window",
                                "With --screenshot: picture another window instead: monitor or port.", "NAME");
-  cli.addOptions({helpOpt, portOpt, simOpt, logOpt, shotOpt, pageOpt, windowOpt});
+  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -196,6 +200,7 @@ int main(int argc, char* argv[]) {
   };
   view.onCloseRequested = [&window] { window.FormDestroy(); };
 
+  if (cli.isSet(afOpt)) window.showHiddenPage(tables::Af);
   view.show();
   QtEventLoop::guarded([&window] { window.FormCreate(); });
 
