@@ -137,6 +137,10 @@ std::vector<ControlDef> easy2Page() {
       {.kind = K::Panel, .name = "MoArea2", .parent = "MoArea", .row = 0},
   };
   rows.insert(rows.end(), std::make_move_iterator(motion.begin()), std::make_move_iterator(motion.end()));
+  // The masks and the motion area drawn over the picture, from what the
+  // controls show (the view draws it).
+  rows.push_back({.kind = K::GroupBox, .name = "MaskPreview", .parent = "Easy2Column4", .caption = "PREVIEW",
+                  .row = 1, .width = 224, .height = 168});
   // Cell k lies in row (k-1)/8 and column (k-1)%8 of the picture, top left first.
   for (int k = 1; k <= 48; ++k)
     rows.push_back({.kind = K::CheckBox, .name = named("MoCheck%02d", k), .parent = "MoArea2", .row = (k - 1) / 8,

@@ -147,10 +147,13 @@ int main(int argc, char* argv[]) {
   QSettings settings;
   std::unique_ptr<SerialDeviceFactory> ports;
   QtPortFactory* realPorts = nullptr;
+  sim::SimulatedLine* simulated = nullptr;
   if (cli.isSet(simOpt)) {
     sim::SimOptions options;
     options.baud = 9600;  // answers come as fast as the real line carries them
-    ports = std::make_unique<sim::SimulatedLine>(loop, options);
+    auto line = std::make_unique<sim::SimulatedLine>(loop, options);
+    simulated = line.get();
+    ports = std::move(line);
   } else {
     std::optional<std::string> port1;
     if (cli.isSet(portOpt))
@@ -240,6 +243,30 @@ int main(int argc, char* argv[]) {
         return whenSettled(window, 20000, grab);
       }
       if (page.empty()) return grab();
+      if (page == "AF") {
+        // A page at work: samples for a few seconds, while the simulated
+        // lens's focus is turned step by step through the sharpest point,
+        // as an adjuster turning the focus would.
+        if (simulated) {
+          auto* turn = new QTimer(&view);
+          QObject::connect(turn, &QTimer::timeout, [turn, simulated, &loop, step = -16]() mutable {
+            auto& cam = simulated->camera().state();
+            const auto at = static_cast<std::uint16_t>(cam.bestFocus(loop.nowMs()) + 8 * step);
+            cam.focus = {.from = at, .target = at, .sinceMs = loop.nowMs(), .unitsPerMs = 1};
+            if (++step > 16) turn->stop();
+          });
+          turn->start(90);
+        }
+        window.showHiddenPage(tables::Af);
+        QtEventLoop::guarded([&window] { window["PageControl1"].userSelectPage(tables::Af); });
+        return whenSettled(window, 20000, [&window, grab] {
+          QtEventLoop::guarded([&window] { window["af_smp_start"].userClick(); });
+          QTimer::singleShot(3000, [&window, grab] {
+            QtEventLoop::guarded([&window] { window["af_smp_stop"].userClick(); });
+            whenSettled(window, 20000, grab);
+          });
+        });
+      }
       auto& pages = window.controls["PageControl1"];
       const auto sheets = pages.pages();
       for (int i = 0; i < static_cast<int>(sheets.size()); ++i)

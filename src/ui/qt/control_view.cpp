@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -463,6 +465,10 @@ class MemoView : public ControlView {
   MemoView(MainView& m, Control& c, QWidget* parent) : ControlView(m, c) {
     memo_ = new QPlainTextEdit(parent);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The tool's lists are columns of hexadecimal digits.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(QFontInfo(memo_->font()).pixelSize());
+    memo_->setFont(fixed);
     const auto* d = defOf(m, c);
     memo_->setFixedSize(m.scaled(d && d->width ? d->width : 200), m.scaled(d && d->height ? d->height : 120));
     finish(memo_);
@@ -471,23 +477,32 @@ class MemoView : public ControlView {
       std::string t = memo_->toPlainText().toStdString();
       std::string crlf;
       for (char ch : t) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+      shown_ = crlf;  // what the widget holds now
       act([this, &crlf] { control_.userSetText(crlf); });
     });
   }
   void syncState() override {
     QSignalBlocker b(memo_);
     memo_->setReadOnly(control_.readOnly());
-    QString t = q(control_.text());
-    t.replace("\r\n", "\n");
-    if (memo_->toPlainText() != t) {
-      memo_->setPlainText(t);
-      memo_->moveCursor(QTextCursor::End);  // a log shows its newest line
-      memo_->ensureCursorVisible();
+    const std::string& text = control_.text();
+    if (text == shown_) return;
+    auto lf = [](const std::string& s) { return q(s).replace("\r\n", "\n"); };
+    if (text.size() > shown_.size() && text.compare(0, shown_.size(), shown_) == 0) {
+      // A log that grows at its end (thousands of lines): only the new part.
+      QTextCursor end(memo_->document());
+      end.movePosition(QTextCursor::End);
+      end.insertText(lf(text.substr(shown_.size())));
+    } else {
+      memo_->setPlainText(lf(text));
     }
+    shown_ = text;
+    memo_->moveCursor(QTextCursor::End);  // a log shows its newest line
+    memo_->ensureCursorVisible();
   }
 
  private:
   QPlainTextEdit* memo_;
+  std::string shown_;  // the model's text the widget shows
 };
 
 class ProgressView : public ControlView {

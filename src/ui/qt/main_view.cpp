@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "platform/qt/qt_event_loop.h"
+#include "ui/qt/af_plot.h"
 #include "ui/qt/control_view.h"
+#include "ui/qt/mask_preview.h"
 
 namespace z3u70 {
 
@@ -124,6 +126,7 @@ void MainView::build() {
 
   for (Control* c : model_.all())
     if (views_[c]->childArea()) layOut(*views_[c]);
+  addPageExtras();
 
   // The window: menu, top panels, the page control, the status bar.
   std::vector<Control*> top, pages, rest;
@@ -198,6 +201,22 @@ void MainView::layOut(ControlView& container) {
     grid->setRowStretch(nextRow, 1);
     grid->setColumnStretch(lastCol, 1);
   }
+}
+
+void MainView::place(const std::string& container,
+                     const std::function<QWidget*(QWidget* parent, QSize size)>& make) {
+  ControlView* v = view(container);
+  if (!v || !v->childArea()) return;
+  auto* grid = qobject_cast<QGridLayout*>(v->childArea()->layout());
+  if (!grid) return;
+  const ControlDef* d = model_.definition(container);
+  const QSize size(scaled(d && d->width ? d->width : 200), scaled(d && d->height ? d->height : 150));
+  grid->addWidget(make(v->childArea(), size), 0, 0);
+}
+
+void MainView::addPageExtras() {
+  place("MaskPreview", [this](QWidget* parent, QSize size) { return new MaskPreview(model_, size, parent); });
+  place("AfPlot", [this](QWidget* parent, QSize size) { return new AfPlot(model_, size, parent); });
 }
 
 void MainView::fitToContents(bool initial) {

@@ -67,6 +67,10 @@ class MainView : public QMainWindow {
  private:
   void build();
   void layOut(ControlView& container);
+  // The drawn parts of pages that the table only gives a place: the mask
+  // preview of "Easy2" and the plot of the "AF" page.
+  void addPageExtras();
+  void place(const std::string& container, const std::function<QWidget*(QWidget* parent, QSize size)>& make);
   void fitToContents(bool initial);
 
   ControlModel& model_;
