@@ -6,10 +6,11 @@
 
 namespace z3u70 {
 
-bool replaceFile(const std::string& path, const std::string& content, std::string& why) {
+bool replaceFile(const std::string& path, const std::string& content, std::string& why, FileContent kind) {
   const std::string temp = path + ".part";
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    std::ofstream out(temp, std::ios::out | std::ios::trunc |
+                                (kind == FileContent::Bytes ? std::ios::binary : std::ios::openmode{}));
     if (!out) {
       why = "cannot write " + temp;
       return false;

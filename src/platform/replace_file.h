@@ -7,7 +7,10 @@
 namespace z3u70 {
 
 // False and why on failure; the old file is then untouched and no
-// temporary file is left behind.
-bool replaceFile(const std::string& path, const std::string& content, std::string& why);
+// temporary file is left behind. The bytes are written as they are, or as
+// text (line ends as the platform writes them in text files).
+enum class FileContent { Bytes, Text };
+bool replaceFile(const std::string& path, const std::string& content, std::string& why,
+                 FileContent kind = FileContent::Bytes);
 
 }  // namespace z3u70

@@ -1,5 +1,7 @@
 #include "windows/push_switch.h"
 
+#include <cstring>
+
 namespace z3u70 {
 
 TFSZ3K7::TFSZ3K7(ControlModel& c, std::function<void(std::uint8_t)> SW_push) : SW_push_(std::move(SW_push)) {
@@ -12,22 +14,17 @@ TFSZ3K7::TFSZ3K7(ControlModel& c, std::function<void(std::uint8_t)> SW_push) : S
 }
 
 void TFSZ3K7::push_upKeyPress(char& key) {
-  switch (key) {
-    case '8':
-    case 'I':
-    case 'i': push_upClick(); break;
-    case '2':
-    case 'K':
-    case 'k': push_downClick(); break;
-    case '6':
-    case 'L':
-    case 'l': push_leftClick(); break;
-    case '4':
-    case 'J':
-    case 'j': push_rightClick(); break;
-    default: return;
-  }
-  key = 0;
+  static const struct {
+    const char* keys;
+    Code code;
+  } map[] = {{"8Ii", Up}, {"2Kk", Down}, {"6Ll", Enter}, {"4Jj", Pre}};
+  if (key == 0) return;
+  for (const auto& m : map)
+    if (std::strchr(m.keys, key)) {
+      SW_push_(m.code);
+      key = 0;
+      return;
+    }
 }
 
 }  // namespace z3u70
