@@ -11,9 +11,16 @@
 namespace z3u70 {
 
 namespace {
-// Redraws at most this often, however fast samples come in.
+// Redraws at most this often, however fast samples come in, and for every
+// so many samples plotted a millisecond longer apart, up to a second.
 constexpr int kRefreshMs = 100;
+constexpr int kSamplesPerMs = 20;
+constexpr int kSlowestRefreshMs = 1000;
 }  // namespace
+
+int AfPlot::refreshIntervalMs() const {
+  return std::clamp(samples_ / kSamplesPerMs, kRefreshMs, kSlowestRefreshMs);
+}
 
 AfPlot::AfPlot(ControlModel& model, QSize size, QWidget* parent)
     : QChartView(parent),
@@ -26,7 +33,6 @@ AfPlot::AfPlot(ControlModel& model, QSize size, QWidget* parent)
   setMinimumSize(size);
   setRenderHint(QPainter::Antialiasing);
   pending_.setSingleShot(true);
-  pending_.setInterval(kRefreshMs);
   connect(&pending_, &QTimer::timeout, this, [this] { refresh(); });
 
   auto* chart = new QChart;
@@ -63,7 +69,11 @@ AfPlot::AfPlot(ControlModel& model, QSize size, QWidget* parent)
 }
 
 void AfPlot::reset() {
-  for (auto* s : a_) s->clear();
+  for (int i = 0; i < 3; ++i) {
+    points_[i].clear();
+    a_[i]->clear();
+  }
+  focusPoints_.clear();
   focus_->clear();
   parsed_ = 0;
   parsedText_.clear();
@@ -80,7 +90,7 @@ void AfPlot::refresh() {
   // The list grew at its end (sampling): only the new lines are read;
   // anything else (cleared, typed into) is read again from the start.
   if (text.size() < parsed_ || text.compare(0, parsed_, parsedText_) != 0) reset();
-  QList<QPointF> added[3], addedFocus;
+  const int before = samples_;
   std::size_t at = parsed_;
   for (;;) {
     const auto end = text.find('\n', at);
@@ -93,29 +103,29 @@ void AfPlot::refresh() {
     const double x = ++samples_;
     const double v[3] = {double(s->a1), double(s->a2), double(s->a3)};
     for (int i = 0; i < 3; ++i) {
-      added[i].append(QPointF(x, v[i]));
+      points_[i].append(QPointF(x, v[i]));
       if (samples_ == 1 && i == 0) lo_ = hi_ = v[0];
       lo_ = std::min(lo_, v[i]);
       hi_ = std::max(hi_, v[i]);
     }
     if (s->focus) {
       const double f = *s->focus;
-      if (addedFocus.isEmpty() && focus_->count() == 0) focusLo_ = focusHi_ = f;
-      addedFocus.append(QPointF(x, f));
+      if (focusPoints_.isEmpty()) focusLo_ = focusHi_ = f;
+      focusPoints_.append(QPointF(x, f));
       focusLo_ = std::min(focusLo_, f);
       focusHi_ = std::max(focusHi_, f);
     }
   }
   parsed_ = at;
   parsedText_.assign(text, 0, at);
-  if (samples_ == 0) return;
-  for (int i = 0; i < 3; ++i) a_[i]->append(added[i]);
-  focus_->append(addedFocus);
+  if (samples_ == before) return;
+  for (int i = 0; i < 3; ++i) a_[i]->replace(points_[i]);
+  focus_->replace(focusPoints_);
   x_->setRange(1, std::max(samples_, 10));
   const double pad = std::max((hi_ - lo_) * 0.05, 1.0);
   values_->setRange(std::max(0.0, lo_ - pad), hi_ + pad);
-  focusAxis_->setVisible(focus_->count() > 0);
-  if (focus_->count() > 0) focusAxis_->setRange(std::max(0.0, focusLo_ - 16), focusHi_ + 16);
+  focusAxis_->setVisible(!focusPoints_.isEmpty());
+  if (!focusPoints_.isEmpty()) focusAxis_->setRange(std::max(0.0, focusLo_ - 16), focusHi_ + 16);
 }
 
 }  // namespace z3u70

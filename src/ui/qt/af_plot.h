@@ -22,9 +22,11 @@ class AfPlot : public QChartView {
   AfPlot(ControlModel& model, QSize size, QWidget* parent = nullptr);
   // The samples plotted.
   int samples() const { return samples_; }
-  // Reads the list's new lines now; while samples come in, the plot does so
-  // at most every 100 ms by itself.
+  // Reads the list's new lines now. While samples come in the plot does so
+  // by itself, every 100 ms at most, and less often as it grows (redrawing
+  // thousands of points takes a while): once a second at 20000 samples.
   void refresh();
+  int refreshIntervalMs() const;
 
  private:
   void reset();
@@ -34,6 +36,9 @@ class AfPlot : public QChartView {
   QTimer pending_;
   QLineSeries* a_[3];
   QLineSeries* focus_;
+  // The points shown; a series takes them whole (one by one, each point
+  // makes the chart go over all of them again).
+  QList<QPointF> points_[3], focusPoints_;
   QValueAxis* x_;
   QValueAxis* values_;
   QValueAxis* focusAxis_;
