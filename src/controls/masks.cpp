@@ -4,12 +4,12 @@
 // the camera by its step; the camera answers with the mask's resulting state,
 // which the status decoder writes back into the mask's controls.
 //
-//   !  57  m  function  ...  position        m = mask 0..3
-//      SAVE       0  1    mode   connect  hs he vs ve  position
-//      mode       1  eep  mode   position
-//      connect    2  eep  connect position
-//      L/R U/D    3/4 eep 0|1 step position
-//      HS/HL VS/VL 5/6 eep 0|1 step position
+//   !  57  m  function   then                                  m: mask 0..3
+//              0 SAVE     1, mode, connect, hs, he, vs, ve, position
+//              1 mode     eep, mode, position
+//              2 connect  eep, connect, position
+//              3 L / R    eep, 0 / 1, step, position   (4 U / D, 5 HS / HL,
+//                                                       6 VS / VL alike)
 #include "controls/function_controls.h"
 
 namespace z3u70 {
