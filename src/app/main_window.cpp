@@ -34,7 +34,10 @@ TFZ3K7::TFZ3K7(Platform p)
       status(controls, link, shared, p.dialogs),
       functions(controls, link, shared, p.loop, p.dialogs),
       service(controls, link, p.dialogs),
-      timing(controls, link) {
+      timing(controls, link),
+      afLog(controls, link, p.dialogs),
+      FSZ3K7(controls, [this](std::uint8_t code) { SW_push(code); }),
+      KizuInfo(controls, shared) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
@@ -45,6 +48,10 @@ TFZ3K7::TFZ3K7(Platform p)
   service.focusControl = [this](const std::string& name) {
     if (onFocusControl) onFocusControl(name);
   };
+  status.MotionSet = [this] { functions.MotionSet(); };
+  functions.showAdjustInfo = [this] { KizuInfo.Show(); };
+  status.setPageDecoder(tables::Af, [this] { afLog.Trans_end_af_dbg(); });
+  creationSteps.clearAfSampling = [this] { afLog.SamplingOn = 0; };
   bindHandlers();
 }
 
@@ -86,7 +93,7 @@ void TFZ3K7::FormCreate() {
   auto& pages = controls["PageControl1"];
   const auto sheets = pages.pages();
   for (int i = 0; i < static_cast<int>(sheets.size()); ++i)
-    sheets[i]->setTabVisible(pageAccess(i) == PageAccess::Open);
+    sheets[i]->setTabVisible(pageAccess(i) == PageAccess::Open || shownHiddenPages_.count(i) > 0);
   // The copy page's completion mark shows only after a copy.
   if (auto* done = controls.find("complete2")) done->setVisible(false);
   // The service code starts empty.
@@ -180,6 +187,14 @@ void TFZ3K7::Panel1DblClick() {
   pwl.setText("");
   pwl.setVisible(true);
   if (onFocusControl) onFocusControl("pwl");
+}
+
+void TFZ3K7::showHiddenPage(int page) {
+  if (pageAccess(page) != PageAccess::Never) return;
+  const auto sheets = controls["PageControl1"].pages();
+  if (page < 0 || page >= static_cast<int>(sheets.size())) return;
+  shownHiddenPages_.insert(page);
+  sheets[static_cast<std::size_t>(page)]->setTabVisible(true);
 }
 
 void TFZ3K7::pwlChange() {

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "aflog/af_log.h"
 #include "app/service_page.h"
 #include "controls/function_controls.h"
+#include "defect/adjust_info.h"
 #include "link/comm.h"
 #include "link/link.h"
 #include "platform/dialogs.h"
@@ -17,6 +20,7 @@
 #include "status/status_decoder.h"
 #include "transfer/ccd_timing_panel.h"
 #include "ui/control_model.h"
+#include "windows/push_switch.h"
 
 namespace z3u70 {
 
@@ -51,6 +55,11 @@ class TFZ3K7 {
   FunctionControls functions;
   ServicePage service;
   CcdTimingPanel timing;
+  AfLog afLog;
+  // The push-switch window and the Adjust Parameter window, created after
+  // the main window in this order; they live as long as it does.
+  TFSZ3K7 FSZ3K7;
+  TKizuInfo KizuInfo;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.
@@ -74,6 +83,10 @@ class TFZ3K7 {
   void CommIDSet();
   // Double click on the title panel: where the service code is entered.
   void Panel1DblClick();
+  // Shows the tab of a page the window never shows (the "AF" page), for a
+  // front end's option (z3u70-adjust --af-page, z3u70 --af-page). The page
+  // then reads and decodes like any other, and its tab stays for the run.
+  void showHiddenPage(int page);
   // Every change of the service code edit.
   void pwlChange();
 
@@ -120,6 +133,7 @@ class TFZ3K7 {
   void closeWindow();
   bool closing_ = false;
   bool destroyed_ = false;
+  std::set<int> shownHiddenPages_;
 };
 
 }  // namespace z3u70

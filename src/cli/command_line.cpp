@@ -99,6 +99,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--service") {
       noValue();
       o.service = true;
+    } else if (name == "--af-page") {
+      noValue();
+      o.afPage = true;
     } else if (name == "--yes") {
       noValue();
       o.yes = true;
@@ -179,6 +182,9 @@ Options:
                    code is a gate against slips, not a secret. Behind it set
                    and click also reach controls the window keeps hidden
                    (the CCD timing panel), never disabled ones
+  --af-page        show the "AF" page (the auto-focus evaluation log), whose
+                   tab the window keeps hidden, so that its controls can be
+                   set and clicked (af-sample needs no option)
   --yes            answer Yes to the tool's questions (default: No)
   --json           print the results as one JSON object
   --help           this text
@@ -202,6 +208,7 @@ Examples:
   z3u70 --port tcp://192.168.1.20:4001 --service send 31 0C 01 51
   z3u70 --port /dev/ttyUSB0 --service eeprom read 0x151 eeprom write 0x151=0100
   z3u70 --port /dev/ttyUSB0 --service ram dump EE00 20 area-sample
+  z3u70 --port /dev/ttyUSB0 af-sample --count 100 --kind af-only
 )";
   return text;
 }

@@ -35,6 +35,7 @@ struct Options {
   std::optional<int> id;            // --id N: the camera ID (IDUpDown)
   int timeoutMs = 30000;            // --timeout S: longest wait for the link to settle
   bool service = false;             // --service: enter the service code first
+  bool afPage = false;              // --af-page: show the "AF" page's tab
   bool yes = false;                 // --yes: answer questions Yes
   bool json = false;                // --json: results as one JSON object
   bool help = false;                // --help

@@ -205,6 +205,8 @@ void checkControls(const TFZ3K7& w, const Step& s) {
   if (s.args.empty() || s.args[0] == "window") return;
   for (const Control* p : w.controls["PageControl1"].pages())
     if (p->caption() == s.args[0]) return;
+  for (const Control* f : w.controls.roots())
+    if (f->kind() == Kind::Form && f->caption() == s.args[0]) return;
   throw UsageError("no page '" + s.args[0] + "' (z3u70 pages lists them)");
 }
 
@@ -214,7 +216,7 @@ int controls(Context& x, const Step& s) {
   bool first = true;
   for (const Control* c : x.window().controls.all()) {
     const Kind k = c->kind();
-    if (k == Kind::Panel || k == Kind::GroupBox || k == Kind::TabSheet) continue;
+    if (k == Kind::Panel || k == Kind::GroupBox || k == Kind::TabSheet || k == Kind::Form) continue;
     const ControlListing l = listing(*c);
     if (!page.empty() && l.page != page) continue;
     x.print(l.name + "\t" + l.kind + "\t" + l.page + "\t" + l.takes);
@@ -266,8 +268,8 @@ std::vector<Command> controlCommands() {
        .run = pages},
       {.word = "controls",
        .synopsis = "controls [PAGE]",
-       .summary = "list the controls (of one page, or \"window\") with kind,\n"
-                  "range or items (no camera needed)",
+       .summary = "list the controls (of one page, of a small window such as\n"
+                  "Z3K7-SW, or \"window\") with kind, range or items (no camera needed)",
        .maxArgs = 1,
        .offline = true,
        .check = checkControls,

@@ -250,8 +250,10 @@ ControlListing listing(const Control& c) {
   }
   if (c.kind() == Kind::UpDown) what += "; click NAME:up or NAME:down";
   if (!c.visible()) what += " (hidden)";
+  // The page that holds it, or the small window (push switches, Adjust
+  // Parameter) that does.
   const Control* sheet = &c;
-  while (sheet && sheet->kind() != Kind::TabSheet) sheet = sheet->parent();
+  while (sheet && sheet->kind() != Kind::TabSheet && sheet->kind() != Kind::Form) sheet = sheet->parent();
   return {c.name(), kindText(c.kind()), sheet ? sheet->caption() : "window", what};
 }
 

@@ -41,7 +41,7 @@ SetPlan planSet(const Control& c, const std::string& value);
 // One row of the listing of controls: what a script writer needs to use it.
 struct ControlListing {
   std::string name, kind;
-  std::string page;   // the tab's caption, or "window"
+  std::string page;   // the tab's or small window's caption, or "window"
   std::string takes;  // range, items, text limit, or how it is clicked
 };
 ControlListing listing(const Control& c);

@@ -186,6 +186,7 @@ int Session::connect() {
   // The camera ID goes into the very first command, so it is set before
   // the window opens the port.
   if (o_.id) w()["IDUpDown"].setPosition(*o_.id);
+  if (o_.afPage) w().showHiddenPage(tables::Af);
   act([this] { w().FormCreate(); });
   if (!w().Comm1.IsOpen()) return fail(kExitPort, "cannot open the camera port " + w().Comm1.PortName());
   portWasOpen_ = true;

@@ -43,6 +43,10 @@ const std::vector<ImmediateCommand>& immediateCommands() {
       {"P_ON_MASK", S::Click, {W, 0x5D, 0x03}, V::ItemIndex},
       {"P_ON_M_UpDown", S::Step, {W, 0x5D, 0x04}, V::UpDownPosition},
       {"ColorBar", S::Click, {W, 0x5D, 0x05}, V::ItemIndex},
+      // ---- "Easy2": motion detection (detection, OSD and area have handlers) --
+      {"MoLv", S::Click, {W, 0x5C, 0x01}, V::ItemIndex},
+      {"MoTime", S::Click, {W, 0x5C, 0x03}, V::ItemIndex},
+      {"MoOSDUD", S::Click, {W, 0x5C, 0x05}, V::ItemIndex},
       // ---- "Debug": preset save and the manual drive (press to run, release to stop)
       {"PresetSave", S::Click, {W, 0x20, 0x01}},
       {"mz_wide", S::MouseDown, {W, 0x55, 0x00, 0x02}},

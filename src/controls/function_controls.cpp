@@ -23,6 +23,8 @@ FunctionControls::FunctionControls(ControlModel& controls, Link& link, SharedVal
   bindSpinButtons();
   bindPicture();
   bindLens();
+  bindMasks();
+  bindMotion();
 }
 
 Timer& FunctionControls::timer(const std::string& name) const {
@@ -62,15 +64,21 @@ std::uint8_t FunctionControls::indexOf(const std::string& group) const {
   return static_cast<std::uint8_t>(c_[group].itemIndex() & 0xFF);
 }
 
-bool FunctionControls::decimal(const std::string& text, int& value) {
+std::uint8_t FunctionControls::positionByte(const std::string& upDown) const {
+  return static_cast<std::uint8_t>(c_[upDown].position() & 0xFF);
+}
+
+bool FunctionControls::decimalNumber(const std::string& text, int& value) {
   const char* b = text.data();
   const char* e = b + text.size();
   auto [end, ec] = std::from_chars(b, e, value);
-  if (text.empty() || ec != std::errc() || end != e) {
-    dialogs_.showError("'" + text + "' is not a valid integer value");
-    return false;
-  }
-  return true;
+  return !text.empty() && ec == std::errc() && end == e;
+}
+
+bool FunctionControls::decimal(const std::string& text, int& value) {
+  if (decimalNumber(text, value)) return true;
+  dialogs_.showError("'" + text + "' is not a valid integer value");
+  return false;
 }
 
 // ---- pattern 1: rows of the command table -----------------------------------

@@ -50,6 +50,10 @@ class FunctionControls {
   // waiting for it to close; set by the defect subsystem that owns it.
   std::function<void()> showAdjustInfo;
 
+  // The camera's motion-detection settings (a group 0x5C read answer, or a
+  // mask write answer for the motion block) into the MOTION controls.
+  void MotionSet();
+
  private:
   void bindImmediate();
   void bindParticular();
@@ -59,6 +63,8 @@ class FunctionControls {
   void bindSpinButtons();
   void bindPicture();
   void bindLens();
+  void bindMasks();
+  void bindMotion();
 
   // Fills P0.. and sends them (StxCommand itself holds back while a block
   // transfer is in flight).
@@ -70,8 +76,13 @@ class FunctionControls {
   // framework's message and gives nothing when the text is no integer.
   bool decimal(const std::string& text, int& value);
 
+  // Decimal text as a whole number, without a message.
+  static bool decimalNumber(const std::string& text, int& value);
+
   // The value byte of a radio group: its item index (nothing selected: 0xFF).
   std::uint8_t indexOf(const std::string& group) const;
+  // The value byte of an up-down: its position.
+  std::uint8_t positionByte(const std::string& upDown) const;
 
   void SetTitleClick();
   void PosSaveClick();
@@ -101,6 +112,22 @@ class FunctionControls {
   void lockForLensMove(LensMove move);
   // The stored-position number when PositionNo holds two digits.
   bool positionNumber(int& n);
+
+  // Privacy masks n = 1..4 of the position chosen in MASK_POS.
+  void MASK_ONClick(int n);
+  void maskSwitchClick(int n, std::uint8_t function, const std::string& group);
+  void maskMoveClick(int n, std::uint8_t function, std::uint8_t direction);
+  void MASK_POS_LOADClick();
+  void MASK_POS_SAVEClick();
+  // One edge of mask n's rectangle from its edit; says which edit and why
+  // when the text is no number the camera can take.
+  bool maskEdge(int n, const char* edit, const char* label, std::uint8_t& value);
+
+  // Motion detection.
+  void MoDetectClick();
+  void MoOSDClick();
+  void MoAreaSend();
+  void setMotionEnabled(bool on);
 
   ControlModel& c_;
   Link& link_;

@@ -1,12 +1,11 @@
 #include "link/wire_monitor.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "link/codec.h"
 #include "link/hex.h"
 #include "link/wire_log.h"
+#include "platform/replace_file.h"
 
 namespace z3u70 {
 
@@ -162,33 +161,14 @@ std::string WireMonitor::hex(const MonitorEntry& e) {
 }
 
 bool WireMonitor::saveAs(const std::string& path, std::optional<std::uint8_t> group, std::string& why) const {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::out | std::ios::trunc);
-    if (!out) {
-      why = "cannot write " + temp;
-      return false;
-    }
-    WireLog log(out, WireSide::Tool);
-    log.remark("protocol monitor, " + std::to_string(entries_.size()) + " frames" +
-               (dropped_ ? ", " + std::to_string(dropped_) + " older ones no longer held" : std::string()));
-    for (const auto& e : entries_)
-      if (!group || e.group() == group)
-        log.frame(e.outgoing, e.bytes.data(), e.bytes.size(), e.timeUs, e.lastUs);
-    if (!out) {
-      why = "writing " + temp + " failed";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    why = "cannot replace " + path + ": " + ec.message();
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  std::ostringstream out;
+  WireLog log(out, WireSide::Tool);
+  log.remark("protocol monitor, " + std::to_string(entries_.size()) + " frames" +
+             (dropped_ ? ", " + std::to_string(dropped_) + " older ones no longer held" : std::string()));
+  for (const auto& e : entries_)
+    if (!group || e.group() == group)
+      log.frame(e.outgoing, e.bytes.data(), e.bytes.size(), e.timeUs, e.lastUs);
+  return replaceFile(path, out.str(), why, FileContent::Text);
 }
 
 }  // namespace z3u70

@@ -1,25 +1,23 @@
 #include "status/blc_area.h"
 
-#include <cstdio>
+#include "status/cell_grid.h"
 
 namespace z3u70 {
 
+namespace {
+constexpr const char* kBlcBox = "BLCCheck";
+}
+
 std::string blcCheckName(int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "BLCCheck%02d", n);
-  return name;
+  return gridBoxName(kBlcBox, n);
 }
 
 BlcAreaBytes PackBlcArea(const ControlModel& c) {
-  BlcAreaBytes bytes{};
-  for (int n = 1; n <= kBlcAreaBoxes; ++n)
-    if (c[blcCheckName(n)].checked()) bytes[(n - 1) / 8] |= static_cast<std::uint8_t>(1u << ((n - 1) % 8));
-  return bytes;
+  return packGrid(c, kBlcBox);
 }
 
 void UnpackBlcArea(ControlModel& c, const BlcAreaBytes& bytes) {
-  for (int n = 1; n <= kBlcAreaBoxes; ++n)
-    c[blcCheckName(n)].setChecked((bytes[(n - 1) / 8] >> ((n - 1) % 8)) & 1);
+  unpackGrid(c, kBlcBox, bytes);
 }
 
 void SetBlcAreaEnabled(ControlModel& c, bool on) {

@@ -56,7 +56,7 @@ class StatusDecoder {
   // The communication settings answer (group 0x5F), handled by the shell.
   std::function<void()> CommIDSet;
   // The motion-detection answer (group 0x5C, and a mask write answer for
-  // the motion block); until motion detection is built it changes nothing.
+  // the motion block), handled by the function controls.
   std::function<void()> MotionSet;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "ui/control_model.h"
@@ -24,6 +26,20 @@ int utf8Length(const std::string& text) {
   return n;
 }
 
+namespace {
+
+// The number an edit shows, when its whole text is one decimal number.
+std::optional<int> shownNumber(const std::string& text) {
+  int v = 0;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (text.empty() || ec != std::errc() || p != e) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
 const char* kindName(Kind k) {
   switch (k) {
     case Kind::PageControl: return "PageControl";
@@ -45,6 +61,7 @@ const char* kindName(Kind k) {
     case Kind::StatusBar: return "StatusBar";
     case Kind::MenuItem: return "MenuItem";
     case Kind::SpinButton: return "SpinButton";
+    case Kind::Form: return "Form";
   }
   return "?";
 }
@@ -165,8 +182,23 @@ void Control::applyPosition(int p, bool runsHandler) {
   if (p == position_) return;
   position_ = p;
   changed();
-  if (kind_ == Kind::UpDown && associate_) associate_->setText(std::to_string(position_));
+  if (kind_ == Kind::UpDown && associate_) associate_->setText(positionText());
   if (runsHandler) runHandler(onChange);
+}
+
+std::string Control::positionText() const {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", std::max(digits_, 0), position_);
+  return buf;
+}
+
+void Control::followEdit() {
+  if (!upDown_) return;
+  const auto v = shownNumber(text_);
+  Control& ud = *upDown_;
+  if (!v || *v < ud.min_ || *v > ud.max_ || *v == ud.position_) return;
+  ud.position_ = *v;
+  ud.changed();
 }
 
 void Control::setPosition(int p) {
@@ -202,6 +234,7 @@ void Control::setPageSize(int v) {
 void Control::setText(const std::string& t) {
   if (text_ == t) return;
   text_ = t;
+  followEdit();
   changed();
   runHandler(onChange);
 }
@@ -245,7 +278,12 @@ void Control::setLines(const std::vector<std::string>& lines) {
 }
 
 void Control::addLine(const std::string& line) {
-  setText(text_ + line + "\r\n");
+  // In place: a log grows by a line at a time to many thousands of lines.
+  text_ += line;
+  text_ += "\r\n";
+  followEdit();
+  changed();
+  runHandler(onChange);
 }
 
 void Control::setPanelWidths(const std::vector<int>& widths) {
@@ -379,25 +417,24 @@ void Control::setAssociate(Control* edit) {
 
 void Control::userSetText(const std::string& t) {
   if (!reachable() || readOnly_) return;
+  // A number typed into an up-down's edit moves the up-down with it
+  // (setText does), so that what the edit shows is the up-down's position.
   setText(maxLength_ > 0 ? utf8Prefix(t, maxLength_) : t);
-  // A number typed into an up-down's edit moves the up-down with it, so that
-  // what the edit shows is what the up-down's position says.
-  if (!upDown_) return;
-  int v = 0;
-  const char* b = text_.data();
-  const char* e = b + text_.size();
-  auto [p, ec] = std::from_chars(b, e, v);
-  if (!text_.empty() && ec == std::errc() && p == e && v >= upDown_->min_ && v <= upDown_->max_)
-    upDown_->userSetPosition(v);
 }
 
 void Control::userStep(int direction) {
   if (!reachable()) return;
   if (kind_ == Kind::UpDown) {
-    int p = position_ + direction * increment_;
+    // From the number the edit shows, which a decoder may have written in
+    // a form of its own ("05") or outside the range ("00").
+    long long from = position_;
+    if (associate_)
+      if (const auto shown = shownNumber(associate_->text_)) from = *shown;
+    long long p = from + static_cast<long long>(direction) * increment_;
     if (p > max_) p = wrap_ ? min_ : max_;
     if (p < min_) p = wrap_ ? max_ : min_;
-    applyPosition(p, false);
+    applyPosition(static_cast<int>(p), false);
+    if (associate_) associate_->setText(positionText());
   }
   if (onStep) {
     auto h = onStep;

@@ -10,7 +10,7 @@
 //   ComboBox                   | none (setItemIndex is silent)            | userSelect -> onChange
 //   TrackBar                   | setPosition (also via min/max clamping)  | userSetPosition
 //   Edit, Memo                 | setText, when the text differs           | userSetText
-//   UpDown                     | none (setPosition is silent; it updates  | userStep -> onClick
+//   UpDown                     | none (setPosition is silent; it updates  | userStep -> onStep
 //                              | the associated edit's text, which runs   |
 //                              | that edit's handler)                     |
 //   Button, MenuItem, Label,   | click() runs onClick                     | userClick
@@ -24,6 +24,10 @@
 //
 // An edit whose text a handler refused (not hexadecimal, out of range) is
 // marked, plain state the view shows, until a handler accepts its text.
+//
+// An up-down and its edit show one number: a number written into the edit
+// (typed or by code) within the up-down's range is the up-down's position,
+// and an arrow steps from the number the edit shows.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +55,10 @@ enum class Kind {
   StatusBar,
   MenuItem,
   SpinButton,
+  // A window of its own beside the main one (push switches, Adjust
+  // Parameter): a root whose children are its controls. Its being shown is
+  // the view's business; its controls work whether it is shown or not.
+  Form,
 };
 
 const char* kindName(Kind k);
@@ -117,6 +125,12 @@ class Control {
   void setWrap(bool w) { wrap_ = w; }
   int increment() const { return increment_; }
   void setIncrement(int i) { increment_ = i; }
+  // Up-down: the least number of digits it writes into its edit, zero
+  // padded (0: as many as the number has).
+  int digits() const { return digits_; }
+  void setDigits(int d) { digits_ = d; }
+  // Up-down: its position as it writes it into its edit.
+  std::string positionText() const;
   // The edit whose text an up-down writes.
   Control* associate() const { return associate_; }
   void setAssociate(Control* edit);
@@ -207,6 +221,8 @@ class Control {
   void changed();
   void runHandler(const std::function<void()>& h);
   void applyPosition(int p, bool runsHandler);
+  // An edit's number moves its up-down (silently: the text stays as it is).
+  void followEdit();
 
   ControlModel& model_;
   Kind kind_;
@@ -228,6 +244,7 @@ class Control {
   int pageSize_ = 2;
   bool wrap_ = false;
   int increment_ = 1;
+  int digits_ = 0;
   Control* associate_ = nullptr;
   Control* upDown_ = nullptr;
   std::string text_;

@@ -38,8 +38,10 @@ struct ControlDef {
   bool enabled = true;
   int columns = 1;
   bool wrap = false;
-  // Up-down: the edit it writes to.
+  // Up-down: the edit it writes to, and the least number of digits it
+  // writes there, zero padded (0: as many as the number has).
   std::string associate = {};
+  int digits = 0;
   bool readOnly = false;
   // Edits and memos: a fixed-pitch font, so that columns of hex digits line up.
   bool fixedPitch = false;

@@ -26,14 +26,15 @@ void ControlModel::build(const std::vector<ControlDef>& defs) {
     c.setCaption(d.caption);
     if (!d.items.empty()) c.setItems(d.items);
     c.setColumns(d.columns);
-    if (d.kind == Kind::TrackBar || d.kind == Kind::UpDown || d.kind == Kind::ProgressBar ||
-        d.max != 0 || d.min != 0) {
+    if (d.kind == Kind::TrackBar || d.kind == Kind::UpDown || d.kind == Kind::ProgressBar || d.max != 0 ||
+        d.min != 0) {
       c.setMax(d.max);
       c.setMin(d.min);
     }
     c.setPosition(d.position);
     if (d.tickFrequency) c.setTickFrequency(d.tickFrequency);
     c.setWrap(d.wrap);
+    c.setDigits(d.digits);
     c.setMaxLength(d.maxLength);
     c.setPasswordChar(d.passwordChar);
     c.setReadOnly(d.readOnly);
@@ -53,7 +54,7 @@ void ControlModel::build(const std::vector<ControlDef>& defs) {
       if (!e) throw std::invalid_argument("control " + d.name + ": unknown associate " + d.associate);
       Control& updown = (*this)[d.name];
       updown.setAssociate(e);
-      if (e->text().empty()) e->setText(std::to_string(updown.position()));
+      if (e->text().empty()) e->setText(updown.positionText());
     }
 }
 

@@ -9,6 +9,8 @@ std::vector<ControlDef> all() {
     auto rows = part();
     out.insert(out.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   }
+  auto windows = forms();
+  out.insert(out.end(), std::make_move_iterator(windows.begin()), std::make_move_iterator(windows.end()));
   return out;
 }
 

@@ -104,11 +104,12 @@ std::vector<ControlDef> easy2Page() {
 
       // ---- mask position: every mask command addresses it ---------------------
       {.kind = K::GroupBox, .name = "GroupBox19", .parent = "Easy2Column1", .caption = "POSITION MASK", .row = 3},
-      // Mask position whose masks the page reads (1..64).
+      // Mask position whose masks the page reads (1..64), in two digits as
+      // the camera's answer shows it.
       {.kind = K::Edit, .name = "MASK_POS", .parent = "GroupBox19", .caption = "Position", .text = "64",
        .maxLength = 2, .row = 0, .col = 0, .width = 30},
       {.kind = K::UpDown, .name = "MASK_POS_UpDown", .parent = "GroupBox19", .min = 1, .max = 64, .position = 64,
-       .wrap = true, .associate = "MASK_POS", .row = 0, .col = 1},
+       .wrap = true, .associate = "MASK_POS", .digits = 2, .row = 0, .col = 1},
       {.kind = K::Button, .name = "MASK_POS_LOAD", .parent = "GroupBox19", .caption = "LOAD", .row = 1, .col = 0},
       {.kind = K::Button, .name = "MASK_POS_SAVE", .parent = "GroupBox19", .caption = "SAVE", .row = 1, .col = 1},
   };
@@ -136,6 +137,10 @@ std::vector<ControlDef> easy2Page() {
       {.kind = K::Panel, .name = "MoArea2", .parent = "MoArea", .row = 0},
   };
   rows.insert(rows.end(), std::make_move_iterator(motion.begin()), std::make_move_iterator(motion.end()));
+  // The masks and the motion area drawn over the picture, from what the
+  // controls show (the view draws it).
+  rows.push_back({.kind = K::GroupBox, .name = "MaskPreview", .parent = "Easy2Column4", .caption = "PREVIEW",
+                  .row = 1, .width = 224, .height = 168});
   // Cell k lies in row (k-1)/8 and column (k-1)%8 of the picture, top left first.
   for (int k = 1; k <= 48; ++k)
     rows.push_back({.kind = K::CheckBox, .name = named("MoCheck%02d", k), .parent = "MoArea2", .row = (k - 1) / 8,

@@ -12,7 +12,11 @@ namespace z3u70::tables {
 // the page panels.
 std::vector<ControlDef> window();
 
-// Everything: window() followed by the contents of every page.
+// The separate windows beside the main one: the push switches and the
+// Adjust Parameter window.
+std::vector<ControlDef> forms();
+
+// Everything: window(), the contents of every page, then forms().
 std::vector<ControlDef> all();
 
 // Page indices of PageControl1, in tab order.

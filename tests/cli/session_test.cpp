@@ -67,6 +67,69 @@ TEST_F(CliSession, UserEditsGoOutAsTheWindowSendsThem) {
   }
 }
 
+// The masks, motion detection, the push switches and the "AF" page: each
+// row one run, what it prints and the last command the camera got.
+TEST_F(CliSession, TheEasy2ControlsTheSwitchesAndTheAfPageWorkFromTheCommandLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> prints;
+    Bytes last;
+  } rows[] = {
+      {{"set", "MASK_Mode2=ON"}, {"MASK_Mode2=ON\n"}, {0x21, 0x57, 0x01, 0x01, 0x00, 0x01, 0x01}},
+      {{"set", "MASK_HS1=10", "MASK_HE1=20", "MASK_VS1=5", "MASK_VE1=15", "click", "MASK_ON1", "get",
+        "MASK_HE1"},
+       {"MASK_HE1=20\n"},
+       {0x21, 0x57, 0x00, 0x00, 0x01, 0x00, 0x00, 0x0A, 0x14, 0x05, 0x0F, 0x01, 0x00}},
+      {{"click", "MASK_POS_UpDown:down", "MASK_U1", "get", "MASK_POS"},
+       {"MASK_POS=64\n"},
+       {0x21, 0x57, 0x00, 0x04, 0x00, 0x00, 0x01, 0x40, 0x00}},
+      {{"set", "MASK_POS=05", "click", "MASK_POS_LOAD", "get", "MASK_POS"},
+       {"MASK_POS=05\n"},
+       {0x31, 0x5F, 0x00}},
+      {{"set", "MoDetect=ON", "MoLv=MAX"}, {"MoLv=MAX\n"}, {0x21, 0x5C, 0x01, 0x07, 0x00}},
+      {{"set", "MoDetect=ON", "click", "MoCheck48", "get", "MoCheck48"},
+       {"MoCheck48=1\n"},
+       {0x21, 0x5C, 0x02}},
+      {{"click", "push_right"}, {}, {0x21, 0x32, 0x00, 0x00}},
+      {{"--af-page", "set", "af_sel=AF Only", "click", "af_1tim"}, {"af_sel=AF Only\n"}, {0x31, 0x38, 0x00}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.args));
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    const Outcome r = run(row.args);
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    for (const auto& p : row.prints) EXPECT_TRUE(has(r.out, p)) << r.out;
+    const auto& got = camera->camera().received();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(
+        Bytes(got.back().p.begin(), got.back().p.begin() + static_cast<std::ptrdiff_t>(row.last.size())),
+        row.last);
+  }
+}
+
+TEST_F(CliSession, AfSamplePrintsTheLinesThePageLists) {
+  const struct {
+    std::vector<std::string> args;
+    std::size_t lines, length;
+    std::uint8_t group;
+  } rows[] = {
+      {{"af-sample", "--count", "3"}, 3, 31, 0x39},
+      {{"af-sample"}, 1, 31, 0x39},
+      {{"af-sample", "--kind", "af-only", "--count=2"}, 2, 26, 0x38},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.args));
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    const Outcome r = run(row.args);
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    std::istringstream out(r.out);
+    std::size_t n = 0;
+    for (std::string line; std::getline(out, line); ++n) EXPECT_EQ(line.size(), row.length) << line;
+    EXPECT_EQ(n, row.lines) << r.out;
+    EXPECT_EQ(camera->camera().count(0x31, row.group), static_cast<int>(row.lines));
+  }
+}
+
 TEST_F(CliSession, ATitleWrittenThroughTheCommandLineIsTheCamerasTitle) {
   ASSERT_EQ(run({"set", "CName=CAM-1", "click", "SetTitle"}).code, kExitOk);
   const Outcome r = run({"get", "CName"});
@@ -114,6 +177,13 @@ TEST_F(CliSession, EveryFailureHasItsExitCodeAndSaysWhy) {
        kExitUsage,
        "at most 15 bytes"},
       {"unknown page", {"controls", "Nowhere"}, kExitUsage, "no page 'Nowhere'"},
+      {"an AF control without --af-page", {"click", "af_1tim"}, kExitUsage, "never shows"},
+      {"af-sample kind", {"af-sample", "--kind", "focus"}, kExitUsage, "af-focus or af-only, not 'focus'"},
+      {"af-sample count", {"af-sample", "--count", "0"}, kExitUsage, "--count takes 1 to 20000"},
+      {"a mask edge that is no number",
+       {"set", "MASK_HS1=x", "click", "MASK_ON1"},
+       kExitUsage,
+       "MASK1 \"H Start\" holds \"x\""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -2,6 +2,7 @@
 // a table over the control kinds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -191,6 +192,45 @@ TEST(ControlSemantics, ANumberTypedIntoAnUpDownsEditMovesTheUpDown) {
     edit.userSetText(r.typed);
     EXPECT_EQ(ud.position(), r.position);
     EXPECT_EQ(steps, 0) << "typing is no arrow click";
+  }
+}
+
+// A decoder writes the edit in a form of its own ("01"); the up-down takes
+// that number as its position, and its arrows step from it in the edit's
+// form, not from where the up-down last stood.
+TEST(ControlSemantics, AnUpDownStepsFromTheNumberItsEditShows) {
+  const struct {
+    const char* written;  // into the edit, by code
+    int step;
+    const char* shows;
+    int position;
+  } rows[] = {
+      {"01", +1, "02", 2}, {"64", +1, "01", 1}, {"01", -1, "64", 64},
+      {"05", -1, "04", 4}, {"00", +1, "01", 1},  // outside the range: steps into it
+      {"x", +1, "01", 1},                        // no number: from the position (64), which wraps
+      {"", -1, "63", 63},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.written) + (r.step > 0 ? " up" : " down"));
+    ControlModel m;
+    Control& edit = m.add(Kind::Edit, "E");
+    Control& ud = m.add(Kind::UpDown, "U");
+    ud.setMin(1);
+    ud.setMax(64);
+    ud.setWrap(true);
+    ud.setDigits(2);
+    ud.setAssociate(&edit);
+    ud.setPosition(64);
+    int steps = 0;
+    ud.onStep = [&](int) { ++steps; };
+    edit.setText(r.written);
+    const int n = std::atoi(r.written);
+    if (*r.written && n >= 1 && n <= 64) EXPECT_EQ(ud.position(), n) << "the written number is the position";
+    EXPECT_EQ(steps, 0) << "a written number is no arrow click";
+    ud.userStep(r.step);
+    EXPECT_EQ(edit.text(), r.shows);
+    EXPECT_EQ(ud.position(), r.position);
+    EXPECT_EQ(steps, 1);
   }
 }
 

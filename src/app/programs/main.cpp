@@ -27,6 +27,7 @@
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
 #include "ui/qt/port_dialog.h"
+#include "ui/tables.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ int main(int argc, char* argv[]) {
       "else the first serial port.",
       "NAME");
   QCommandLineOption simOpt("simulate", "Talk to the built-in simulated camera instead of a port.");
+  QCommandLineOption afOpt("af-page",
+                           "Show the \"AF\" page (the auto-focus evaluation log), whose tab the window "
+                           "otherwise keeps hidden.");
   QCommandLineOption shotOpt(
       "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
   QCommandLineOption logOpt("log", "Append every frame sent and received to FILE (the wire log).", "FILE");
@@ -118,7 +122,7 @@ int main(int argc, char* argv[]) {
                             "the control, NAME=VALUE types VALUE into an edit or chooses item VALUE (an "
                             "index) of a list. May be repeated; each waits for the camera.",
                             "NAME[=VALUE]");
-  cli.addOptions({helpOpt, portOpt, simOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt});
+  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -167,10 +171,13 @@ int main(int argc, char* argv[]) {
   QSettings settings;
   std::unique_ptr<SerialDeviceFactory> ports;
   QtPortFactory* realPorts = nullptr;
+  sim::SimulatedLine* simulated = nullptr;
   if (cli.isSet(simOpt)) {
     sim::SimOptions options;
     options.baud = 9600;  // answers come as fast as the real line carries them
-    ports = std::make_unique<sim::SimulatedLine>(loop, options);
+    auto line = std::make_unique<sim::SimulatedLine>(loop, options);
+    simulated = line.get();
+    ports = std::move(line);
   } else {
     std::optional<std::string> port1;
     if (cli.isSet(portOpt))
@@ -198,15 +205,9 @@ int main(int argc, char* argv[]) {
   cursor.setWindow(&view);
   window.onCloseWindow = [&view] { view.close(); };
   window.onFocusControl = [&view](const std::string& name) { view.focusControl(name); };
-  // The push-switch window: its keys come with the push-switch panel; until
-  // then the menu opens the (empty) window, not modal, as it will later.
-  QWidget switchWindow(&view, Qt::Tool);
-  switchWindow.setWindowTitle("SW");
-  switchWindow.setFixedSize(240, 160);
-  window.onShowSwitchWindow = [&switchWindow] {
-    switchWindow.show();
-    switchWindow.raise();
-  };
+  // The push-switch and Adjust Parameter windows, not modal, beside the main one.
+  window.onShowSwitchWindow = [&view] { view.showForm("FSZ3K7"); };
+  window.KizuInfo.onShow = [&view] { view.showForm("KizuInfo"); };
   MonitorWindow monitor(window.link, &view);
   window.onShowMonitor = [&monitor] {
     monitor.show();
@@ -226,6 +227,7 @@ int main(int argc, char* argv[]) {
   };
   view.onCloseRequested = [&window] { window.FormDestroy(); };
 
+  if (cli.isSet(afOpt)) window.showHiddenPage(tables::Af);
   view.show();
   QtEventLoop::guarded([&window] { window.FormCreate(); });
 
@@ -279,6 +281,30 @@ int main(int argc, char* argv[]) {
         return whenSettled(window, 20000, grab);
       }
       if (page.empty()) return grab();
+      if (page == "AF") {
+        // A page at work: samples for a few seconds, while the simulated
+        // lens's focus is turned step by step through the sharpest point,
+        // as an adjuster turning the focus would.
+        if (simulated) {
+          auto* turn = new QTimer(&view);
+          QObject::connect(turn, &QTimer::timeout, [turn, simulated, &loop, step = -16]() mutable {
+            auto& cam = simulated->camera().state();
+            const auto at = static_cast<std::uint16_t>(cam.bestFocus(loop.nowMs()) + 8 * step);
+            cam.focus = {.from = at, .target = at, .sinceMs = loop.nowMs(), .unitsPerMs = 1};
+            if (++step > 16) turn->stop();
+          });
+          turn->start(90);
+        }
+        window.showHiddenPage(tables::Af);
+        QtEventLoop::guarded([&window] { window["PageControl1"].userSelectPage(tables::Af); });
+        return whenSettled(window, 20000, [&window, grab] {
+          QtEventLoop::guarded([&window] { window["af_smp_start"].userClick(); });
+          QTimer::singleShot(3000, [&window, grab] {
+            QtEventLoop::guarded([&window] { window["af_smp_stop"].userClick(); });
+            whenSettled(window, 20000, grab);
+          });
+        });
+      }
       auto& pages = window.controls["PageControl1"];
       const auto sheets = pages.pages();
       for (int i = 0; i < static_cast<int>(sheets.size()); ++i)

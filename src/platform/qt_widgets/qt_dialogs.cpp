@@ -83,7 +83,8 @@ Answer QtDialogs::messageBox(const std::string& text, const std::string& caption
       def = QMessageBox::Yes;
       break;
   }
-  QMessageBox box(QMessageBox::NoIcon, q(caption), q(text), set, window_);
+  const bool question = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
+  QMessageBox box(question ? QMessageBox::Question : QMessageBox::NoIcon, q(caption), q(text), set, window_);
   box.setDefaultButton(def);
   // Whatever the logic does while the box is open, the pointer must not
   // keep the hourglass over a box that waits for the user.
@@ -120,7 +121,9 @@ std::optional<std::string> QtDialogs::openFile(const std::string& filter) {
 }
 
 std::optional<std::string> QtDialogs::saveFile(const std::string& filter) {
-  const QString path = QFileDialog::getSaveFileName(window_, QString(), QString(), q(qtFileFilter(filter)));
+  // The tool asks its own question before it replaces a file.
+  const QString path = QFileDialog::getSaveFileName(window_, QString(), QString(), q(qtFileFilter(filter)),
+                                                    nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

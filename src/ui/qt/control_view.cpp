@@ -115,7 +115,9 @@ void ControlView::sync() {
     QSignalBlocker block(widget_);
     widget_->setEnabled(control_.enabled());
   }
-  if (outer_ && control_.kind() != Kind::TabSheet) outer_->setVisible(control_.visible());
+  // A tab shows through its tab strip, a form when the view opens it.
+  if (outer_ && control_.kind() != Kind::TabSheet && control_.kind() != Kind::Form)
+    outer_->setVisible(control_.visible());
   if (captionLabel_) {
     captionLabel_->setText(q(control_.caption()));
     captionLabel_->setVisible(!control_.caption().empty());
@@ -494,23 +496,32 @@ class MemoView : public ControlView {
       std::string t = memo_->toPlainText().toStdString();
       std::string crlf;
       for (char ch : t) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+      shown_ = crlf;  // what the widget holds now
       act([this, &crlf] { control_.userSetText(crlf); });
     });
   }
   void syncState() override {
     QSignalBlocker b(memo_);
     memo_->setReadOnly(control_.readOnly());
-    QString t = q(control_.text());
-    t.replace("\r\n", "\n");
-    if (memo_->toPlainText() != t) {
-      memo_->setPlainText(t);
-      memo_->moveCursor(QTextCursor::End);  // a log shows its newest line
-      memo_->ensureCursorVisible();
+    const std::string& text = control_.text();
+    if (text == shown_) return;
+    auto lf = [](const std::string& s) { return q(s).replace("\r\n", "\n"); };
+    if (text.size() > shown_.size() && text.compare(0, shown_.size(), shown_) == 0) {
+      // A log that grows at its end (thousands of lines): only the new part.
+      QTextCursor end(memo_->document());
+      end.movePosition(QTextCursor::End);
+      end.insertText(lf(text.substr(shown_.size())));
+    } else {
+      memo_->setPlainText(lf(text));
     }
+    shown_ = text;
+    memo_->moveCursor(QTextCursor::End);  // a log shows its newest line
+    memo_->ensureCursorVisible();
   }
 
  private:
   QPlainTextEdit* memo_;
+  std::string shown_;  // the model's text the widget shows
 };
 
 class ProgressView : public ControlView {
@@ -724,6 +735,22 @@ void TabSheetView::syncState() {
   if (owner_) owner_->sync();
 }
 
+// A window of its own beside the main window, shown when the view opens it
+// and hidden, not destroyed, when it is closed: the same window each time.
+class FormView : public ControlView {
+ public:
+  FormView(MainView& m, Control& c) : ControlView(m, c) {
+    window_ = new QWidget(&m, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    finish(window_);
+  }
+  QWidget* childArea() const override { return window_; }
+  bool inGrid() const override { return false; }
+  void syncState() override { window_->setWindowTitle(q(control_.caption())); }
+
+ private:
+  QWidget* window_;
+};
+
 class StatusBarView : public ControlView {
  public:
   StatusBarView(MainView& m, Control& c, QWidget* parent) : ControlView(m, c) {
@@ -812,6 +839,7 @@ std::unique_ptr<ControlView> makeControlView(MainView& main, Control& c, QWidget
     case Kind::ProgressBar: return std::make_unique<ProgressView>(main, c, parent);
     case Kind::StatusBar: return std::make_unique<StatusBarView>(main, c, parent);
     case Kind::MenuItem: return std::make_unique<MenuItemView>(main, c);
+    case Kind::Form: return std::make_unique<FormView>(main, c);
   }
   return nullptr;
 }

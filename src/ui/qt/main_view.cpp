@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "platform/qt/qt_event_loop.h"
+#include "ui/qt/af_plot.h"
 #include "ui/qt/control_view.h"
+#include "ui/qt/mask_preview.h"
 
 namespace z3u70 {
 
@@ -80,6 +82,20 @@ void MainView::focusControl(const std::string& name) {
   }
 }
 
+void MainView::showForm(const std::string& name) {
+  QWidget* w = widget(name);
+  if (!w) return;
+  if (!w->isVisible()) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->adjustSize();
+    w->setFixedSize(w->sizeHint());
+  }
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
 int MainView::scaled(int designPixels) const {
   return static_cast<int>(designPixels * scale_ + 0.5);
 }
@@ -110,12 +126,14 @@ void MainView::build() {
 
   for (Control* c : model_.all())
     if (views_[c]->childArea()) layOut(*views_[c]);
+  addPageExtras();
 
   // The window: menu, top panels, the page control, the status bar.
   std::vector<Control*> top, pages, rest;
   for (Control* c : model_.roots()) {
     switch (c->kind()) {
-      case Kind::MenuItem: break;
+      case Kind::MenuItem:
+      case Kind::Form: break;  // windows of their own
       case Kind::StatusBar: setStatusBar(static_cast<QStatusBar*>(views_[c]->widget())); break;
       case Kind::Panel: top.push_back(c); break;
       case Kind::PageControl: pages.push_back(c); break;
@@ -148,13 +166,15 @@ void MainView::layOut(ControlView& container) {
   const Kind kind = container.control().kind();
   if (kind == Kind::TabSheet)
     grid->setContentsMargins(2, 2, 2, 2);
+  else if (kind == Kind::Form)
+    grid->setContentsMargins(8, 8, 8, 8);
   else if (kind == Kind::GroupBox)
     grid->setContentsMargins(4, 0, 4, 2);
   else
     grid->setContentsMargins(container.control().parent() ? 0 : 2, 1, container.control().parent() ? 0 : 2,
                              1);
   // The window's own bar spaces its read-outs apart; inside pages space is short.
-  grid->setHorizontalSpacing(container.control().parent() ? 4 : 12);
+  grid->setHorizontalSpacing(container.control().parent() || kind == Kind::Form ? 4 : 12);
   grid->setVerticalSpacing(2);
   int nextRow = 0, lastCol = 0, placed = 0;
   bool onlyContainers = true;
@@ -181,6 +201,22 @@ void MainView::layOut(ControlView& container) {
     grid->setRowStretch(nextRow, 1);
     grid->setColumnStretch(lastCol, 1);
   }
+}
+
+void MainView::place(const std::string& container,
+                     const std::function<QWidget*(QWidget* parent, QSize size)>& make) {
+  ControlView* v = view(container);
+  if (!v || !v->childArea()) return;
+  auto* grid = qobject_cast<QGridLayout*>(v->childArea()->layout());
+  if (!grid) return;
+  const ControlDef* d = model_.definition(container);
+  const QSize size(scaled(d && d->width ? d->width : 200), scaled(d && d->height ? d->height : 150));
+  grid->addWidget(make(v->childArea(), size), 0, 0);
+}
+
+void MainView::addPageExtras() {
+  place("MaskPreview", [this](QWidget* parent, QSize size) { return new MaskPreview(model_, size, parent); });
+  place("AfPlot", [this](QWidget* parent, QSize size) { return new AfPlot(model_, size, parent); });
 }
 
 void MainView::fitToContents(bool initial) {

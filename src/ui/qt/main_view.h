@@ -48,6 +48,9 @@ class MainView : public QMainWindow {
 
   // Gives the keyboard focus to the control's widget (shown, enabled).
   void focusControl(const std::string& name);
+  // Shows the window of a Form row (not modal), at the size its contents
+  // need; it stays usable beside the main window.
+  void showForm(const std::string& name);
 
   // Called when the user closes the window from its frame.
   std::function<void()> onCloseRequested;
@@ -64,6 +67,10 @@ class MainView : public QMainWindow {
  private:
   void build();
   void layOut(ControlView& container);
+  // The drawn parts of pages that the table only gives a place: the mask
+  // preview of "Easy2" and the plot of the "AF" page.
+  void addPageExtras();
+  void place(const std::string& container, const std::function<QWidget*(QWidget* parent, QSize size)>& make);
   void fitToContents(bool initial);
 
   ControlModel& model_;

@@ -1,0 +1,77 @@
+// The push-switch and Adjust Parameter windows made from their table rows:
+// opened beside the main window, the same window each time, and the push
+// switches worked with the mouse and the keyboard.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "qt/qt_app.h"
+#include "support/harness.h"
+#include "ui/qt/main_view.h"
+
+namespace z3u70 {
+namespace {
+
+using testing::Frame;
+using testing::Harness;
+using testing::pl;
+using testing::qtApp;
+
+TEST(SmallWindowsView, TheSwitchWindowOpensFromTheMenuAsTheSameWindowAndTakesClicksAndKeys) {
+  qtApp();
+  Harness h;
+  h.finishSequence();
+  h.sent();
+  MainView view(h.w().controls);
+  h.w().onShowSwitchWindow = [&view] { view.showForm("FSZ3K7"); };
+  view.show();
+
+  QWidget* window = view.widget("FSZ3K7");
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->isVisible()) << "created hidden";
+  for (int round = 0; round < 3; ++round) {
+    view.action("SW1")->trigger();
+    EXPECT_EQ(view.widget("FSZ3K7"), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Z3K7-SW");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window stays usable";
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+  }
+  view.action("SW1")->trigger();
+
+  auto* up = view.widgetAs<QPushButton>("push_up");
+  auto* pre = view.widgetAs<QPushButton>("push_right");
+  ASSERT_NE(up, nullptr);
+  ASSERT_NE(pre, nullptr);
+  EXPECT_EQ(pre->text(), "Pre");
+  QTest::mouseClick(pre, Qt::LeftButton);
+  QTest::mouseClick(up, Qt::LeftButton);
+  up->setFocus();
+  QTest::keyClick(up, Qt::Key_K, Qt::NoModifier);
+  EXPECT_EQ(h.sentPayloads(),
+            (std::vector<Frame>{pl({0x21, 0x32, 0x00}), pl({0x21, 0x32, 0x03}), pl({0x21, 0x32, 0x02})}));
+}
+
+TEST(SmallWindowsView, TheAdjustParameterWindowShowsItsThreeValues) {
+  qtApp();
+  Harness h;
+  MainView view(h.w().controls);
+  h.w().KizuInfo.onShow = [&view] { view.showForm("KizuInfo"); };
+  h["AdjustInfo"].click();  // the hidden "Info" button of the "Kizu" page
+  QWidget* window = view.widget("KizuInfo");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Adjust Parameter");
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+  EXPECT_EQ(view.widgetAs<QLineEdit>("AdjustX")->text(), "-22");
+  EXPECT_EQ(view.widgetAs<QLineEdit>("AdjustY")->text(), "02");
+  EXPECT_EQ(view.widgetAs<QLineEdit>("AdjustPk")->text(), "05");
+}
+
+}  // namespace
+}  // namespace z3u70
