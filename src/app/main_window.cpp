@@ -33,12 +33,19 @@ TFZ3K7::TFZ3K7(Platform p)
       link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
       status(controls, link, shared, p.dialogs),
       functions(controls, link, shared, p.loop, p.dialogs),
-      service(controls, link) {
+      service(controls, link),
+      copyPage(controls, link, shared, p.loop, p.dialogs) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
   Comm1.OnCommLost = [this](TComm&, const std::string& why) { link.commLost(why); };
   status.CommIDSet = [this] { CommIDSet(); };
+  status.setPageDecoder(tables::Copy, [this] { copyPage.Trans_end_copy(); });
+  link.hooks.closeTransferFile = [this] { copyPage.closeTransferFile(); };
+  copyPage.Reset1Click = [this] { Reset1Click(); };
+  copyPage.focus = [this](const std::string& name) {
+    if (onFocusControl) onFocusControl(name);
+  };
   bindHandlers();
 }
 

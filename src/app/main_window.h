@@ -15,6 +15,7 @@
 #include "platform/event_loop.h"
 #include "platform/serial_device.h"
 #include "status/status_decoder.h"
+#include "transfer/copy_page.h"
 #include "ui/control_model.h"
 
 namespace z3u70 {
@@ -49,6 +50,7 @@ class TFZ3K7 {
   StatusDecoder status;
   FunctionControls functions;
   ServicePage service;
+  CopyPage copyPage;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.

@@ -20,9 +20,18 @@ class RecordingDialogs : public Dialogs {
   std::vector<std::string> errors;
   std::deque<std::optional<std::string>> openAnswers, saveAnswers;
   std::vector<std::string> openFilters, saveFilters;
+  // Answers to the questions (Yes/No boxes) in order; with none queued a
+  // question is answered No.
+  std::deque<Answer> questionAnswers;
 
   Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) override {
     messages.push_back({text, caption, buttons});
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) {
+      if (questionAnswers.empty()) return Answer::No;
+      const Answer a = questionAnswers.front();
+      questionAnswers.pop_front();
+      return a;
+    }
     return buttons == Buttons::AbortRetryIgnore ? Answer::Ignore : Answer::Ok;
   }
   void showError(const std::string& message) override { errors.push_back(message); }

@@ -103,15 +103,33 @@ std::vector<ControlDef> servicePages() {
       {.kind = K::Button, .name = "AdjustInfo", .parent = "Panel6", .caption = "Info", .visible = false, .row = 0,
        .col = 2},
 
-      // ---- "Copy": transfer buttons and progress ------------------------------
+      // ---- "Copy": transfer buttons, file, progress, outcome ------------------
       {.kind = K::Button, .name = "CtopOK2", .parent = "Panel7", .caption = "Camera->PC", .row = 0, .col = 0},
       {.kind = K::Button, .name = "ptocOk", .parent = "Panel7", .caption = "PC->Camera(Single)", .row = 0, .col = 1},
       {.kind = K::Button, .name = "ptocOk2", .parent = "Panel7", .caption = "PC->Camera(Batch)", .visible = false,
        .row = 0, .col = 2},
-      {.kind = K::ProgressBar, .name = "ProgressBar3", .parent = "Panel7", .min = 0, .max = 1024, .row = 1, .col = 0,
-       .colSpan = 3},
-      {.kind = K::Label, .name = "complete2", .parent = "Panel7", .caption = "Complete", .visible = false, .row = 2,
+      {.kind = K::Button, .name = "ptocChanged", .parent = "Panel7", .caption = "PC->Camera(Changed)", .row = 0,
+       .col = 3},
+      {.kind = K::Button, .name = "VerifyFile", .parent = "Panel7", .caption = "Verify", .row = 0, .col = 4},
+      {.kind = K::Button, .name = "CompareFiles", .parent = "Panel7", .caption = "Compare Files", .row = 0, .col = 5},
+      {.kind = K::CheckBox, .name = "Same", .parent = "Panel7", .caption = "Same File Name", .row = 1, .col = 0},
+      {.kind = K::CheckBox, .name = "VerifyAfterWrite", .parent = "Panel7", .caption = "Verify after writing",
+       .checked = true, .row = 1, .col = 1},
+      {.kind = K::Label, .name = "Label33", .parent = "Panel7", .caption = "File Name", .row = 2, .col = 0},
+      {.kind = K::Label, .name = "Copyfname2", .parent = "Panel7", .caption = "Copyfname", .row = 2, .col = 1,
+       .colSpan = 5, .width = 560},
+      {.kind = K::Label, .name = "Label35", .parent = "Panel7", .caption = "Label35", .row = 3, .col = 0},
+      {.kind = K::Label, .name = "CopyRate", .parent = "Panel7", .row = 3, .col = 1, .colSpan = 5, .width = 560},
+      {.kind = K::ProgressBar, .name = "ProgressBar3", .parent = "Panel7", .min = 0, .max = 1024, .row = 4, .col = 0,
+       .colSpan = 6, .width = 700},
+      {.kind = K::Label, .name = "complete2", .parent = "Panel7", .caption = "Complete", .visible = false, .row = 5,
        .col = 0},
+      {.kind = K::Label, .name = "CopyResult", .parent = "Panel7", .row = 5, .col = 1, .colSpan = 5, .width = 560},
+      {.kind = K::Memo, .name = "CompareList", .parent = "Panel7", .readOnly = true, .row = 6, .col = 0,
+       .colSpan = 6, .width = 700, .height = 160},
+      // The transfer that runs: -1 none, 0 camera to PC, 1 single, 2 block.
+      {.kind = K::RadioGroup, .name = "Copy_select", .parent = "Panel7", .items = {"ctop", "ptoc(Single)",
+       "ptoc(batch)"}, .visible = false, .enabled = false, .row = 7, .col = 0},
   };
 }
 
