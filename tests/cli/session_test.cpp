@@ -1,83 +1,9 @@
 // z3u70 against the simulated camera in this process, on the fake clock:
 // what it prints, what it exits with, and what the camera received.
-#include "cli/session.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <sstream>
-
-#include "cli/command_line.h"
-#include "platform/manual_event_loop.h"
-#include "platform/memory_serial.h"
-#include "sim/simulated_line.h"
+#include "cli_fixture.h"
 
 namespace z3u70::cli {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Lends a factory the session may own without taking the test's.
-class Lent : public SerialDeviceFactory {
- public:
-  explicit Lent(SerialDeviceFactory& f) : f_(f) {}
-  std::unique_ptr<SerialDevice> create(int n) override { return f_.create(n); }
-  std::string unavailableReason(int n) const override { return f_.unavailableReason(n); }
-
- private:
-  SerialDeviceFactory& f_;
-};
-
-// Port 1 is one end of an in-memory line with nothing behind it.
-class BareLine : public SerialDeviceFactory {
- public:
-  explicit BareLine(EventLoop& loop) : pair(loop) {}
-  std::unique_ptr<SerialDevice> create(int n) override { return n == 1 ? pair.takeA() : nullptr; }
-  MemorySerialPair pair;
-};
-
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-class CliSession : public ::testing::Test {
- protected:
-  ManualEventLoop loop;
-  ManualLoopRunner runner{loop};
-  std::unique_ptr<sim::SimulatedLine> camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
-
-  Outcome run(std::vector<std::string> args, SerialDeviceFactory* ports = nullptr) {
-    SerialDeviceFactory& f = ports ? *ports : *camera;
-    CliPlatform platform{loop, runner};
-    platform.openPorts = [&f](const std::optional<std::string>&) { return std::make_unique<Lent>(f); };
-    platform.routeUncaught = [this](std::function<void(const std::exception&)> h) { loop.onUncaught = h; };
-    if (std::find(args.begin(), args.end(), "--simulate") == args.end())
-      args.insert(args.begin(), "--port=sim");
-    std::ostringstream out, err;
-    Outcome r;
-    r.code = runCommandLine(args, platform, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-  }
-
-  // Commands the camera received after the start-up read of the Easy page
-  // (13 reads), as payload prefixes of the lengths expected.
-  std::vector<Bytes> afterStartUp(const std::vector<Bytes>& like) {
-    const auto& got = camera->camera().received();
-    std::vector<Bytes> out;
-    for (std::size_t i = 13, k = 0; i < got.size(); ++i, ++k) {
-      const std::size_t n = k < like.size() ? like[k].size() : 4;
-      out.emplace_back(got[i].p.begin(), got[i].p.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-    return out;
-  }
-};
 
 TEST_F(CliSession, InfoPrintsTheIdentityThenTheEasyPageInTableOrder) {
   const Outcome r = run({"info"});
