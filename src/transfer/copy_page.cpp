@@ -177,7 +177,7 @@ void CopyPage::Trans_end_copy() {
         writeStep();
       break;
     case Step::Block: blockEnd(); break;
-    case Step::AwaitReset: startVerify(); break;
+    case Step::AwaitReset: resetAnswered(); break;
     case Step::Verifying: readStep(); break;
   }
 }
@@ -273,12 +273,10 @@ void CopyPage::blockEnd() {
   r.written = r.listed();
   r.resetSent = true;
   progress_.step();
-  if (r.verify) {
-    // Reset gives the tabs back and expects no answer; the verify waits for
-    // the camera's answer to the reset, supervised like any command.
-    lock();
-    link_.ReplyTimeout = Link::kReplyTicks;
-  }
+  // Reset gives the tabs back and expects no answer; the transfer waits for
+  // the camera's answer to the reset, supervised like any command.
+  lock();
+  link_.ReplyTimeout = Link::kReplyTicks;
   endOfWrite();
 }
 

@@ -158,8 +158,10 @@ class CopyPage {
   void sendWrite();
   void writeStep();
   void sendBlock();
-  // The end record went out: verify after the camera's answer to it, or finish.
+  // The end record went out: the camera's answer to it is awaited.
   void endOfWrite();
+  // ... and came: verify, or finish.
+  void resetAnswered();
 
   // ---- the three transfers' own steps (copy_page.cpp) ----
   void saveCopy();

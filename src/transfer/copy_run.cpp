@@ -117,7 +117,7 @@ std::string CopyPage::stopText(const std::string& why) const {
       return r.label + " stopped: " + why + ". The camera may or may not have taken the block." + partly;
     case Step::AwaitReset:
       return r.label + ": the words were written and the reset sent, but then " + why +
-             ", so nothing was verified; Verify checks them.";
+             (r.verify ? ", so nothing was verified; Verify checks them." : ".");
     case Step::Verifying:
       if (r.mode == Mode::Verify) return "Verify stopped at " + at + ": " + why + ".";
       return r.label + ": the words were written, but the verify stopped at " + at + ": " + why +
@@ -274,20 +274,25 @@ void CopyPage::sendBlock() {
 
 void CopyPage::endOfWrite() {
   Run& r = *run_;
-  if (r.verify) {
-    if (!r.resetSent) return startVerify();
-    r.step = Step::AwaitReset;
-    progress_.phase("Waiting for the camera to restart", 0);
-    showProgress();
-    return;
-  }
+  if (r.verify && !r.resetSent) return startVerify();
+  // The transfer holds the link until the camera has answered its reset: an
+  // answer still on its way would be taken for the answer to whatever
+  // command went out next.
+  r.step = Step::AwaitReset;
+  progress_.phase("Waiting for the camera to restart", 0);
+  showProgress();
+}
+
+void CopyPage::resetAnswered() {
+  Run& r = *run_;
+  progress_.step();
+  if (r.verify) return startVerify();
   std::string text = r.label + ": ";
   if (r.mode == Mode::Changed)
     text += words(r.written) + " of " + std::to_string(r.listed()) + " differed and were written";
   else
     text += words(r.written) + " written";
-  text += r.resetSent ? " and the camera reset." : ".";
-  finish(CopyOutcome::Kind::Complete, text);
+  finish(CopyOutcome::Kind::Complete, text + " and the camera reset.");
 }
 
 }  // namespace z3u70

@@ -260,3 +260,29 @@ TEST(BlockTransfer, OneBlockThenTheResetAndWord1023StaysAsItWas) {
 
 }  // namespace
 }  // namespace z3u70::testing
+
+namespace z3u70::testing {
+namespace {
+
+// The reset's answer comes after "Complete": until it has, nothing else may
+// go out, or it would be taken for the answer to that.
+TEST(BlockTransfer, HoldsTheLinkUntilTheCameraHasAnsweredTheReset) {
+  CopyRig rig(115200);
+  rig["VerifyAfterWrite"].userSetChecked(false);
+  const std::string own = rig.file("own.dat", rig.h.cam().adjustFileText());
+  rig.h.dialogs.openAnswers.push_back(own);
+  rig["ptocOk2"].click();
+  for (int guard = 0; guard < 100'000 && !rig["complete2"].visible(); ++guard) rig.h.loop.advance(1);
+  ASSERT_TRUE(rig["complete2"].visible());
+  EXPECT_TRUE(rig.h.w().copyPage.running());
+  EXPECT_FALSE(rig["VerifyFile"].enabled());
+  rig.runUntilDone();
+  EXPECT_EQ(rig.result(), "PC->Camera: 1023 words written and the camera reset.");
+  rig.h.dialogs.openAnswers.push_back(own);
+  rig["VerifyFile"].userClick();
+  rig.runUntilDone();
+  EXPECT_EQ(rig.result(), "Verify: the camera holds the 1023 words of own.dat.");
+}
+
+}  // namespace
+}  // namespace z3u70::testing
