@@ -48,9 +48,11 @@ class ConsoleDialogs : public Dialogs {
     std::fprintf(stderr, "%s\n", message.c_str());
     failure = message;
   }
-  std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> saveFile(const std::string&) override { return std::nullopt; }
+  // A file dialog takes --file, or is cancelled without one.
+  std::optional<std::string> openFile(const std::string&) override { return file; }
+  std::optional<std::string> saveFile(const std::string&) override { return file; }
   std::string failure;
+  std::optional<std::string> file;
 };
 
 // Waits until the link has settled (or the time is up), then calls done.
@@ -94,7 +96,16 @@ int main(int argc, char* argv[]) {
                              "CAPTION");
   QCommandLineOption windowOpt("window",
                                "With --screenshot: picture another window instead: monitor or port.", "NAME");
-  cli.addOptions({helpOpt, portOpt, simOpt, logOpt, shotOpt, pageOpt, windowOpt});
+  QCommandLineOption pressOpt(
+      "press",
+      "With --screenshot --page: press this button of the page once it is read (a file "
+      "dialog it opens is given --file), and picture the window --after seconds later.",
+      "NAME");
+  QCommandLineOption fileOpt("file", "With --press: the file its dialog chooses.", "FILE");
+  QCommandLineOption afterOpt("after", "With --press: seconds from the press to the picture (default 5).",
+                              "SECONDS", "5");
+  cli.addOptions(
+      {helpOpt, portOpt, simOpt, logOpt, shotOpt, pageOpt, windowOpt, pressOpt, fileOpt, afterOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -132,10 +143,17 @@ int main(int argc, char* argv[]) {
     }
   }
   const bool unattended = cli.isSet(shotOpt);
+  bool afterOk = false;
+  const int afterMs = static_cast<int>(cli.value(afterOpt).toDouble(&afterOk) * 1000);
+  if (!afterOk || afterMs < 0) {
+    std::fprintf(stderr, "z3u70-adjust: --after takes seconds\n");
+    return 2;
+  }
 
   QtEventLoop loop;
   QtDialogs qtDialogs;
   ConsoleDialogs consoleDialogs;
+  if (cli.isSet(fileOpt)) consoleDialogs.file = cli.value(fileOpt).toStdString();
   Dialogs& dialogs = unattended ? static_cast<Dialogs&>(consoleDialogs) : qtDialogs;
   QtEventLoop::setUncaughtHandler([&dialogs](const std::exception& e) { dialogs.showError(e.what()); });
   QtCursor cursor;
@@ -208,11 +226,13 @@ int main(int argc, char* argv[]) {
   if (unattended) {
     const QString file = cli.value(shotOpt);
     const std::string page = cli.value(pageOpt).toStdString();
-    whenSettled(window, 20000, [&, file, page] {
-      auto grabNow = [&, file] {
+    const std::string press = cli.value(pressOpt).toStdString();
+    whenSettled(window, 20000, [&, file, page, press] {
+      auto grabNow = [&, file, press] {
         // A picture of a page that could not be read would show nothing
-        // true: say why and fail instead.
-        if (!window.Comm1.IsOpen() || !window.settled() || !consoleDialogs.failure.empty()) {
+        // true: say why and fail instead. A pressed button may still be at work.
+        if (!window.Comm1.IsOpen() || (!window.settled() && press.empty()) ||
+            !consoleDialogs.failure.empty()) {
           std::fprintf(
               stderr, "z3u70-adjust: the page was not read: %s\n",
               consoleDialogs.failure.empty() ? window.pendingWork().c_str() : consoleDialogs.failure.c_str());
@@ -233,7 +253,16 @@ int main(int argc, char* argv[]) {
         QApplication::exit(ok ? 0 : 1);
       };
       // Layouts and scroll bars settle on the loop after the last change.
-      auto grab = [grabNow] { QTimer::singleShot(300, grabNow); };
+      auto grab = [grabNow, press, &window, afterMs] {
+        if (press.empty()) return QTimer::singleShot(300, grabNow);
+        Control* button = window.controls.find(press);
+        if (!button) {
+          std::fprintf(stderr, "z3u70-adjust: no control %s\n", press.c_str());
+          return QApplication::exit(2);
+        }
+        QtEventLoop::guarded([button] { button->userClick(); });
+        QTimer::singleShot(afterMs, grabNow);
+      };
       if (shotWindow == "monitor") {
         monitor.show();
         // Some traffic to show: the page is read again with the monitor open.
