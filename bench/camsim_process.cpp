@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 extern char** environ;
 
 namespace z3u70::bench {
@@ -60,6 +62,14 @@ void CamsimProcess::stop() {
 CamsimProcess::~CamsimProcess() {
   stop();
   if (out_ >= 0) ::close(out_);
+}
+
+std::vector<WireRecord> readWireLog(const std::string& path) {
+  std::vector<WireRecord> recs;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (auto r = parseWireLine(line)) recs.push_back(*r);
+  return recs;
 }
 
 }  // namespace z3u70::bench

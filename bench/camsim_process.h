@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "link/wire_log.h"
+
 namespace z3u70::bench {
 
 class CamsimProcess {
@@ -25,5 +27,8 @@ class CamsimProcess {
   int out_ = -1;
   std::string announced_;
 };
+
+// The frames of the wire log it wrote (remarks left out).
+std::vector<WireRecord> readWireLog(const std::string& path);
 
 }  // namespace z3u70::bench

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,12 +106,7 @@ int main(int argc, char** argv) {
 
   cam.stop();
 
-  std::vector<WireRecord> recs;
-  {
-    std::ifstream in(a.log);
-    for (std::string line; std::getline(in, line);)
-      if (auto r = parseWireLine(line)) recs.push_back(*r);
-  }
+  const std::vector<WireRecord> recs = bench::readWireLog(a.log);
   std::vector<double> turnaroundMs, cameraMs;
   std::size_t bytes = 0, commands = 0, replies = 0;
   for (std::size_t i = 0; i < recs.size(); ++i) {

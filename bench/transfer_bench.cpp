@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -186,11 +185,7 @@ void benchAt(const Args& a, int baud) {
     runs.push_back(tool.run("verify", true, other, "VerifyFile"));
   }
   cam.stop();
-  std::vector<WireRecord> log;
-  std::ifstream in(logPath);
-  for (std::string line; std::getline(in, line);)
-    if (auto r = parseWireLine(line)) log.push_back(*r);
-  report(log, static_cast<std::size_t>(setup), runs, baud);
+  report(bench::readWireLog(logPath), static_cast<std::size_t>(setup), runs, baud);
   std::filesystem::remove_all(dir);
 }
 

@@ -69,21 +69,27 @@ void CopyPage::CtopOK2Click() {
   showProgress();
 }
 
-void CopyPage::ptocOkClick() {
-  if (!link_.Trans_chk() || !portUsable()) return;
-  startPage(1, "PC->Camera(Single)", true);
+bool CopyPage::beginRestore(Mode mode, const char* label) {
+  if (!link_.Trans_chk() || !portUsable()) return false;
+  startPage(1, label, true);
   const auto name = chooseFile(false);
-  if (!name) return finish(CopyOutcome::Kind::NotDone, "");
+  if (!name) {
+    finish(CopyOutcome::Kind::NotDone, "");
+    return false;
+  }
   c("Copyfname2").setCaption(*name);
   c("Same").setChecked(true);
-  if (!beginWithFile(Mode::Single, *name)) return;
+  return beginWithFile(mode, *name);
+}
+
+void CopyPage::ptocOkClick() {
+  if (!beginRestore(Mode::Single, "PC->Camera(Single)")) return;
   Run& r = *run_;
   c("ProgressBar3").setMax(static_cast<int>(r.bytes.size()));
   r.reader = std::make_unique<adjust::AdjustFileReader>(r.bytes);
-  const int records = r.records();
-  progress_.start(records + (r.verify ? r.listed() : 0), loop_.nowMs());
+  progress_.start(r.records() + (r.verify ? r.listed() : 0), loop_.nowMs());
   r.step = Step::Writing;
-  progress_.phase("Writing", records);
+  progress_.phase("Writing", r.listed());
   sendLine();
 }
 
@@ -113,13 +119,7 @@ void CopyPage::ptocOk2Click() {
 }
 
 void CopyPage::ptocChangedClick() {
-  if (!link_.Trans_chk() || !portUsable()) return;
-  startPage(1, "PC->Camera(Changed)", true);
-  const auto name = chooseFile(false);
-  if (!name) return finish(CopyOutcome::Kind::NotDone, "");
-  c("Copyfname2").setCaption(*name);
-  c("Same").setChecked(true);
-  if (!beginWithFile(Mode::Changed, *name)) return;
+  if (!beginRestore(Mode::Changed, "PC->Camera(Changed)")) return;
   // The reset at the end; the writes and their verify once the camera is read.
   progress_.start(run_->listed() + 1, loop_.nowMs());
   startReading(Step::Reading, run_->file.order, "Reading");
@@ -218,20 +218,14 @@ void CopyPage::saveCopy() {
                         Buttons::AbortRetryIgnore);
     return;
   }
-  c("complete2").setVisible(true);
-  c("Copy_select").setItemIndex(-1);
+  showComplete();
   finish(CopyOutcome::Kind::Complete,
          "Camera->PC: " + std::to_string(adjust::kFileWords) + " words saved in " + name + ".");
 }
 
 void CopyPage::singleStep() {
-  Run& r = *run_;
-  if (link_.P(0) == kWrite) {
-    if (R(1) != kEepromArea) return stop(notAWord());
-    ++r.written;
-  }
+  if (!wordWritten()) return;
   progress_.step();
-  progress_.phaseStep();
   sendLine();
 }
 
@@ -239,8 +233,7 @@ bool CopyPage::sendLine() {
   Run& r = *run_;
   adjust::RecordBytes b{};
   if (!r.reader->make_frec(b)) {
-    c("complete2").setVisible(true);
-    c("Copy_select").setItemIndex(-1);
+    showComplete();
     endOfWrite();
     return false;
   }
@@ -253,8 +246,7 @@ bool CopyPage::sendLine() {
   if (link_.P(0) == kReset) {
     r.reader->close();
     r.resetSent = true;
-    c("complete2").setVisible(true);
-    c("Copy_select").setItemIndex(-1);
+    showComplete();
     endOfWrite();
   }
   return true;
@@ -268,8 +260,7 @@ void CopyPage::blockEnd() {
   if (Reset1Click) Reset1Click();
   ownReset_ = false;
   c("Same").setChecked(true);
-  c("complete2").setVisible(true);
-  c("Copy_select").setItemIndex(-1);
+  showComplete();
   r.written = r.listed();
   r.resetSent = true;
   progress_.step();

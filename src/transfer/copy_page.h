@@ -139,6 +139,9 @@ class CopyPage {
   void startPage(int select, const char* label, bool emptyName);
   void clearResult();
   void begin(Mode mode, std::string path);
+  // The single and changed-only restores start alike: the page shows which,
+  // the file is chosen (Same reuses it) and checked whole.
+  bool beginRestore(Mode mode, const char* label);
   bool beginWithFile(Mode mode, const std::string& path);
   void finish(CopyOutcome::Kind kind, const std::string& text);
   void stop(const std::string& why);
@@ -157,6 +160,11 @@ class CopyPage {
   void startVerify();
   void sendWrite();
   void writeStep();
+  // The answer to a word written counts it; false (and stopped) when it is
+  // not an EEPROM word's.
+  bool wordWritten();
+  // The write has gone out whole: "Complete", and no transfer mode.
+  void showComplete();
   void sendBlock();
   // The end record went out: the camera's answer to it is awaited.
   void endOfWrite();

@@ -237,21 +237,31 @@ void CopyPage::sendWrite() {
   link_.send({kReset});
   r.resetSent = true;
   showProgress();
-  c("complete2").setVisible(true);
-  c("Copy_select").setItemIndex(-1);
+  showComplete();
   endOfWrite();
 }
 
 void CopyPage::writeStep() {
-  Run& r = *run_;
-  if (link_.P(0) == kWrite) {
-    if (R(1) != kEepromArea) return stop(notAWord());
-    ++r.written;
-    progress_.phaseStep();
-    c("ProgressBar3").setPosition(r.written);
-  }
+  if (!wordWritten()) return;
+  c("ProgressBar3").setPosition(run_->written);
   progress_.step();
   sendWrite();
+}
+
+bool CopyPage::wordWritten() {
+  if (link_.P(0) != kWrite) return true;
+  if (R(1) != kEepromArea) {
+    stop(notAWord());
+    return false;
+  }
+  ++run_->written;
+  progress_.phaseStep();
+  return true;
+}
+
+void CopyPage::showComplete() {
+  c("complete2").setVisible(true);
+  c("Copy_select").setItemIndex(-1);
 }
 
 void CopyPage::sendBlock() {

@@ -4,6 +4,7 @@
 
 #include "cli_fixture.h"
 #include "sim/camera_state.h"
+#include "support/forwarding_device.h"
 #include "support/temp_dir.h"
 #include "transfer/adjust_file.h"
 
@@ -36,27 +37,14 @@ class DeafAfter : public SerialDeviceFactory {
   }
 
  private:
-  class Device : public SerialDevice {
+  class Device : public testing::ForwardingDevice {
    public:
-    Device(std::unique_ptr<SerialDevice> d, int& left) : d_(std::move(d)), left_(left) {}
-    bool open() override { return d_->open(); }
-    void close() override { d_->close(); }
-    bool isOpen() const override { return d_->isOpen(); }
-    void applySettings(const LineSettings& s) override { d_->applySettings(s); }
-    void purge() override { d_->purge(); }
+    Device(std::unique_ptr<SerialDevice> d, int& left) : ForwardingDevice(std::move(d)), left_(left) {}
     bool write(const std::uint8_t* data, std::size_t count) override {
-      return left_-- > 0 ? d_->write(data, count) : true;
+      return left_-- > 0 ? ForwardingDevice::write(data, count) : true;
     }
-    std::size_t bytesAvailable() const override { return d_->bytesAvailable(); }
-    std::size_t read(std::uint8_t* data, std::size_t count) override { return d_->read(data, count); }
-    std::optional<bool> dsr() const override { return d_->dsr(); }
-    void setDtr(bool on) override { d_->setDtr(on); }
-    bool setBreak(bool on) override { return d_->setBreak(on); }
-    void setReadyRead(std::function<void()> cb) override { d_->setReadyRead(std::move(cb)); }
-    void setOnError(std::function<void(const std::string&)> cb) override { d_->setOnError(std::move(cb)); }
 
    private:
-    std::unique_ptr<SerialDevice> d_;
     int& left_;
   };
   SerialDeviceFactory& f_;

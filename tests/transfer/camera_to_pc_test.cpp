@@ -1,11 +1,9 @@
 // Camera->PC: every EEPROM word read in order, then saved; a file is only
 // ever replaced whole.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "copy_rig.h"
+#include "support/file_size_limit.h"
 #include "transfer/copy_page.h"
 
 namespace z3u70::testing {
@@ -73,15 +71,10 @@ TEST(CameraToPc, ASaveCutShortLeavesTheOldFileAndSaysWhy) {
   const std::string path = rig.file("cam.dat", "the old adjustment");
   rig.h.dialogs.saveAnswers.push_back(path);
   rig.h.dialogs.questionAnswers.push_back(Answer::Yes);
-  // The disk fills up half way through the file.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  getrlimit(RLIMIT_FSIZE, &before);
-  rlimit small = before;
-  small.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  rig.click("CtopOK2");
-  setrlimit(RLIMIT_FSIZE, &before);
+  {
+    FileSizeLimit full(1000);  // the disk fills up half way through the file
+    rig.click("CtopOK2");
+  }
 
   EXPECT_EQ(readAll(path), "the old adjustment");
   ASSERT_FALSE(rig.h.dialogs.messages.empty());

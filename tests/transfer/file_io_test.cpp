@@ -2,13 +2,12 @@
 #include "transfer/file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace z3u70::adjust {
@@ -36,15 +35,11 @@ TEST(FileIo, ASaveCutShortLeavesTheOldFileAsItWasAndSaysWhy) {
   testing::TempDir dir;
   const std::string path = dir.file("cam.dat");
   ASSERT_EQ(writeFileReplacing(path, "the old adjustment"), "");
-  // The disk fills up half way: the process may write no more than 1000 bytes a file.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit before{};
-  getrlimit(RLIMIT_FSIZE, &before);
-  rlimit small = before;
-  small.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const std::string error = writeFileReplacing(path, std::string(32768, 'x'));
-  setrlimit(RLIMIT_FSIZE, &before);
+  std::string error;
+  {
+    testing::FileSizeLimit full(1000);  // the disk fills up half way
+    error = writeFileReplacing(path, std::string(32768, 'x'));
+  }
   EXPECT_EQ(error, "File too large");
   EXPECT_EQ(contents(path), "the old adjustment");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
