@@ -20,7 +20,8 @@ class RecordingDialogs : public Dialogs {
   std::vector<std::string> errors;
   std::deque<std::optional<std::string>> openAnswers, saveAnswers;
   std::vector<std::string> openFilters, saveFilters;
-  // Answers to the questions (Yes/No boxes) in order; with none queued a
+
+  // Answers to the questions (Yes/No boxes), in turn; without one a
   // question is answered No.
   std::deque<Answer> questionAnswers;
 

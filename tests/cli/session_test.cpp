@@ -1,6 +1,6 @@
 // z3u70 against the simulated camera in this process, on the fake clock:
 // what it prints, what it exits with, and what the camera received.
-#include "cli_fixture.h"
+#include "cli/cli_session.h"
 
 namespace z3u70::cli {
 namespace {

@@ -2,7 +2,7 @@
 // files they leave, what the camera received, what they print and exit with.
 #include <fstream>
 
-#include "cli_fixture.h"
+#include "cli/cli_session.h"
 #include "sim/camera_state.h"
 #include "support/forwarding_device.h"
 #include "support/temp_dir.h"

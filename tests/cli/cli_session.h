@@ -1,6 +1,7 @@
 #pragma once
-// z3u70 run in process against the simulated camera on the fake clock: the
-// fixture of the command line's tests.
+// z3u70 run in this process against the simulated camera (or a bare line),
+// on the fake clock: what it prints, what it exits with, and what the camera
+// received.
 #include <gtest/gtest.h>
 
 #include <algorithm>
