@@ -301,8 +301,9 @@ SimCamera::SimCamera(EventLoop& loop, std::unique_ptr<SerialDevice> device, SimO
 SimCamera::~SimCamera() = default;
 
 void SimCamera::attach(std::unique_ptr<SerialDevice> device) {
+  const bool attached = device != nullptr;
   impl_->attach(std::move(device));
-  if (impl_->log) impl_->log->remark("device attached");
+  if (attached && impl_->log) impl_->log->remark("device attached");
 }
 
 CameraState& SimCamera::state() {

@@ -72,7 +72,7 @@ class SimCamera {
   SimCamera(const SimCamera&) = delete;
   SimCamera& operator=(const SimCamera&) = delete;
 
-  // Serve another device (a new TCP connection); the camera's state stays.
+  // Serve another device (a new TCP connection), or none; the camera's state stays.
   void attach(std::unique_ptr<SerialDevice> device);
 
   CameraState& state();

@@ -320,6 +320,9 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   const int rc = app.exec();
+  // The line goes first, while the server still holds the connection it
+  // serves: torn down after the server, it would close a socket that is gone.
+  camera.attach(nullptr);
   if (!dumpFile.empty()) {
     std::ofstream out(dumpFile + ".tmp", std::ios::binary | std::ios::trunc);
     out << camera.state().adjustFileText();
