@@ -4,10 +4,6 @@
 // the camera's wire log, the turnaround (last byte of a reply to first byte
 // of the next command) and the line efficiency (wire time of every byte at
 // the paced rate divided by the elapsed time). Prints figures; fails nothing.
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -16,17 +12,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "camsim_process.h"
 #include "link/wire_log.h"
 #include "platform/fake_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,42 +32,6 @@ struct Args {
   std::string camsim = std::string(Z3U70_BIN_DIR) + "/z3u70-camsim";
   std::string log;
 };
-
-pid_t spawnCamsim(const Args& a, const std::string& log, int* outFd) {
-  int out[2];
-  if (::pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-  posix_spawn_file_actions_addclose(&fa, out[0]);
-  const std::string baud = std::to_string(a.baud);
-  std::vector<std::string> args = {a.camsim, "--pty", "--baud", baud, "--log", log};
-  std::vector<char*> argv;
-  for (auto& s : args) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(out[1]);
-  *outFd = out[0];
-  return pid;
-}
-
-std::string firstLine(int fd, int timeoutMs) {
-  std::string line;
-  for (int waited = 0; waited < timeoutMs;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) {
-      waited += 100;
-      continue;
-    }
-    char c;
-    if (::read(fd, &c, 1) != 1) break;
-    if (c == '\n') return line;
-    line += c;
-  }
-  return "";
-}
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -108,12 +66,10 @@ int main(int argc, char** argv) {
     a.log = (std::filesystem::temp_directory_path() / ("z3u70-bench-" + std::to_string(::getpid()) + ".log"))
                 .string();
 
-  int camOut = -1;
-  const pid_t cam = spawnCamsim(a, a.log, &camOut);
-  const std::string announced = cam > 0 ? firstLine(camOut, 30000) : "";
+  bench::CamsimProcess cam(a.camsim, {"--pty", "--baud", std::to_string(a.baud), "--log", a.log});
+  const std::string announced = cam.announced();
   if (announced.rfind("pty ", 0) != 0) {
     std::printf("z3u70-camsim did not start (%s)\n", a.camsim.c_str());
-    if (cam > 0) ::kill(cam, SIGTERM);
     return 0;
   }
   const std::string pty = announced.substr(4);
@@ -148,17 +104,9 @@ int main(int argc, char** argv) {
   const qint64 toolMs = loop.nowMs() - startMs;
   window.FormDestroy();
 
-  ::kill(cam, SIGTERM);
-  int status = 0;
-  ::waitpid(cam, &status, 0);
-  ::close(camOut);
+  cam.stop();
 
-  std::vector<WireRecord> recs;
-  {
-    std::ifstream in(a.log);
-    for (std::string line; std::getline(in, line);)
-      if (auto r = parseWireLine(line)) recs.push_back(*r);
-  }
+  const std::vector<WireRecord> recs = bench::readWireLog(a.log);
   std::vector<double> turnaroundMs, cameraMs;
   std::size_t bytes = 0, commands = 0, replies = 0;
   for (std::size_t i = 0; i < recs.size(); ++i) {

@@ -37,7 +37,8 @@ TFZ3K7::TFZ3K7(Platform p)
       timing(controls, link),
       afLog(controls, link, p.dialogs),
       FSZ3K7(controls, [this](std::uint8_t code) { SW_push(code); }),
-      KizuInfo(controls, shared) {
+      KizuInfo(controls, shared),
+      copyPage(controls, link, shared, p.loop, p.dialogs) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
@@ -52,6 +53,12 @@ TFZ3K7::TFZ3K7(Platform p)
   functions.showAdjustInfo = [this] { KizuInfo.Show(); };
   status.setPageDecoder(tables::Af, [this] { afLog.Trans_end_af_dbg(); });
   creationSteps.clearAfSampling = [this] { afLog.SamplingOn = 0; };
+  status.setPageDecoder(tables::Copy, [this] { copyPage.Trans_end_copy(); });
+  link.hooks.closeTransferFile = [this] { copyPage.closeTransferFile(); };
+  copyPage.Reset1Click = [this] { Reset1Click(); };
+  copyPage.focus = [this](const std::string& name) {
+    if (onFocusControl) onFocusControl(name);
+  };
   bindHandlers();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/serial_device.h"
 #include "status/status_decoder.h"
 #include "transfer/ccd_timing_panel.h"
+#include "transfer/copy_page.h"
 #include "ui/control_model.h"
 #include "windows/push_switch.h"
 
@@ -60,6 +61,7 @@ class TFZ3K7 {
   // the main window in this order; they live as long as it does.
   TFSZ3K7 FSZ3K7;
   TKizuInfo KizuInfo;
+  CopyPage copyPage;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.

@@ -47,7 +47,7 @@ void checkArgCount(const Step& s) {
 
 bool Invocation::offline() const {
   if (options.help) return true;
-  return std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.command->offline; });
+  return std::none_of(steps.begin(), steps.end(), stepNeedsCamera);
 }
 
 Invocation parseCommandLine(const std::vector<std::string>& args) {

@@ -34,6 +34,13 @@ class Context {
   virtual void act(const std::function<void()>& action) = 0;
   // Waits until the link has settled (nothing started still on its way).
   virtual int settle() = 0;
+  // The same for work of many exchanges (a transfer of minutes): --timeout
+  // counts from the camera's last answer, not from the start.
+  virtual int settleWhileAnswering() = 0;
+  // A line of progress ("Reading 512 of 1024 words, ..."), shown on the
+  // error stream in place of the one before when it is a terminal, never
+  // more often than a few times a second; empty clears it.
+  virtual void progress(const std::string& line) = 0;
   // Shows page index `page` as a user switching tabs would, and waits for
   // its read; `forName` says in a refusal what needed the page.
   virtual int showPage(int page, const std::string& forName) = 0;
@@ -69,6 +76,9 @@ struct Command {
   std::vector<std::string> flags = {};
   bool service = false;  // needs --service
   bool offline = false;  // needs no camera
+  // When set, whether this step needs the camera (and so, for a service
+  // command, --service); unset: all steps do unless `offline`.
+  std::function<bool(const Step&)> needsCamera = {};
   // Checks the arguments against the controls before the port opens;
   // throws UsageError. May be empty.
   std::function<void(const TFZ3K7&, const Step&)> check = {};
@@ -79,10 +89,13 @@ struct Command {
 const std::vector<Command>& commands();
 // The command of that word, or nullptr.
 const Command* findCommand(const std::string& word);
+// Whether the step talks to the camera (Command::needsCamera, offline).
+bool stepNeedsCamera(const Step& s);
 
 // The rows of each area.
-std::vector<Command> controlCommands();  // info, get, set, click, pages, controls
-std::vector<Command> serviceCommands();  // send
-std::vector<Command> aflogCommands();    // af-sample
+std::vector<Command> controlCommands();   // info, get, set, click, pages, controls
+std::vector<Command> serviceCommands();   // send
+std::vector<Command> transferCommands();  // backup, restore, verify, compare
+std::vector<Command> aflogCommands();     // af-sample
 
 }  // namespace z3u70::cli

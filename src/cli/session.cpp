@@ -39,6 +39,8 @@ class Session : public Context {
   ScriptDialogs& dialogs() override { return dialogs_; }
   void act(const std::function<void()>& action) override;
   int settle() override;
+  int settleWhileAnswering() override;
+  void progress(const std::string& line) override;
   int showPage(int page, const std::string& forName) override;
   int showPageOf(Control& c) override { return showPage(pageOf(c), c.name()); }
   int usable(Control& c) override;
@@ -54,6 +56,8 @@ class Session : public Context {
   int connect();
   int enterServiceCode();
   int outcome();
+  // Reports that the link has not settled within --timeout.
+  int notSettled();
   void printJson();
   TFZ3K7& w() { return *window_; }
 
@@ -74,6 +78,10 @@ class Session : public Context {
   bool portWasOpen_ = false;
   std::string error_;
   std::vector<std::pair<std::string, std::string>> json_;
+  // The progress line on the terminal: shown, and when last written.
+  bool progressShown_ = false;
+  std::int64_t progressMs_ = 0;
+  static constexpr std::int64_t kProgressEveryMs = 200;
 };
 
 int Session::fail(int code, const std::string& message) {
@@ -157,7 +165,7 @@ int Session::runSteps() {
   // Every name and value that can be checked without the camera is checked
   // before anything is sent, so that a typo does not leave half a job done.
   for (const auto& s : inv_.steps) {
-    if (s.command->service && !o_.service)
+    if (s.command->service && !o_.service && stepNeedsCamera(s))
       throw UsageError(std::string(s.command->word) + " works behind the service code: add --service");
     if (s.command->check) s.command->check(w(), s);
   }
@@ -222,13 +230,34 @@ int Session::outcome() {
 int Session::settle() {
   const bool settled = p_.runner.runUntil([this] { return w().settled() || w().closing(); }, o_.timeoutMs);
   if (int e = outcome()) return e;
-  if (!settled) {
-    char secs[32];
-    std::snprintf(secs, sizeof secs, "%g", o_.timeoutMs / 1000.0);
-    return fail(kExitNoAnswer,
-                std::string("the camera did not settle within ") + secs + " s: " + w().pendingWork());
+  return settled ? kExitOk : notSettled();
+}
+
+int Session::notSettled() {
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%g", o_.timeoutMs / 1000.0);
+  return fail(kExitNoAnswer,
+              std::string("the camera did not settle within ") + secs + " s: " + w().pendingWork());
+}
+
+int Session::settleWhileAnswering() {
+  for (;;) {
+    const int seen = replies_;
+    p_.runner.runUntil([this, seen] { return w().settled() || w().closing() || replies_ != seen; },
+                       o_.timeoutMs);
+    if (int e = outcome()) return e;
+    if (w().settled() || w().closing()) return kExitOk;
+    if (replies_ == seen) return notSettled();
   }
-  return kExitOk;
+}
+
+void Session::progress(const std::string& line) {
+  if (!p_.progressOnTerminal) return;
+  const std::int64_t now = p_.loop.nowMs();
+  if (!line.empty() && progressShown_ && now - progressMs_ < kProgressEveryMs) return;
+  progressMs_ = now;
+  progressShown_ = !line.empty();
+  err_ << '\r' << line << "\x1b[K" << std::flush;  // the line rewritten, its old tail erased
 }
 
 int Session::showPage(int page, const std::string& forName) {

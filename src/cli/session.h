@@ -34,6 +34,8 @@ struct CliPlatform {
   // Hands the loop a receiver for exceptions that escape a timer tick or a
   // posted call (QtEventLoop::setUncaughtHandler, ManualEventLoop::onUncaught).
   std::function<void(std::function<void(const std::exception&)>)> routeUncaught = {};
+  // The error stream is a terminal: progress lines may overwrite each other there.
+  bool progressOnTerminal = false;
 };
 
 // Runs one command line (the arguments after the program name); returns the

@@ -37,7 +37,7 @@ struct SimCamera::Impl {
     std::int64_t arrivedUs, doneUs;
   };
   std::deque<InByte> inbound;
-  std::int64_t inLineFreeUs = 0;
+  std::int64_t inLineFreeNs = 0;  // nanoseconds: a byte's time is no whole number of microseconds
   std::int64_t frameFirstUs = 0;
   std::vector<std::uint8_t> noiseIn;
   std::int64_t noiseFirstUs = 0, noiseLastUs = 0;
@@ -75,7 +75,8 @@ struct SimCamera::Impl {
   }
 
   std::int64_t nowUs() const { return options.clockUs ? options.clockUs() : loop.nowMs() * 1000; }
-  std::int64_t byteUs() const { return options.baud > 0 ? 10'000'000 / options.baud : 0; }
+  // 10 bits a byte at the paced rate; 0 when the line is not paced.
+  std::int64_t byteNs() const { return options.baud > 0 ? 10'000'000'000LL / options.baud : 0; }
 
   void detach() {
     if (!device) return;
@@ -114,11 +115,11 @@ struct SimCamera::Impl {
       const std::size_t n = device->read(buf, sizeof buf);
       if (n == 0) break;
       for (std::size_t i = 0; i < n; ++i) {
-        if (byteUs() == 0) {
+        if (byteNs() == 0) {
           take(buf[i], now, now);
         } else {
-          inLineFreeUs = std::max(inLineFreeUs, now) + byteUs();
-          inbound.push_back({buf[i], now, inLineFreeUs});
+          inLineFreeNs = std::max(inLineFreeNs, now * 1000) + byteNs();
+          inbound.push_back({buf[i], now, inLineFreeNs / 1000});
         }
       }
     }
@@ -224,7 +225,7 @@ struct SimCamera::Impl {
   // When byte i of an item has gone out on the line (the item has started).
   std::int64_t dueOf(const OutItem& it, std::size_t i) const {
     const std::int64_t gap = it.splitAt && i >= it.splitAt ? kSplitGapUs : 0;
-    return it.startUs + static_cast<std::int64_t>(i + 1) * byteUs() + gap;
+    return it.startUs + static_cast<std::int64_t>(i + 1) * byteNs() / 1000 + gap;
   }
 
   void pump() {
@@ -250,7 +251,7 @@ struct SimCamera::Impl {
       device->write(it.bytes.data() + it.sent, n - it.sent);
       it.sent = n;
       if (it.sent < it.bytes.size()) break;
-      if (byteUs()) outLineFreeUs = dueOf(it, it.bytes.size() - 1);
+      if (byteNs()) outLineFreeUs = dueOf(it, it.bytes.size() - 1);
       if (log) log->frame(true, it.bytes.data(), it.bytes.size(), it.firstWriteUs, now);
       outbound.pop_front();
     }
@@ -282,6 +283,13 @@ struct SimCamera::Impl {
     }
     if (pumpPosted) return;
     timer->setEnabled(false);
+    if (options.wakeAt) {
+      std::weak_ptr<bool> token = alive;
+      options.wakeAt(next, [this, token] {
+        if (!token.expired()) pump();
+      });
+      return;
+    }
     timer->setInterval(static_cast<int>((wait + 999) / 1000));
     timer->setEnabled(true);
   }
@@ -293,8 +301,9 @@ SimCamera::SimCamera(EventLoop& loop, std::unique_ptr<SerialDevice> device, SimO
 SimCamera::~SimCamera() = default;
 
 void SimCamera::attach(std::unique_ptr<SerialDevice> device) {
+  const bool attached = device != nullptr;
   impl_->attach(std::move(device));
-  if (impl_->log) impl_->log->remark("device attached");
+  if (attached && impl_->log) impl_->log->remark("device attached");
 }
 
 CameraState& SimCamera::state() {

@@ -43,6 +43,10 @@ struct SimOptions {
   // Microseconds on a monotonic clock for pacing and the log; unset, the
   // event loop's milliseconds are used (the fake clock in tests).
   std::function<std::int64_t()> clockUs;
+  // Calls `wake` at `atUs` on that clock, to the microsecond, replacing the
+  // wake asked for before; unset, the loop's timers of whole milliseconds
+  // are used, which make a paced answer up to a millisecond late.
+  std::function<void(std::int64_t atUs, std::function<void()> wake)> wakeAt;
   int delayMs = 500;                  // how late a Delay fault makes a reply
   std::uint8_t badStatus = kRefused;  // R0 of a BadStatus fault
 };
@@ -68,7 +72,7 @@ class SimCamera {
   SimCamera(const SimCamera&) = delete;
   SimCamera& operator=(const SimCamera&) = delete;
 
-  // Serve another device (a new TCP connection); the camera's state stays.
+  // Serve another device (a new TCP connection), or none; the camera's state stays.
   void attach(std::unique_ptr<SerialDevice> device);
 
   CameraState& state();

@@ -315,7 +315,7 @@ TEST(SimulatedCamera, AdjustmentFileRoundTrip) {
 }
 
 TEST(SimulatedCamera, BrokenAdjustmentFileChangesNothing) {
-  const std::string good = "210C0001123400000000000000000000\r\n";
+  const std::string good = "210C00011234000000000000000000\r\n";
   const std::string cases[] = {
       good + "210C04001234000000000000000000\r\n",  // address beyond the EEPROM
       good + "310C00011234000000000000000000\r\n",  // not a write
@@ -329,7 +329,7 @@ TEST(SimulatedCamera, BrokenAdjustmentFileChangesNothing) {
     EXPECT_EQ(cam.eeprom, before);
   }
   CameraState cam;
-  EXPECT_EQ(cam.loadAdjustFile(good + "F1000000000000000000000000000000\r\n"), "");
+  EXPECT_EQ(cam.loadAdjustFile(good + "F10000000000000000000000000000\r\n"), "");
   EXPECT_EQ(cam.eeprom[1], 0x1234);
 }
 

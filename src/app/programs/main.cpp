@@ -50,9 +50,11 @@ class ConsoleDialogs : public Dialogs {
     std::fprintf(stderr, "%s\n", message.c_str());
     failure = message;
   }
-  std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> saveFile(const std::string&) override { return std::nullopt; }
+  // A file dialog takes --file, or is cancelled without one.
+  std::optional<std::string> openFile(const std::string&) override { return file; }
+  std::optional<std::string> saveFile(const std::string&) override { return file; }
   std::string failure;
+  std::optional<std::string> file;
 };
 
 // Waits until the link has settled (or the time is up), then calls done.
@@ -122,7 +124,16 @@ int main(int argc, char* argv[]) {
                             "the control, NAME=VALUE types VALUE into an edit or chooses item VALUE (an "
                             "index) of a list. May be repeated; each waits for the camera.",
                             "NAME[=VALUE]");
-  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt});
+  QCommandLineOption pressOpt(
+      "press",
+      "With --screenshot --page: press this button of the page once it is read (a file "
+      "dialog it opens is given --file), and picture the window --after seconds later.",
+      "NAME");
+  QCommandLineOption fileOpt("file", "With --press: the file its dialog chooses.", "FILE");
+  QCommandLineOption afterOpt("after", "With --press: seconds from the press to the picture (default 5).",
+                              "SECONDS", "5");
+  cli.addOptions(
+      {helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt, pressOpt, fileOpt, afterOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -160,10 +171,17 @@ int main(int argc, char* argv[]) {
     }
   }
   const bool unattended = cli.isSet(shotOpt);
+  bool afterOk = false;
+  const int afterMs = static_cast<int>(cli.value(afterOpt).toDouble(&afterOk) * 1000);
+  if (!afterOk || afterMs < 0) {
+    std::fprintf(stderr, "z3u70-adjust: --after takes seconds\n");
+    return 2;
+  }
 
   QtEventLoop loop;
   QtDialogs qtDialogs;
   ConsoleDialogs consoleDialogs;
+  if (cli.isSet(fileOpt)) consoleDialogs.file = cli.value(fileOpt).toStdString();
   Dialogs& dialogs = unattended ? static_cast<Dialogs&>(consoleDialogs) : qtDialogs;
   QtEventLoop::setUncaughtHandler([&dialogs](const std::exception& e) { dialogs.showError(e.what()); });
   QtCursor cursor;
@@ -236,11 +254,13 @@ int main(int argc, char* argv[]) {
     const std::string page = cli.value(pageOpt).toStdString();
     auto actions = std::make_shared<std::vector<std::string>>();
     for (const QString& a : cli.values(actOpt)) actions->push_back(a.toStdString());
-    whenSettled(window, 20000, [&, file, page, actions] {
-      auto grabNow = [&, file] {
+    const std::string press = cli.value(pressOpt).toStdString();
+    whenSettled(window, 20000, [&, file, page, actions, press] {
+      auto grabNow = [&, file, press] {
         // A picture of a page that could not be read would show nothing
-        // true: say why and fail instead.
-        if (!window.Comm1.IsOpen() || !window.settled() || !consoleDialogs.failure.empty()) {
+        // true: say why and fail instead. A pressed button may still be at work.
+        if (!window.Comm1.IsOpen() || (!window.settled() && press.empty()) ||
+            !consoleDialogs.failure.empty()) {
           std::fprintf(
               stderr, "z3u70-adjust: the page was not read: %s\n",
               consoleDialogs.failure.empty() ? window.pendingWork().c_str() : consoleDialogs.failure.c_str());
@@ -260,11 +280,22 @@ int main(int argc, char* argv[]) {
         if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s\n", qPrintable(file));
         QApplication::exit(ok ? 0 : 1);
       };
+      // A button pressed last is pictured while it is at work, --after later.
+      auto pressThenGrab = [grabNow, press, &window, afterMs] {
+        if (press.empty()) return QTimer::singleShot(300, grabNow);
+        Control* button = window.controls.find(press);
+        if (!button) {
+          std::fprintf(stderr, "z3u70-adjust: no control %s\n", press.c_str());
+          return QApplication::exit(2);
+        }
+        QtEventLoop::guarded([button] { button->userClick(); });
+        QTimer::singleShot(afterMs, grabNow);
+      };
       // The actions one after the other, each once the camera has answered;
       // layouts and scroll bars settle on the loop after the last change.
       auto next = std::make_shared<std::function<void()>>();
-      *next = [&window, actions, next, grabNow] {
-        if (actions->empty()) return QTimer::singleShot(300, grabNow);
+      *next = [&window, actions, next, pressThenGrab] {
+        if (actions->empty()) return pressThenGrab();
         const std::string a = actions->front();
         actions->erase(actions->begin());
         if (!actOn(window, a)) {

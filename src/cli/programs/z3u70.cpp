@@ -1,5 +1,6 @@
 // z3u70: the camera adjust tool from the command line (see --help).
 #include <QCoreApplication>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,18 @@
 #include "cli/session.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
+
+#ifdef _WIN32
+#include <io.h>
+static bool errorStreamIsTerminal() {
+  return _isatty(_fileno(stderr)) != 0;
+}
+#else
+#include <unistd.h>
+static bool errorStreamIsTerminal() {
+  return isatty(fileno(stderr)) != 0;
+}
+#endif
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
@@ -20,6 +33,7 @@ int main(int argc, char* argv[]) {
       [](const std::optional<std::string>& port) -> std::unique_ptr<z3u70::SerialDeviceFactory> {
     return std::make_unique<z3u70::QtPortFactory>(port);
   };
+  platform.progressOnTerminal = errorStreamIsTerminal();
   platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {
     z3u70::QtEventLoop::setUncaughtHandler(std::move(handler));
   };

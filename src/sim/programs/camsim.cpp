@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,11 +13,13 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -243,6 +246,29 @@ int main(int argc, char** argv) {
         .count();
   };
 
+  // Paced answers leave when their last byte would have, to the microsecond:
+  // the loop's timers count whole milliseconds, which at 115200 baud is a
+  // third of an exchange.
+  const int wakeFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  std::function<void()> wake;
+  std::unique_ptr<QSocketNotifier> wakeNotifier;
+  if (wakeFd >= 0) {
+    wakeNotifier = std::make_unique<QSocketNotifier>(wakeFd, QSocketNotifier::Read);
+    QObject::connect(wakeNotifier.get(), &QSocketNotifier::activated, [&] {
+      std::uint64_t expirations = 0;
+      [[maybe_unused]] auto n = ::read(wakeFd, &expirations, sizeof expirations);
+      if (auto w = wake) z3u70::QtEventLoop::guarded(w);
+    });
+    options.wakeAt = [&, clock = options.clockUs](std::int64_t atUs, std::function<void()> fn) {
+      wake = std::move(fn);
+      const std::int64_t inUs = std::max<std::int64_t>(atUs - clock(), 1);
+      itimerspec t{};
+      t.it_value.tv_sec = static_cast<time_t>(inUs / 1'000'000);
+      t.it_value.tv_nsec = static_cast<long>(inUs % 1'000'000 * 1000);
+      timerfd_settime(wakeFd, 0, &t, nullptr);
+    };
+  }
+
   z3u70::QtEventLoop loop;
   z3u70::sim::SimCamera camera(loop, nullptr, options);
   for (auto [f, every] : faults) camera.every(f, every);
@@ -294,6 +320,9 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   const int rc = app.exec();
+  // The line goes first, while the server still holds the connection it
+  // serves: torn down after the server, it would close a socket that is gone.
+  camera.attach(nullptr);
   if (!dumpFile.empty()) {
     std::ofstream out(dumpFile + ".tmp", std::ios::binary | std::ios::trunc);
     out << camera.state().adjustFileText();

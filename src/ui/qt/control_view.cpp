@@ -231,6 +231,12 @@ class LabelView : public ControlView {
   LabelView(MainView& m, Control& c, QWidget* parent) : ControlView(m, c) {
     label_ = new QLabel(parent);
     label_->setTextFormat(Qt::PlainText);
+    // A label given a width is a line of text that may run long (a file's
+    // path, what a transfer did): it wraps within that width.
+    if (const auto* d = defOf(m, c); d && d->width) {
+      label_->setWordWrap(true);
+      label_->setFixedWidth(m.scaled(d->width));
+    }
     finish(label_);
   }
   void syncState() override { label_->setText(q(control_.caption())); }

@@ -1,0 +1,30 @@
+#pragma once
+// Files on disk for the transfers: read whole, and written so that a save
+// that fails half way leaves the file that was there as it was.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace z3u70::adjust {
+
+struct FileBytes {
+  std::string bytes;
+  std::string error;  // the system's reason; empty when read
+};
+
+// The whole file, refused when it is larger than `limit` bytes (not an
+// adjustment data file, and not to be held in memory).
+FileBytes readFileBytes(const std::string& path, std::size_t limit);
+
+// Writes the bytes to a new file in the same folder and renames it over
+// `path` only when all of them are written; on any failure the temporary
+// file is removed and `path` is untouched. Returns the system's reason, or
+// empty on success.
+std::string writeFileReplacing(const std::string& path, std::string_view bytes);
+
+bool fileExists(const std::string& path);
+
+// The name without its folder ("cam.dat" of "/tmp/cam.dat" or "C:\\x\\cam.dat").
+std::string fileNameOf(const std::string& path);
+
+}  // namespace z3u70::adjust

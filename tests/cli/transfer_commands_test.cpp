@@ -1,0 +1,213 @@
+// backup, restore, verify and compare against the simulated camera: the
+// files they leave, what the camera received, what they print and exit with.
+#include <fstream>
+
+#include "cli/cli_session.h"
+#include "sim/camera_state.h"
+#include "support/forwarding_device.h"
+#include "support/temp_dir.h"
+#include "transfer/adjust_file.h"
+
+namespace z3u70::cli {
+namespace {
+
+using testing::TempDir;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string writeFile(const TempDir& dir, const char* name, const std::string& bytes) {
+  const std::string p = dir.file(name);
+  std::ofstream(p, std::ios::binary) << bytes;
+  return p;
+}
+
+// The tool's end of the line goes deaf after a number of commands: every
+// command after them is lost on the way.
+class DeafAfter : public SerialDeviceFactory {
+ public:
+  DeafAfter(SerialDeviceFactory& f, int commands) : f_(f), left_(commands) {}
+  std::unique_ptr<SerialDevice> create(int n) override {
+    auto inner = f_.create(n);
+    return inner ? std::make_unique<Device>(std::move(inner), left_) : nullptr;
+  }
+
+ private:
+  class Device : public testing::ForwardingDevice {
+   public:
+    Device(std::unique_ptr<SerialDevice> d, int& left) : ForwardingDevice(std::move(d)), left_(left) {}
+    bool write(const std::uint8_t* data, std::size_t count) override {
+      return left_-- > 0 ? ForwardingDevice::write(data, count) : true;
+    }
+
+   private:
+    int& left_;
+  };
+  SerialDeviceFactory& f_;
+  int left_;
+};
+
+class TransferCommands : public CliSession {
+ protected:
+  TempDir dir;
+  sim::CameraState& cam() { return camera->camera().state(); }
+  bool cameraHolds(const std::string& file) {
+    sim::CameraState other;
+    if (!other.loadAdjustFile(file).empty()) return false;
+    return std::equal(other.eeprom.begin(), other.eeprom.begin() + 1023, cam().eeprom.begin());
+  }
+};
+
+TEST_F(TransferCommands, BackupWritesTheCamerasOwnFileAndReplacesOneOnlyWithYes) {
+  const std::string path = dir.file("cam.dat");
+  Outcome r = run({"--service", "backup", path});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(readAll(path), cam().adjustFileText());
+  EXPECT_EQ(r.out, "Camera->PC: 1023 words saved in cam.dat.\n");
+
+  cam().eeprom[5] ^= 1;
+  r = run({"--service", "backup", path});
+  EXPECT_EQ(r.code, kExitFileError);
+  EXPECT_TRUE(has(r.err, "Confirm: Do you really want to over write cam.dat? -> No")) << r.err;
+  EXPECT_TRUE(has(r.err, "cam.dat was kept; nothing was read. (--yes overwrites it)")) << r.err;
+  EXPECT_NE(readAll(path), cam().adjustFileText());
+
+  r = run({"--service", "--yes", "backup", path});
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(readAll(path), cam().adjustFileText());
+}
+
+// Every way to restore leaves the camera holding the file, and says so.
+TEST_F(TransferCommands, RestoreLeavesTheCameraHoldingTheFile) {
+  const struct {
+    std::vector<std::string> options;
+    int commands;  // what the camera received for it, page read included
+    int blocks;
+    const char* says;
+  } rows[] = {
+      {{},
+       2 + 1024 + 1023,
+       0,
+       "PC->Camera(Single): written and verified: the camera holds the 1023 words of"},
+      {{"--no-verify"}, 2 + 1024, 0, "PC->Camera(Single): 1023 words written and the camera reset."},
+      {{"--batch"}, 2 + 1 + 1 + 1023, 1, "PC->Camera: written and verified"},
+      {{"--batch", "--no-verify"}, 2 + 1 + 1, 1, "PC->Camera: 1023 words written and the camera reset."},
+  };
+  const std::string file = sim::CameraState(9).adjustFileText();
+  const std::string path = writeFile(dir, "other.dat", file);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.says);
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    std::vector<std::string> args = {"--service", "restore", path};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    const Outcome r = run(args);
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_TRUE(has(r.out, row.says)) << r.out;
+    EXPECT_TRUE(cameraHolds(file));
+    EXPECT_EQ(static_cast<int>(camera->camera().received().size()), 13 + row.commands);
+    EXPECT_EQ(camera->camera().stats().blocks, row.blocks);
+  }
+}
+
+TEST_F(TransferCommands, ChangedOnlyRestoreWritesOnlyWhatDiffersAndCompareThenFindsNothing) {
+  auto words = cam().eeprom;
+  for (unsigned a : {7u, 300u, 1000u}) words[a] ^= 0x0101;
+  const std::string path = writeFile(dir, "three.dat", adjust::writeAdjustFile(words));
+  Outcome r = run({"--service", "restore", path, "--changed-only"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(camera->camera().count(0x21, 0x0C), 3);
+  EXPECT_TRUE(has(r.out, "PC->Camera(Changed): written and verified")) << r.out;
+  r = run({"--service", "compare", "camera", path});
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+}
+
+TEST_F(TransferCommands, VerifyAndCompareListTheWordsThatDiffer) {
+  const std::string path = writeFile(dir, "cam.dat", cam().adjustFileText());
+  cam().eeprom[0x12C] = 0xAAAA;
+  const std::string fileWord = [&] {
+    char w[8];
+    std::snprintf(w, sizeof w, "%04X", sim::CameraState().eeprom[0x12C]);
+    return std::string(w);
+  }();
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } rows[] = {
+      {{"--service", "verify", path}, "012C AAAA " + fileWord + "\n"},
+      {{"--service", "compare", "camera", path}, "012C AAAA " + fileWord + "\n"},
+      {{"--service", "compare", path, "camera"}, "012C " + fileWord + " AAAA\n"},
+  };
+  for (const auto& row : rows) {
+    const Outcome r = run(row.args);
+    EXPECT_EQ(r.code, kExitDiffers) << r.err;
+    EXPECT_EQ(r.out, row.line);
+    EXPECT_TRUE(has(r.err, "1 word differs between camera and cam.dat, the first word 300 (012C)")) << r.err;
+  }
+  const Outcome r = run({"--service", "--json", "verify", path});
+  EXPECT_TRUE(has(r.out, "\"compared\":1023,\"differences\":[{\"address\":\"012C\",\"a\":\"AAAA\"")) << r.out;
+}
+
+TEST_F(TransferCommands, TwoFilesAreComparedWithoutACamera) {
+  std::array<std::uint16_t, 1024> words{};
+  const std::string a = writeFile(dir, "a.dat", adjust::writeAdjustFile(words));
+  words[1] = 0x0102;
+  const std::string b = writeFile(dir, "b.dat", adjust::writeAdjustFile(words));
+  BareLine nothing(loop);  // no camera behind the port
+  Outcome r = run({"compare", a, b}, &nothing);
+  EXPECT_EQ(r.code, kExitDiffers) << r.err;
+  EXPECT_EQ(r.out, "0001 0000 0102\n");
+  r = run({"compare", a, a}, &nothing);
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_EQ(r.out, "a.dat and a.dat hold the same 1023 words.\n");
+}
+
+TEST_F(TransferCommands, AFileThatIsNotWholeIsRefusedWithExitCode6AndNothingSent) {
+  std::string broken = cam().adjustFileText();
+  broken.resize(516 * 32 + 10);
+  const std::string path = writeFile(dir, "cut.dat", broken);
+  for (const char* command : {"restore", "verify"}) {
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    const Outcome r = run({"--service", command, path});
+    EXPECT_EQ(r.code, kExitFileError);
+    EXPECT_TRUE(has(r.err, "File.ERR: File read Error occured\n" + path + ": line 517:")) << r.err;
+    EXPECT_EQ(camera->camera().received().size(), 13u + 2u) << "the start-up and the page read only";
+  }
+}
+
+TEST_F(TransferCommands, ASilentCameraStopsABackupAtItsWordWithExitCode3) {
+  const std::string path = writeFile(dir, "cam.dat", "kept");
+  DeafAfter deaf(*camera, 13 + 2 + 300);  // start-up, page read, words 0..299
+  const Outcome r = run({"--service", "--yes", "backup", path}, &deaf);
+  EXPECT_EQ(r.code, kExitNoAnswer);
+  EXPECT_TRUE(has(r.err,
+                  "Camera->PC stopped at word 300 (012C): the camera did not answer. No file was written; "
+                  "cam.dat is as it was."))
+      << r.err;
+  EXPECT_EQ(readAll(path), "kept");
+}
+
+TEST_F(TransferCommands, MistakesAreRefusedBeforeThePortOpens) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } rows[] = {
+      {{"--service", "restore", "x.dat", "--changed-only", "--batch"}, "exclude each other"},
+      {{"--service", "compare", "camera", "camera"}, "camera against camera"},
+      {{"backup", "x.dat"}, "add --service"},
+      {{"compare", "camera", "x.dat"}, "add --service"},
+      {{"--service", "restore"}, "restore needs more"},
+  };
+  for (const auto& row : rows) {
+    const Outcome r = run(row.args);
+    EXPECT_EQ(r.code, kExitUsage) << r.err;
+    EXPECT_TRUE(has(r.err, row.says)) << r.err;
+    EXPECT_TRUE(camera->camera().received().empty());
+  }
+}
+
+}  // namespace
+}  // namespace z3u70::cli
