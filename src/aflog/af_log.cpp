@@ -108,7 +108,8 @@ void AfLog::af_saveClick() {
   for (const auto& line : c_["Memo2"].lines()) text += line + "\r\n";
   std::string why;
   if (!replaceFile(*path, text, why)) {
-    dialogs_.messageBox("File write Error occured", "File.ERR", Buttons::AbortRetryIgnore);
+    dialogs_.messageBox("File write Error occured\n" + *path + ": " + why, "File.ERR",
+                        Buttons::AbortRetryIgnore);
     return;
   }
   // Named only once it holds the list: a failed save leaves the old name.

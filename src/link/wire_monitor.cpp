@@ -168,7 +168,9 @@ bool WireMonitor::saveAs(const std::string& path, std::optional<std::uint8_t> gr
   for (const auto& e : entries_)
     if (!group || e.group() == group)
       log.frame(e.outgoing, e.bytes.data(), e.bytes.size(), e.timeUs, e.lastUs);
-  return replaceFile(path, out.str(), why, FileContent::Text);
+  if (replaceFile(path, out.str(), why, FileContent::Text)) return true;
+  why = "cannot save " + path + ": " + why;
+  return false;
 }
 
 }  // namespace z3u70

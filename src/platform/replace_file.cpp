@@ -1,33 +1,61 @@
 #include "platform/replace_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <system_error>
 
 namespace z3u70 {
 
-bool replaceFile(const std::string& path, const std::string& content, std::string& why, FileContent kind) {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::out | std::ios::trunc |
-                                (kind == FileContent::Bytes ? std::ios::binary : std::ios::openmode{}));
-    if (!out) {
-      why = "cannot write " + temp;
-      return false;
-    }
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      why = "writing " + temp + " failed";
-      std::remove(temp.c_str());
-      return false;
+namespace {
+
+struct Closer {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, Closer>;
+
+// A temporary name beside the target that nobody else holds: created
+// exclusively, so that two saves never write into one file.
+File createTemporary(const std::string& path, FileContent kind, std::string& tmp, std::string& why) {
+  const char* mode = kind == FileContent::Bytes ? "wbx" : "wx";
+  for (int n = 0; n < 100; ++n) {
+    tmp = path + (n == 0 ? std::string(".tmp") : "." + std::to_string(n) + ".tmp");
+    errno = 0;
+    if (File f{std::fopen(tmp.c_str(), mode)}) return f;
+    if (errno != EEXIST) {
+      why = std::strerror(errno);
+      return nullptr;
     }
   }
+  why = "no free temporary name beside the file";
+  return nullptr;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, std::string_view content, std::string& why, FileContent kind) {
+  std::string tmp;
+  File f = createTemporary(path, kind, tmp, why);
+  if (!f) return false;
+  errno = 0;
+  bool ok =
+      std::fwrite(content.data(), 1, content.size(), f.get()) == content.size() && std::fflush(f.get()) == 0;
+  if (ok) ok = std::fclose(f.release()) == 0;
+  if (!ok) {
+    why = errno ? std::strerror(errno) : "the data could not be written";
+    f.reset();
+    std::remove(tmp.c_str());
+    return false;
+  }
   std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
+  std::filesystem::rename(tmp, path, ec);
   if (ec) {
-    why = "cannot replace " + path + ": " + ec.message();
-    std::remove(temp.c_str());
+    why = ec.message();
+    std::remove(tmp.c_str());
     return false;
   }
   return true;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/replace_file.h"
+
 namespace z3u70::adjust {
 
 namespace {
@@ -20,22 +22,6 @@ using File = std::unique_ptr<std::FILE, Closer>;
 
 std::string systemReason() {
   return std::strerror(errno);
-}
-
-// A temporary name beside the target that nobody else holds: created
-// exclusively, so that two saves never write into one file.
-File createTemporary(const std::string& path, std::string& tmp, std::string& error) {
-  for (int n = 0; n < 100; ++n) {
-    tmp = path + (n == 0 ? std::string(".tmp") : "." + std::to_string(n) + ".tmp");
-    errno = 0;
-    if (File f{std::fopen(tmp.c_str(), "wbx")}) return f;
-    if (errno != EEXIST) {
-      error = systemReason();
-      return nullptr;
-    }
-  }
-  error = "no free temporary name beside the file";
-  return nullptr;
 }
 
 }  // namespace
@@ -72,25 +58,8 @@ FileBytes readFileBytes(const std::string& path, std::size_t limit) {
 }
 
 std::string writeFileReplacing(const std::string& path, std::string_view bytes) {
-  std::string tmp, error;
-  File f = createTemporary(path, tmp, error);
-  if (!f) return error;
-  errno = 0;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
-  if (ok) ok = std::fclose(f.release()) == 0;
-  if (!ok) {
-    error = errno ? systemReason() : "the data could not be written";
-    f.reset();
-    std::remove(tmp.c_str());
-    return error;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    return ec.message();
-  }
-  return {};
+  std::string why;
+  return replaceFile(path, bytes, why) ? std::string() : why;
 }
 
 bool fileExists(const std::string& path) {

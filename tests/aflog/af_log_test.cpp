@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aflog/af_line.h"
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 #include "ui/tables.h"
 
@@ -223,17 +224,18 @@ TEST(AfLog, ASaveThatFailsLeavesTheOldFileAsItWas) {
   SaveDir d;
   const auto file = d.dir / "af.txt";
   std::ofstream(file, std::ios::binary) << "old log\r\n";
-  // The temporary file beside it cannot be made (a folder holds its name).
-  std::filesystem::create_directory(d.dir / "af.txt.part");
   AfPage p;
   p.h["af_1tim"].userClick();
   p.sample(1);
   p.h.dialogs.saveAnswers.push_back(file.string());
   p.h.dialogs.questionAnswers.push_back(Answer::Yes);
-  p.h["af_save"].userClick();
+  {
+    FileSizeLimit full(8);  // the disk fills up after 8 bytes
+    p.h["af_save"].userClick();
+  }
   EXPECT_EQ(slurp(file), "old log\r\n");
   ASSERT_EQ(p.h.dialogs.messages.size(), 2u);
-  EXPECT_EQ(p.h.dialogs.messages[1].text, "File write Error occured");
+  EXPECT_EQ(p.h.dialogs.messages[1].text, "File write Error occured\n" + file.string() + ": File too large");
   EXPECT_EQ(p.h.dialogs.messages[1].caption, "File.ERR");
   EXPECT_EQ(p.h["af_fname"].caption(), "") << "no file was saved";
   EXPECT_EQ(p.lines().size(), 1u) << "the list is kept";
