@@ -9,6 +9,8 @@
 
 #include "app/service_page.h"
 #include "controls/function_controls.h"
+#include "defect/defect_page.h"
+#include "defect/kizu_page.h"
 #include "link/comm.h"
 #include "link/link.h"
 #include "platform/dialogs.h"
@@ -51,6 +53,8 @@ class TFZ3K7 {
   FunctionControls functions;
   ServicePage service;
   CcdTimingPanel timing;
+  DefectPage defect;
+  KizuPage kizu;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.
