@@ -83,5 +83,6 @@ const Command* findCommand(const std::string& word);
 // The rows of each area.
 std::vector<Command> controlCommands();  // info, get, set, click, pages, controls
 std::vector<Command> serviceCommands();  // send
+std::vector<Command> defectCommands();   // defects
 
 }  // namespace z3u70::cli
