@@ -558,27 +558,32 @@ class ShapeWidget : public QWidget {
   }
 
  private:
+  // Filled: a black dot; otherwise a grey ring. Boxed: a blue square frame;
+  // crossed: a red cross; highlighted: larger, yellow, with a dark halo.
+  // Letters are black with a white edge, readable on the hatching.
   static void drawMark(QPainter& p, const ShapeMark& m) {
     const QPointF at(m.x, m.y);
     const double r = m.highlighted ? 5.5 : 4.0;
-    const QColor ink = m.highlighted ? QColor(0xFF, 0xE0, 0x00)
-                       : m.filled    ? Qt::white
-                                     : QColor(0xD0, 0xD0, 0xD0);
-    if (m.highlighted) {  // a dark halo keeps the highlight readable on the hatching
+    if (m.highlighted) {
       p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0, 0, 0, 110));
+      p.setBrush(QColor(0, 0, 0, 120));
       p.drawEllipse(at, r + 3, r + 3);
     }
-    p.setPen(QPen(m.filled ? QColor(Qt::black) : ink, m.filled ? 1.0 : 1.5));
-    p.setBrush(m.filled ? QBrush(ink) : Qt::NoBrush);
+    if (m.filled || m.highlighted) {
+      p.setPen(QPen(Qt::black, 1.0));
+      p.setBrush(m.highlighted ? QColor(0xFF, 0xD8, 0x00) : QColor(Qt::black));
+    } else {
+      p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.5));
+      p.setBrush(Qt::NoBrush);
+    }
     p.drawEllipse(at, r, r);
     if (m.boxed) {
-      p.setPen(QPen(ink, 1.5));
+      p.setPen(QPen(QColor(0x10, 0x40, 0xE0), 1.5));
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRectF(at.x() - r - 3, at.y() - r - 3, 2 * (r + 3), 2 * (r + 3)));
     }
     if (m.crossed) {
-      p.setPen(QPen(QColor(0xE0, 0x20, 0x20), 2.0));
+      p.setPen(QPen(QColor(0xE0, 0x10, 0x10), 2.0));
       const double d = r + 2;
       p.drawLine(at + QPointF(-d, -d), at + QPointF(d, d));
       p.drawLine(at + QPointF(-d, d), at + QPointF(d, -d));
@@ -589,10 +594,10 @@ class ShapeWidget : public QWidget {
     p.setFont(f);
     const QString text = QString::fromStdString(m.label);
     const QPointF where = at + QPointF(r + 4, -r - 1);
-    p.setPen(Qt::black);  // an outline of dark copies under the letter
+    p.setPen(Qt::white);
     for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
       p.drawText(where + d, text);
-    p.setPen(ink);
+    p.setPen(Qt::black);
     p.drawText(where, text);
   }
 
