@@ -96,8 +96,11 @@ int readTable(Context& x) {
   Control& button = w["KizuEEP_Read"];
   if (int e = x.showPageOf(button)) return e;
   const int before = x.replies();
-  if (int e = x.press(button)) return e;
-  if (pageSaid(w).find("EEP READ stopped") != std::string::npos) return x.fail(kExitNoAnswer, pageSaid(w));
+  const int e = x.press(button);
+  // Where the chain stopped, if it did; the rows from there on are not the camera's.
+  if (pageSaid(w).find("EEP READ stopped") != std::string::npos)
+    return x.fail(e ? e : kExitNoAnswer, pageSaid(w));
+  if (e) return e;
   if (x.replies() - before < kDefectRows)
     return x.fail(kExitUsage, "the \"Kizu\" page did not read the rows (is the link free?)");
   return kExitOk;
