@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "defect/defect_bytes.h"
 #include "defect/defect_lock.h"
 #include "defect/defect_map.h"
 #include "defect/defect_page.h"
@@ -12,13 +13,10 @@
 
 namespace z3u70 {
 
+using namespace defect_bytes;
+
 namespace {
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kSearchGroup = 0x3A;
-constexpr std::uint8_t kCursorDisplay = 0x01;
-constexpr std::uint8_t kCursorPosition = 0x02;
 constexpr std::uint8_t kNoRow = 0xFF;
-constexpr std::uint8_t kApply = 0x01;
 constexpr long kColumns = 1024, kLines = 512;  // the cursor's range when moved by the buttons
 constexpr int kLastRow = 14;                   // row O: its cursor move also sets the display (s1 s2)
 }  // namespace
@@ -99,8 +97,7 @@ void DefectPage::kizu_xy_set() {
   const auto y = static_cast<unsigned>(hex_value(ay.text()));
   const bool display = row == kLastRow && c_["kizu_sel"].checked();
   link_.send({kWrite, kSearchGroup, kCursorPosition, rowSelected ? static_cast<std::uint8_t>(row) : kNoRow,
-              static_cast<std::uint8_t>(x >> 8 & 0xFF), static_cast<std::uint8_t>(x & 0xFF),
-              static_cast<std::uint8_t>(y >> 8 & 0xFF), static_cast<std::uint8_t>(y & 0xFF),
+              highByte(x), lowByte(x), highByte(y), lowByte(y),
               display ? std::uint8_t{0x01} : std::uint8_t{0x00},
               display ? std::uint8_t{0x0F} : std::uint8_t{0x00}, kApply});
   note_.takeBack();

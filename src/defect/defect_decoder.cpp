@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "defect/defect_bytes.h"
 #include "defect/defect_lock.h"
 #include "defect/defect_map.h"
 #include "defect/defect_page.h"
@@ -12,13 +13,9 @@
 
 namespace z3u70 {
 
+using namespace defect_bytes;
+
 namespace {
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kAccepted = 0xA0;
-constexpr std::uint8_t kSearchGroup = 0x3A;
-constexpr std::uint8_t kFirstChunk = 0x40;
-constexpr std::uint8_t kStart = 0x30, kRetry = 0x32;
 constexpr int kChunkBytes = 10;                                      // five words of the 60-byte table
 constexpr unsigned kOn = 1u << 9, kFix = 1u << 10, kRev = 1u << 11;  // in a row's V word
 }  // namespace

@@ -2,24 +2,16 @@
 // the load, and what ends an operation the link could not finish.
 #include "defect/defect_page.h"
 
+#include "defect/defect_bytes.h"
 #include "defect/defect_lock.h"
 #include "defect/defect_row.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
 
-namespace {
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kSearchGroup = 0x3A;
-constexpr std::uint8_t kAdjustGroup = 0x36;
-constexpr std::uint8_t kStart = 0x30, kNext = 0x31, kRetry = 0x32;
-constexpr std::uint8_t kRowOn = 0x03, kRowFix = 0x10, kRowRev = 0x11;
-constexpr std::uint8_t kFirstChunk = 0x40;
-constexpr std::uint8_t kSave = 0x20;
-constexpr std::uint8_t kAdjustSet = 0x05;
-constexpr std::uint8_t kApply = 0x01;  // the last byte of the row and cursor writes
+using namespace defect_bytes;
 
+namespace {
 // The search window of "Start" for each picture format: P5 P6 (signed) and P8.
 struct SearchWindow {
   std::int16_t p56;
@@ -87,8 +79,7 @@ void DefectPage::kizu_startClick() {
   c_["kizu_rtn"].setItemIndex(-1);
   const auto w = searchWindow(c_["Resolution"].caption() == "Hi-Resolution", c_["TV"].caption() == "NTSC");
   const auto p56 = static_cast<std::uint16_t>(w.p56);
-  link_.send({kWrite, kSearchGroup, kStart, 0x00, 0x01, static_cast<std::uint8_t>(p56 >> 8),
-              static_cast<std::uint8_t>(p56 & 0xFF), 0x00, w.p8});
+  link_.send({kWrite, kSearchGroup, kStart, 0x00, 0x01, highByte(p56), lowByte(p56), 0x00, w.p8});
   note_.takeBack();
 }
 
@@ -139,7 +130,7 @@ void DefectPage::Kizu_saveClick() {
 
 void DefectPage::AdjustSetClick() {
   const auto i = static_cast<std::uint8_t>(c_["AdjustSet"].itemIndex() & 0xFF);
-  if (link_.sendIfFree({kWrite, kAdjustGroup, kAdjustSet, i})) note_.takeBack();
+  if (link_.sendIfFree({kWrite, kDefectGroup, kAdjustSet, i})) note_.takeBack();
 }
 
 void DefectPage::stopLoad(const std::string& why) {

@@ -2,30 +2,18 @@
 // "Defect Read", "Data Write", and the page's decoder.
 #include "defect/kizu_page.h"
 
+#include "defect/defect_bytes.h"
 #include "link/hex.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
 
+using namespace defect_bytes;
+
 namespace {
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kAccepted = 0xA0;
-constexpr std::uint8_t kDefectGroup = 0x36;
-constexpr std::uint8_t kDetectItem = 0x02;  // the camera's two search results
-constexpr std::uint8_t kRowRead = 0x12;     // one row of the EEPROM image
-constexpr std::uint8_t kRowWrite = 0x17;
-constexpr std::uint8_t kCursorWrite = 0x18;
 constexpr unsigned kFirstRow = defectRowAddress(0);
 constexpr unsigned kLastRow = defectRowAddress(kDefectRows - 1);  // row O; its image carries the cursor code
 constexpr int kFieldChars = 4;
-
-std::uint8_t hi(unsigned v) {
-  return static_cast<std::uint8_t>(v >> 8 & 0xFF);
-}
-std::uint8_t lo(unsigned v) {
-  return static_cast<std::uint8_t>(v & 0xFF);
-}
 }  // namespace
 
 KizuPage::KizuPage(ControlModel& controls, Link& link, Dialogs& dialogs)
@@ -78,7 +66,7 @@ bool KizuPage::sendRow(int row) {
                                      .fix = rowControl(row, "F").checked(),
                                      .rev = rowControl(row, "R").checked()});
   const unsigned a = defectRowAddress(row);
-  link_.send({kWrite, kDefectGroup, kRowWrite, hi(a), lo(a), b[0], b[1], b[2], b[3]});
+  link_.send({kWrite, kDefectGroup, kRowWrite, highByte(a), lowByte(a), b[0], b[1], b[2], b[3]});
   note_.takeBack();
   return true;
 }
@@ -120,7 +108,8 @@ void KizuPage::KizuEEP_ReadClick() {
 }
 
 void KizuPage::KizuEEPRead() {
-  if (link_.sendIfFree({kRead, kDefectGroup, kRowRead, hi(EepReadAddress), lo(EepReadAddress)})) return;
+  if (link_.sendIfFree({kRead, kDefectGroup, kRowRead, highByte(EepReadAddress), lowByte(EepReadAddress)}))
+    return;
   endChain("the link was busy");
 }
 
@@ -169,7 +158,7 @@ void KizuPage::KizuReadClick() {
   if (!link_.Trans_chk()) return;
   c_["KizuRead"].setEnabled(false);
   detecting_ = true;
-  link_.send({kRead, kDefectGroup, kDetectItem});
+  link_.send({kRead, kDefectGroup, kDetect});
   note_.takeBack();
 }
 
@@ -216,7 +205,7 @@ void KizuPage::Trans_end_kizu() {
   // it is taken even when a write of the adjuster's went out after the read.
   const bool afterRead = link_.P(0) == kRead;
   switch (link_.R(2)) {
-    case kDetectItem:
+    case kDetect:
       if (afterRead || detecting_) KizuDetectSet();
       break;
     case kRowRead:

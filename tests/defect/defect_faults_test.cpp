@@ -14,6 +14,14 @@ bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// How an operation that waits for an answer is ended, and what the status
+// bar then gives as the reason.
+struct Ending {
+  const char* what;
+  std::function<void(DefectPageSetup&)> end;
+  const char* said;
+};
+
 // Load, and the answers to chunks 0 and 1 (rows A and B at 0010, 0020 and
 // 0030, 0040, both ON); chunk 2 is asked for and not yet answered.
 void loadTwoChunks(DefectPageSetup& page) {
@@ -24,11 +32,7 @@ void loadTwoChunks(DefectPageSetup& page) {
 }
 
 TEST(DefectLoadFaults, ALoadThatCannotFinishGivesTheLinkBackAndSaysWhere) {
-  const struct {
-    const char* what;
-    std::function<void(DefectPageSetup&)> end;
-    const char* said;
-  } rows[] = {
+  const Ending rows[] = {
       {"a lost answer", [](DefectPageSetup& p) { p.giveUpOnTheAnswer(); }, "the camera did not answer"},
       {"Cancel", [](DefectPageSetup& p) { p.h["CancelPush"].userClick(); }, "cancelled"},
       {"a refused answer",
@@ -105,11 +109,7 @@ TEST_F(CcdDefectPage, ACursorMoveWhileTheLinkIsBusyGoesOutOnceItIsFree) {
 }
 
 TEST(EepReadFaults, AChainThatCannotFinishEndsAndTheRowsCanBeEditedAgain) {
-  const struct {
-    const char* what;
-    std::function<void(DefectPageSetup&)> end;
-    const char* said;
-  } rows[] = {
+  const Ending rows[] = {
       {"a lost answer", [](DefectPageSetup& p) { p.giveUpOnTheAnswer(); }, "the camera did not answer"},
       {"Cancel", [](DefectPageSetup& p) { p.h["CancelPush"].userClick(); }, "cancelled"},
       {"a refused answer",
