@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "link/hex.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
@@ -215,9 +216,10 @@ namespace z3u70 {
 
 bool TFZ3K7::settled() const {
   // A defect cursor move waits on its own timer (or for the link) before
-  // it goes out.
+  // it goes out; a table load or an EEP READ runs until its last answer.
   return link.SequenceStep == 0 && link.BusyFlag == 0 && link.ReplyTimeout == -1 &&
-         link.queue().bOrder() == 0 && !functions.timersPending() && !defect.cursorMovePending();
+         link.queue().bOrder() == 0 && !functions.timersPending() && !defect.cursorMovePending() &&
+         defect.loadingChunk() < 0 && !kizu.EepReadActive;
 }
 
 std::string TFZ3K7::pendingWork() const {
@@ -234,6 +236,10 @@ std::string TFZ3K7::pendingWork() const {
   if (link.ReplyTimeout != -1) add("no answer yet to " + link.lastCommandText());
   for (const auto& t : functions.runningTimers()) add(t + " still has a value to send");
   if (defect.cursorMovePending()) add("the defect cursor's move is still to be sent");
+  if (defect.loadingChunk() >= 0)
+    add("the defect table load waits for chunk " + std::to_string(defect.loadingChunk() + 1) + " of " +
+        std::to_string(DefectPage::kChunks));
+  if (kizu.EepReadActive) add("EEP READ waits for the row at EEPROM " + hex_word(kizu.EepReadAddress));
   if (service.running() != ServicePage::Run::None && controls["RamRepeat"].checked())
     add("the \"Debug\" page repeats its run until Repeat is cleared");
   return why;

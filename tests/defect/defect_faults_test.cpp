@@ -70,6 +70,19 @@ TEST(DefectLoadFaults, ALoadThatCannotFinishGivesTheLinkBackAndSaysWhere) {
   }
 }
 
+TEST_F(CcdDefectPage, AnAnswerToAnEarlierCommandLeavesTheLoadWaitingForItsChunk) {
+  h["Defect_A"].userClick();
+  h["kizu_load"].userClick();  // before the row flag's answer came
+  sent();
+  h.reply({0xA0, 0x3A, 0x03, 0x00, 0x01});
+  EXPECT_EQ(h.w().link.DefectLock, 1);
+  EXPECT_FALSE(h.w().settled()) << "the load has not finished";
+  EXPECT_TRUE(has(h.w().pendingWork(), "the defect table load waits for chunk 1 of 6")) << h.w().pendingWork();
+  h.reply({0xA0, 0x3A, 0x40, 0x00, 0x10, 0x02, 0x20});
+  EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x3A, 0x41})});
+  EXPECT_EQ(h["a_x"].text(), "0010");
+}
+
 TEST_F(CcdDefectPage, StartEndsALoadAndSearches) {
   loadTwoChunks(*this);
   h["kizu_start"].userClick();
