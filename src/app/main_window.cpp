@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "link/hex.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
@@ -38,13 +39,17 @@ TFZ3K7::TFZ3K7(Platform p)
       afLog(controls, link, p.dialogs),
       FSZ3K7(controls, [this](std::uint8_t code) { SW_push(code); }),
       KizuInfo(controls, shared),
-      copyPage(controls, link, shared, p.loop, p.dialogs) {
+      copyPage(controls, link, shared, p.loop, p.dialogs),
+      defect(controls, link, shared, p.loop, p.dialogs),
+      kizu(controls, link, p.dialogs) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
   Comm1.OnCommLost = [this](TComm&, const std::string& why) { link.commLost(why); };
   status.CommIDSet = [this] { CommIDSet(); };
   status.setPageDecoder(tables::Debug, [this] { service.Debug_tend(); });
+  status.setPageDecoder(tables::CcdDefect, [this] { defect.Trans_end_at_kizu(); });
+  status.setPageDecoder(tables::Kizu, [this] { kizu.Trans_end_kizu(); });
   link.onFreed([this](FreedBy why) { service.linkFreed(why); });
   service.focusControl = [this](const std::string& name) {
     if (onFocusControl) onFocusControl(name);
@@ -70,6 +75,8 @@ void TFZ3K7::bindHandlers() {
   controls["CancelPush"].onClick = [this] { link.CancelPushClick(); };
   controls["PageControl1"].onChange = [this] {
     service.pageChanged();
+    defect.pageChanged();
+    kizu.pageChanged();
     link.PageControl1Change();
   };
   controls["ReLoad"].onClick = [this] { link.ReLoadClick(); };
@@ -156,6 +163,7 @@ void TFZ3K7::Reset1Click() {
   controls["PageControl1"].setEnabled(true);
   link.ReplyTimeout = -1;  // the camera restarts: no answer is awaited
   link.chains.endAll();    // and nothing it was doing will answer either
+  kizu.cameraReset();
 }
 
 void TFZ3K7::Reconnect1Click() {
@@ -229,8 +237,11 @@ void TFZ3K7::pwlChange() {
 namespace z3u70 {
 
 bool TFZ3K7::settled() const {
+  // A defect cursor move waits on its own timer (or for the link) before
+  // it goes out; a table load or an EEP READ runs until its last answer.
   return link.SequenceStep == 0 && link.BusyFlag == 0 && link.ReplyTimeout == -1 &&
-         link.queue().bOrder() == 0 && !functions.timersPending();
+         link.queue().bOrder() == 0 && !functions.timersPending() && !defect.cursorMovePending() &&
+         defect.loadingChunk() < 0 && !kizu.EepReadActive;
 }
 
 std::string TFZ3K7::pendingWork() const {
@@ -246,6 +257,11 @@ std::string TFZ3K7::pendingWork() const {
   if (link.BusyFlag != 0) add("the adjustment block awaits its answer");
   if (link.ReplyTimeout != -1) add("no answer yet to " + link.lastCommandText());
   for (const auto& t : functions.runningTimers()) add(t + " still has a value to send");
+  if (defect.cursorMovePending()) add("the defect cursor's move is still to be sent");
+  if (defect.loadingChunk() >= 0)
+    add("the defect table load waits for chunk " + std::to_string(defect.loadingChunk() + 1) + " of " +
+        std::to_string(DefectPage::kChunks));
+  if (kizu.EepReadActive) add("EEP READ waits for the row at EEPROM " + hex_word(kizu.EepReadAddress));
   if (service.running() != ServicePage::Run::None && controls["RamRepeat"].checked())
     add("the \"Debug\" page repeats its run until Repeat is cleared");
   return why;

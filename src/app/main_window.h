@@ -12,6 +12,8 @@
 #include "app/service_page.h"
 #include "controls/function_controls.h"
 #include "defect/adjust_info.h"
+#include "defect/defect_page.h"
+#include "defect/kizu_page.h"
 #include "link/comm.h"
 #include "link/link.h"
 #include "platform/dialogs.h"
@@ -62,6 +64,8 @@ class TFZ3K7 {
   TFSZ3K7 FSZ3K7;
   TKizuInfo KizuInfo;
   CopyPage copyPage;
+  DefectPage defect;
+  KizuPage kizu;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.

@@ -5,7 +5,7 @@ namespace z3u70::cli {
 const std::vector<Command>& commands() {
   static const std::vector<Command> all = [] {
     std::vector<Command> rows;
-    for (auto part : {controlCommands, serviceCommands, transferCommands, aflogCommands})
+    for (auto part : {controlCommands, serviceCommands, transferCommands, aflogCommands, defectCommands})
       for (auto& c : part()) rows.push_back(std::move(c));
     return rows;
   }();

@@ -97,5 +97,6 @@ std::vector<Command> controlCommands();   // info, get, set, click, pages, contr
 std::vector<Command> serviceCommands();   // send
 std::vector<Command> transferCommands();  // backup, restore, verify, compare
 std::vector<Command> aflogCommands();     // af-sample
+std::vector<Command> defectCommands();    // defects
 
 }  // namespace z3u70::cli

@@ -262,7 +262,10 @@ void Link::ReLoadClick() {
 }
 
 bool Link::Trans_chk() const {
-  return SequenceStep == 0 && BusyFlag != 1 && DefectLock != 1;
+  if (gateOpen()) return true;
+  const bool onlyDefectLock = SequenceStep == 0 && BusyFlag != 1;
+  if (onlyDefectLock && !decoding_ && hooks.refusedByDefectLock) hooks.refusedByDefectLock();
+  return false;
 }
 
 void Link::Comm1CommReceive(std::uint16_t size) {

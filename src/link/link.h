@@ -88,6 +88,10 @@ struct LinkHooks {
   // Places the defect cursor marker; when unset the link places Shape2
   // from kizu_ax / kizu_ay itself (if those controls exist).
   std::function<void()> placeMarker;
+  // Trans_chk refused a command only because the defect workflow holds the
+  // link (DefectLock); not called while decoders run. The workflow says in
+  // the status bar why nothing was sent.
+  std::function<void()> refusedByDefectLock;
   std::function<void()> closeTransferFile;  // Reset closes a PC-to-camera transfer
 };
 
@@ -147,9 +151,18 @@ class Link {
   void CnctDataLink(int port, int baud);
   void Trans_Create();
   void ReLoadClick();
+  // The gate every handler asks before it sends on a user action. A refusal
+  // for DefectLock alone is reported through hooks.refusedByDefectLock.
   bool Trans_chk() const;
+  // The same condition, asked without reporting anything (a timer that
+  // waits for the link to come free).
+  bool gateOpen() const { return SequenceStep == 0 && BusyFlag != 1 && DefectLock != 1; }
   void Comm1CommReceive(std::uint16_t size);
   void Trans_end();
+  // Hides Shape2, places it at the cursor (kizu_ax, kizu_ay) scaled to the
+  // picture, and shows it again; Trans_end does it after every reply unless
+  // hooks.placeMarker does it instead.
+  void placeDefectMarker();
   // True while the decoders of one reply run: a control written now shows
   // the camera's value, and a handler that must not send it back tests this.
   bool decoding() const { return decoding_; }
@@ -237,7 +250,6 @@ class Link {
   void writeFrame(const std::uint8_t* bytes, std::size_t count);
   void writeBlock(const std::vector<std::uint8_t>& frame);
   void showOrder();
-  void placeDefectMarker();
   Control* optional(const char* name) const { return c_.find(name); }
   ReplyParser parser_;
   PageQueue queue_;

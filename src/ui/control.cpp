@@ -332,6 +332,12 @@ void Control::setBounds(int left, int top, int width, int height) {
   changed();
 }
 
+void Control::setMarks(std::vector<ShapeMark> marks) {
+  if (marks_ == marks) return;
+  marks_ = std::move(marks);
+  changed();
+}
+
 void Control::click() {
   runHandler(onClick);
 }

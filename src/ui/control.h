@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/shape_mark.h"
+
 namespace z3u70 {
 
 enum class Kind {
@@ -175,6 +177,9 @@ class Control {
   int width() const { return width_; }
   int height() const { return height_; }
   void setBounds(int left, int top, int width, int height);
+  // Marks drawn over a shape (shape_mark.h); plain state.
+  const std::vector<ShapeMark>& marks() const { return marks_; }
+  void setMarks(std::vector<ShapeMark> marks);
 
   // --- handlers -------------------------------------------------------------
   std::function<void()> onChange;
@@ -255,6 +260,7 @@ class Control {
   int activePage_ = -1;
   bool tabVisible_ = true;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  std::vector<ShapeMark> marks_;
   int mouseX_ = 0, mouseY_ = 0;
 };
 

@@ -70,16 +70,6 @@ std::vector<ControlDef> servicePages() {
       {.kind = K::Button, .name = "CanAdjust", .parent = "Panel3", .caption = "Cancel", .visible = false,
        .row = 2, .col = 2},
 
-      // ---- "CCD Defect": the defect cursor and the picture it is drawn on -------
-      {.kind = K::GroupBox, .name = "fine_adj", .parent = "TabSheet1", .caption = "Manual", .row = 1, .col = 0},
-      {.kind = K::Edit, .name = "kizu_ax", .parent = "fine_adj", .caption = "X", .maxLength = 4, .enabled = false,
-       .row = 0, .col = 0, .width = 50},
-      {.kind = K::Edit, .name = "kizu_ay", .parent = "fine_adj", .caption = "Y", .maxLength = 4, .enabled = false,
-       .row = 0, .col = 1, .width = 50},
-      {.kind = K::Panel, .name = "Panel13", .parent = "TabSheet1", .row = 1, .col = 1, .width = 200, .height = 150},
-      {.kind = K::Shape, .name = "Shape1", .parent = "Panel13", .width = 200, .height = 150},
-      {.kind = K::Shape, .name = "Shape2", .parent = "Panel13", .width = 6, .height = 6},
-
       // ---- "Debug": DSP registers ----------------------------------------------
       // Registers and EEPROM words on the left, the RAM in the middle, the lens
       // drive and the OSD test values on the right, the commands below. The

@@ -480,6 +480,8 @@ class ComboView : public ControlView {
       combo_->clear();
       for (const auto& s : items_) combo_->addItem(q(s));
     }
+    // Until an item is chosen the box shows its text ("Address").
+    combo_->setPlaceholderText(q(control_.text()));
     combo_->setCurrentIndex(control_.itemIndex());
   }
 
@@ -550,9 +552,12 @@ class ProgressView : public ControlView {
 
 // A shape: the first one of a container is a picture area in the grid; any
 // later one is drawn over it at its own bounds (a marker on the picture).
+// A picture draws the marks its control carries (shape_mark.h) over its
+// hatching: what they show is the logic's choice, the view only draws them.
 class ShapeWidget : public QWidget {
  public:
-  ShapeWidget(QWidget* parent, bool overlay) : QWidget(parent), overlay_(overlay) {}
+  ShapeWidget(QWidget* parent, const Control& control, bool overlay)
+      : QWidget(parent), control_(control), overlay_(overlay) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -562,12 +567,58 @@ class ShapeWidget : public QWidget {
       p.setPen(QPen(Qt::black, 1));
       p.setBrush(Qt::white);
       p.drawEllipse(rect().adjusted(0, 0, -1, -1));
-    } else {
-      p.fillRect(rect(), QBrush(QColor(0x80, 0x80, 0x00), Qt::DiagCrossPattern));
+      return;
     }
+    p.fillRect(rect(), QBrush(QColor(0x80, 0x80, 0x00), Qt::DiagCrossPattern));
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const ShapeMark& m : control_.marks()) drawMark(p, m);
   }
 
  private:
+  // Filled: a black dot; otherwise a grey ring. Boxed: a blue square frame;
+  // crossed: a red cross; highlighted: larger, yellow, with a dark halo.
+  // Letters are black with a white edge, readable on the hatching.
+  static void drawMark(QPainter& p, const ShapeMark& m) {
+    const QPointF at(m.x, m.y);
+    const double r = m.highlighted ? 5.5 : 4.0;
+    if (m.highlighted) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 0, 0, 120));
+      p.drawEllipse(at, r + 3, r + 3);
+    }
+    if (m.filled || m.highlighted) {
+      p.setPen(QPen(Qt::black, 1.0));
+      p.setBrush(m.highlighted ? QColor(0xFF, 0xD8, 0x00) : QColor(Qt::black));
+    } else {
+      p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.5));
+      p.setBrush(Qt::NoBrush);
+    }
+    p.drawEllipse(at, r, r);
+    if (m.boxed) {
+      p.setPen(QPen(QColor(0x10, 0x40, 0xE0), 1.5));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(at.x() - r - 3, at.y() - r - 3, 2 * (r + 3), 2 * (r + 3)));
+    }
+    if (m.crossed) {
+      p.setPen(QPen(QColor(0xE0, 0x10, 0x10), 2.0));
+      const double d = r + 2;
+      p.drawLine(at + QPointF(-d, -d), at + QPointF(d, d));
+      p.drawLine(at + QPointF(-d, d), at + QPointF(d, -d));
+    }
+    if (m.label.empty()) return;
+    QFont f = p.font();
+    f.setBold(true);
+    p.setFont(f);
+    const QString text = QString::fromStdString(m.label);
+    const QPointF where = at + QPointF(r + 4, -r - 1);
+    p.setPen(Qt::white);
+    for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+      p.drawText(where + d, text);
+    p.setPen(Qt::black);
+    p.drawText(where, text);
+  }
+
+  const Control& control_;
   bool overlay_;
 };
 
@@ -584,7 +635,7 @@ class ShapeView : public ControlView {
         }
       }
     overlay_ = under != nullptr;
-    shape_ = new ShapeWidget(overlay_ ? under->widget() : parent, overlay_);
+    shape_ = new ShapeWidget(overlay_ ? under->widget() : parent, c, overlay_);
     if (overlay_) shape_->setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks reach the picture
     finish(shape_);
   }
@@ -598,6 +649,7 @@ class ShapeView : public ControlView {
       shape_->raise();
     } else {
       shape_->setFixedSize(w, h);
+      shape_->update();  // its marks may have changed
     }
   }
 

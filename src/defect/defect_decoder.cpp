@@ -1,0 +1,116 @@
+// The "CCD Defect" page's decoder: the chunks of the working table, each
+// asking for the next, and the results of the search; the cursor marker
+// and the defect map after every reply.
+#include <array>
+#include <optional>
+
+#include "defect/defect_bytes.h"
+#include "defect/defect_lock.h"
+#include "defect/defect_map.h"
+#include "defect/defect_page.h"
+#include "defect/defect_row.h"
+#include "link/hex.h"
+
+namespace z3u70 {
+
+using namespace defect_bytes;
+
+namespace {
+constexpr int kChunkBytes = 10;                                      // five words of the 60-byte table
+constexpr unsigned kOn = 1u << 9, kFix = 1u << 10, kRev = 1u << 11;  // in a row's V word
+}  // namespace
+
+void DefectPage::Trans_end_at_kizu() {
+  const auto R = [this](int n) { return link_.R(n); };
+  if (R(0) != kAccepted) {
+    if (loadChunk_ >= 0) stopLoad("the camera refused it");
+    dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
+    return;
+  }
+  if (R(1) != kSearchGroup) return;
+  const int item = R(2);
+  // A chunk says which it is by its item: taken while the load waits for
+  // it, even when a command went out after the read (another answer
+  // arriving meanwhile is not the table's).
+  if (item >= kFirstChunk && item < kFirstChunk + kChunks) {
+    if (loadChunk_ == item - kFirstChunk) decodeChunk(loadChunk_);
+    return;
+  }
+  if (link_.P(0) == kWrite && item >= kStart && item <= kRetry) decodeSearchResult();
+}
+
+void DefectPage::decodeChunk(int chunk) {
+  // The five words by row: a row's H word sets its X, its V word its flags
+  // and Y; rows C, H and M are split over two chunks.
+  struct Words {
+    std::optional<unsigned> h, v;
+  };
+  std::array<Words, kDefectRows> rows{};
+  for (int i = 0; i < kChunkBytes / 2; ++i) {
+    const int at = chunk * kChunkBytes + 2 * i;  // byte offset in the table
+    const unsigned word = static_cast<unsigned>(link_.R(3 + 2 * i)) << 8 | link_.R(4 + 2 * i);
+    Words& w = rows[static_cast<std::size_t>(at / 4)];
+    (at % 4 == 0 ? w.h : w.v) = word;
+  }
+  for (int r = 0; r < kDefectRows; ++r) {
+    const Words& w = rows[static_cast<std::size_t>(r)];
+    const std::string l = defectRowLower(r);
+    if (w.v) {
+      c_["Defect_" + defectRowLetter(r)].setChecked((*w.v & kOn) != 0);
+      c_[l + "_fix"].setChecked((*w.v & kFix) != 0);
+      c_[l + "_rev"].setChecked((*w.v & kRev) != 0);
+    }
+    if (w.h) c_[l + "_x"].setText(hex_word(*w.h & kMaxDefectH));
+    if (w.v) c_[l + "_y"].setText(hex_word(*w.v & kMaxDefectV));
+  }
+  if (chunk + 1 < kChunks) {
+    // The next chunk, without asking the gate: the load holds it.
+    loadChunk_ = chunk + 1;
+    link_.send({kRead, kSearchGroup, static_cast<std::uint8_t>(kFirstChunk + loadChunk_)});
+    return;
+  }
+  loadChunk_ = -1;
+  link_.DefectLock = 0;
+}
+
+void DefectPage::decodeSearchResult() {
+  const auto word = [this](int n) { return static_cast<unsigned>(link_.R(n)) << 8 | link_.R(n + 1); };
+  HeldDefectLock hold(link_);
+  c_["kizu_rtn"].setItemIndex(link_.R(3));
+  // Choosing the row runs its click, which the lock keeps from sending.
+  c_["Kizu_abc"].setItemIndex(link_.R(4) - 1);
+  c_["kizu_rtn_x"].setText(hex_word(word(5)));
+  c_["kizu_rtn_y"].setText(hex_word(word(7)));
+  c_["kizu_rtn_fix"].setChecked(link_.R(9) != 0);
+  c_["kizu_rtn_rev"].setChecked(link_.R(10) != 0);
+  c_["kizu_ax"].setText(c_["kizu_rtn_x"].text());
+  c_["kizu_ay"].setText(c_["kizu_rtn_y"].text());
+  kizu_disp_set();
+}
+
+void DefectPage::kizu_disp_set() {
+  HeldDefectLock hold(link_);
+  const int r = c_["Kizu_abc"].itemIndex();
+  if (r < 0 || r >= kDefectRows) return;
+  const std::string l = defectRowLower(r);
+  c_["Defect_" + defectRowLetter(r)].setChecked(true);
+  c_[l + "_x"].setText(c_["kizu_ax"].text());
+  c_[l + "_y"].setText(c_["kizu_ay"].text());
+  c_[l + "_fix"].setChecked(c_["kizu_rtn_fix"].checked());
+  c_[l + "_rev"].setChecked(c_["kizu_rtn_rev"].checked());
+}
+
+void DefectPage::placeMarker() {
+  link_.placeDefectMarker();
+  refreshMap();
+}
+
+void DefectPage::refreshMap() {
+  c_["Shape1"].setMarks(defectMapMarks(c_, shared_));
+}
+
+bool DefectPage::isMapInput(const Control& c) const {
+  return mapInputs_.count(&c) != 0;
+}
+
+}  // namespace z3u70
