@@ -26,6 +26,12 @@ struct SimCamera::Impl {
   std::unique_ptr<WireLog> log;
   std::array<int, kFaultCount> armed{};
   std::array<int, kFaultCount> period{};
+  struct OneTime {
+    Fault fault;
+    AnswerTo to;
+    int remaining;  // matching answers still to come before the one it spoils
+  };
+  std::vector<OneTime> oneTime;
   std::unique_ptr<Timer> timer;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool pumpPosted = false;
@@ -148,7 +154,7 @@ struct SimCamera::Impl {
         ++stats.blocks;
         const auto& f = parser.frame();
         logFrame(false, f, frameFirstUs, doneUs);
-        queueReply(state.block(f[1], f.data() + 2, blockDataLength(f[1])), doneUs, 0);
+        queueReply(state.block(f[1], f.data() + 2, blockDataLength(f[1])), doneUs, 0, nullptr);
         return;
       }
       case CommandParser::Result::Command: {
@@ -165,7 +171,7 @@ struct SimCamera::Impl {
           if (log) log->remark("not for this camera: ID " + std::to_string(r.id));
           return;
         }
-        queueReply(*a.body, doneUs, a.delayMs);
+        queueReply(*a.body, doneUs, a.delayMs, &r.p);
         return;
       }
     }
@@ -191,10 +197,21 @@ struct SimCamera::Impl {
     return period[i] > 0 && (replyIndex + 1) % period[i] == 0;
   }
 
-  void queueReply(Body body, std::int64_t readyUs, int delayMs) {
+  // Whether the answer to `p` (a block frame when null) is one a one-time
+  // fault waits for.
+  static bool answers(const AnswerTo& to, const Payload* p) {
+    if (!p) return to.block;
+    return !to.block && to.prefix.size() <= p->size() &&
+           std::equal(to.prefix.begin(), to.prefix.end(), p->begin());
+  }
+
+  void queueReply(Body body, std::int64_t readyUs, int delayMs, const Payload* answering) {
     const int index = stats.replies + stats.dropped;
     bool f[kFaultCount];
     for (int k = 0; k < kFaultCount; ++k) f[k] = hit(static_cast<Fault>(k), index);
+    for (auto& o : oneTime)
+      if (o.remaining > 0 && answers(o.to, answering) && --o.remaining == 0)
+        f[static_cast<int>(o.fault)] = true;
     auto on = [&](Fault x) { return f[static_cast<int>(x)]; };
     if (on(Fault::Drop)) {
       ++stats.dropped;
@@ -327,6 +344,10 @@ void SimCamera::arm(Fault fault, int replies) {
 }
 void SimCamera::every(Fault fault, int n) {
   impl_->period[static_cast<std::size_t>(fault)] = std::max(0, n);
+}
+
+void SimCamera::once(Fault fault, AnswerTo to, int n) {
+  if (n > 0) impl_->oneTime.push_back({fault, std::move(to), n});
 }
 
 void SimCamera::setDsr(bool on) {

@@ -65,6 +65,13 @@ struct Received {
   std::uint8_t id = 0;
 };
 
+// The answers a one-time fault waits for: those to commands whose payload
+// begins with `prefix` (every command when it is empty), or to block frames.
+struct AnswerTo {
+  std::vector<std::uint8_t> prefix;
+  bool block = false;
+};
+
 class SimCamera {
  public:
   SimCamera(EventLoop& loop, std::unique_ptr<SerialDevice> device, SimOptions options = {});
@@ -86,6 +93,9 @@ class SimCamera {
   void arm(Fault fault, int replies = 1);
   // Every n-th reply gets the fault (0 switches it off).
   void every(Fault fault, int n);
+  // The n-th answer (counting from 1) to what `to` names gets the fault, once:
+  // a fault in the middle of a long operation, wherever it starts.
+  void once(Fault fault, AnswerTo to, int n = 1);
   // The camera's DTR, which the tool sees as DSR.
   void setDsr(bool on);
 
