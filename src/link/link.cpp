@@ -4,6 +4,7 @@
 #include <charconv>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "link/hex.h"
 #include "link/resend_rules.h"
@@ -284,6 +285,7 @@ void Link::Comm1CommReceive(std::uint16_t size) {
       line[18] = static_cast<std::uint8_t>(parser_.replyCrc() & 0xFF);
       tap(false, line, sizeof line, replyFirstUs_);
     }
+    if (lateDuplicate()) continue;
     c_["StatusBar1"].setPanelText(2, hex_bytes(parser_.frame().data() + 1, kReplyBodySize));
     noticeArmed_ = true;  // the line carries whole frames again
     if (state_ != LinkState::Connected) setState(LinkState::Connected);
@@ -296,6 +298,26 @@ void Link::Comm1CommReceive(std::uint16_t size) {
     // A decoder that changed SequenceStep started or stopped something itself.
     if (SequenceStep != 0 && SequenceStep == step) Trans_init(PageSequence, SequenceStep);
   }
+}
+
+// The first reply after a resend is taken, whichever send it answers, and
+// remembered. The reply after it is the first send's late second answer when
+// it echoes the same group and item while the command now out has others, or
+// when it is that answer again byte for byte (the next word of a transfer
+// has the same group and item).
+bool Link::lateDuplicate() {
+  std::array<std::uint8_t, kReplyBodySize> body{};
+  std::copy(parser_.frame().begin() + 1, parser_.frame().begin() + 1 + kReplyBodySize, body.begin());
+  if (resent_) {
+    resent_ = false;
+    answerAfterResend_ = body;
+    return false;
+  }
+  if (!answerAfterResend_) return false;
+  const auto taken = *std::exchange(answerAfterResend_, std::nullopt);
+  const bool echoesTaken = body[1] == taken[1] && body[2] == taken[2];
+  const bool echoesCommandOut = body[1] == P(1) && body[2] == P(2);
+  return echoesTaken && (!echoesCommandOut || body == taken);
 }
 
 void Link::Trans_end() {
@@ -482,6 +504,8 @@ void Link::SendTimerTimer() {
   --RetryBudget;
   const char* what = awaitingBlock_ ? nullptr : unrepeatable(P(0), P(1), P(2), P(3));
   if (RetryBudget <= 0 || what) return giveUp(what);
+  resent_ = true;
+  answerAfterResend_.reset();
   if (awaitingBlock_) {
     // CommandFrame holds an older command; what is unanswered is the block,
     // and the camera needs as long for it as the first time.
@@ -495,6 +519,8 @@ void Link::SendTimerTimer() {
 
 void Link::freeLink(FreedBy why) {
   ReplyTimeout = -1;
+  resent_ = false;
+  answerAfterResend_.reset();
   BusyFlag = 0;
   awaitingBlock_ = false;
   parser_.reset();

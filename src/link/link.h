@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,11 @@ class Link {
   std::vector<std::uint8_t> lastBlock_;
   bool awaitingBlock_ = false;
   bool decoding_ = false;
+  // A command sent again may be answered twice (its first answer only
+  // late); the second answer must not pass for the next command's.
+  bool resent_ = false;                                                        // no answer since the resend
+  std::optional<std::array<std::uint8_t, kReplyBodySize>> answerAfterResend_;  // the one taken
+  bool lateDuplicate();
   std::unique_ptr<Timer> cursorTimer_;
   std::unique_ptr<Timer> sendTimer_;
   std::unique_ptr<Timer> reconnectTimer_;
