@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int page = cli::pageOf(edit);
     if (page >= 0) {
-      f["PageControl1"].userSelectPage(page);
+      f.act([&] { f["PageControl1"].userSelectPage(page); });
       f.settle();
     }
-    edit.userSetText(text);
+    f.act([&] { edit.userSetText(text); });
     f.settle();
   }
   return 0;

@@ -55,6 +55,15 @@ void FuzzWindow::run() {
   if (written_.size() > 2 * kKept) written_.erase(written_.begin(), written_.end() - kKept);
 }
 
+void FuzzWindow::act(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    dialogs.showError(e.what());
+  }
+  run();
+}
+
 void FuzzWindow::advance(std::int64_t ms) {
   loop.advance(ms);
   run();
@@ -75,10 +84,11 @@ void FuzzWindow::start() {
   } else {
     settle();
   }
-  w()["Title"].userDblClick();
-  w()["pwl"].userSetText("qxtp");
-  w().showHiddenPage(tables::Af);
-  run();
+  act([this] {
+    w()["Title"].userDblClick();
+    w()["pwl"].userSetText("qxtp");
+    w().showHiddenPage(tables::Af);
+  });
 }
 
 void FuzzWindow::fromCamera(const std::vector<std::uint8_t>& bytes) {

@@ -5,6 +5,7 @@
 // simulated camera's. Dialogs answer nothing (no file is ever read or
 // written) and every question No.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,9 @@ class FuzzWindow {
   // plainly; then enters the service code and shows the "AF" page's tab, so
   // that every page can be opened.
   void start();
+  // A user action, as a front end runs it: what escapes it goes to the
+  // exception display (the window's boundary), then posted work runs.
+  void act(const std::function<void()>& action);
   // Runs posted work until none is left; a chain of posts that never ends
   // is a finding.
   void run();

@@ -38,8 +38,7 @@ std::vector<Control*> clickable(FuzzWindow& f) {
 void click(FuzzWindow& f, std::uint8_t which) {
   const auto controls = clickable(f);
   if (controls.empty()) return;
-  controls[which % controls.size()]->userClick();
-  f.run();
+  f.act([c = controls[which % controls.size()]] { c->userClick(); });
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in(data, size);
   FuzzWindow f(FuzzWindow::Camera::InHand);
   f.start();
-  f["PageControl1"].userSelectPage(in.byte() % kPages);
-  f.run();
+  const int page = in.byte() % kPages;
+  f.act([&] { f["PageControl1"].userSelectPage(page); });
   for (int records = 0; !in.empty() && records < 256; ++records) {
     switch (in.byte() % 8) {
       case 0: f.reply(in.bytes(15)); break;
@@ -65,14 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2: f.fromCamera(in.bytes(in.byte() % 40)); break;
       case 3: f.advance(in.byte() * 8); break;
       case 4: click(f, in.byte()); break;
-      case 5:
-        f["PageControl1"].userSelectPage(in.byte() % kPages);
-        f.run();
+      case 5: {
+        const int other = in.byte() % kPages;
+        f.act([&] { f["PageControl1"].userSelectPage(other); });
         break;
-      case 6:
-        f.w().link.sendIfFree({in.byte(), in.byte(), in.byte(), in.byte()});
-        f.run();
+      }
+      case 6: {
+        const std::initializer_list<std::uint8_t> p = {in.byte(), in.byte(), in.byte(), in.byte()};
+        f.act([&] { f.w().link.sendIfFree(p); });
         break;
+      }
       case 7:
         if (in.byte() & 1)
           f.breakLine();

@@ -24,16 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::FuzzWindow f(fuzz::FuzzWindow::Camera::InHand);
   f.start();
-  f["PageControl1"].userSelectPage(tables::Debug);
+  f.act([&] { f["PageControl1"].userSelectPage(tables::Debug); });
   // The page's read, answered plainly.
   for (int guard = 0; guard < 64 && f.w().link.SequenceStep != 0; ++guard)
     f.reply({0xA0, f.w().link.P(1), f.w().link.P(2)});
   f.sent();
   Control& edit = f["SendBuffer"];
-  edit.userSetText(text);
-  f.run();
+  f.act([&] { edit.userSetText(text); });
   const auto expected = rawCommandBytes(edit.text());
-  f["RamSend"].userClick();
+  f.act([&] { f["RamSend"].userClick(); });
   const auto line = f.sent();
   check(line.size() == kCommandFrameSize, "Send puts one command frame on the line");
   check(line[0] == STX && line[16] == ETX && frameCrc(line.data() + 1, 16) == (line[17] << 8 | line[18]),
