@@ -53,6 +53,9 @@ class Session : public Context {
 
  private:
   int runSteps();
+  // Runs the loop until `done`, for --timeout and whatever the link's own
+  // wait for an answer adds; whether it came true.
+  bool waitUntil(const std::function<bool()>& done);
   int connect();
   int enterServiceCode();
   int outcome();
@@ -227,8 +230,20 @@ int Session::outcome() {
   return refusedCode_;
 }
 
+bool Session::waitUntil(const std::function<bool()>& done) {
+  if (p_.runner.runUntil(done, o_.timeoutMs)) return true;
+  // Without --timeout, an answer the link still waits for is waited for to
+  // the end of the link's own wait (a second for a command, 30 s for the
+  // block, a minute for the lens adjustment), which ends in a resend or a
+  // give-up: the command line does not give up on the camera before the
+  // window would. A --timeout given is the adjuster's limit and holds.
+  while (!o_.timeoutGiven && w().link.ReplyTimeout >= 0 && !done())
+    p_.runner.runUntil([&] { return done() || w().link.ReplyTimeout < 0; }, Link::kSendTimerMs * 20);
+  return done();
+}
+
 int Session::settle() {
-  const bool settled = p_.runner.runUntil([this] { return w().settled() || w().closing(); }, o_.timeoutMs);
+  const bool settled = waitUntil([this] { return w().settled() || w().closing(); });
   if (int e = outcome()) return e;
   return settled ? kExitOk : notSettled();
 }
@@ -243,8 +258,7 @@ int Session::notSettled() {
 int Session::settleWhileAnswering() {
   for (;;) {
     const int seen = replies_;
-    p_.runner.runUntil([this, seen] { return w().settled() || w().closing() || replies_ != seen; },
-                       o_.timeoutMs);
+    waitUntil([this, seen] { return w().settled() || w().closing() || replies_ != seen; });
     if (int e = outcome()) return e;
     if (w().settled() || w().closing()) return kExitOk;
     if (replies_ == seen) return notSettled();
