@@ -56,6 +56,8 @@ Link::~Link() = default;
 // ---- frame codec ---------------------------------------------------------
 
 std::string Link::lastCommandText() const {
+  // The block went out after CommandFrame's command: it is the one to name.
+  if (awaitingBlock_) return "the adjustment block";
   int n = static_cast<int>(kPayloadSize);
   while (n > 3 && P(n - 1) == 0) --n;
   std::string text;
@@ -542,7 +544,7 @@ void Link::freeLink(FreedBy why) {
 }
 
 void Link::giveUp(const char* unrepeatable) {
-  const std::string command = awaitingBlock_ ? std::string("the adjustment block") : lastCommandText();
+  const std::string command = lastCommandText();
   freeLink(FreedBy::NoAnswer);
   setState(LinkState::NoAnswer);
   std::string text = "The camera on " + portName() + " did not answer " + command;

@@ -114,7 +114,8 @@ class Link {
   std::uint8_t P(int n) const { return CommandFrame[static_cast<std::size_t>(n) + 1]; }
   void setP(int n, std::uint8_t v) { CommandFrame[static_cast<std::size_t>(n) + 1] = v; }
   // The last command for messages: P0.. in hex with blanks, without the
-  // zeros of its unused tail (but always code, group and item).
+  // zeros of its unused tail (but always code, group and item); "the
+  // adjustment block" when the block was sent after it.
   std::string lastCommandText() const;
   // Reply byte n of the last reply.
   std::uint8_t R(int n) const { return parser_.R(n); }

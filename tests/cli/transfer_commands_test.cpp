@@ -203,6 +203,15 @@ TEST_F(TransferCommands, ABlockWhoseAnswerIsLostIsSentAgainAndTheRestoreComplete
   EXPECT_EQ(camera->camera().stats().blocks, 2);
 }
 
+TEST_F(TransferCommands, ARefusedBlockIsNamedAsTheBlock) {
+  const std::string path = writeFile(dir, "other.dat", sim::CameraState(9).adjustFileText());
+  camera->camera().once(sim::Fault::BadStatus, {.prefix = {}, .block = true});
+  const Outcome r = run({"--service", "restore", path, "--batch"});
+  EXPECT_EQ(r.code, kExitRefused);
+  EXPECT_TRUE(has(r.err, "the camera refused the adjustment block (status A1)")) << r.err;
+  EXPECT_TRUE(has(r.err, "The camera may or may not have taken the block.")) << r.err;
+}
+
 TEST_F(TransferCommands, MistakesAreRefusedBeforeThePortOpens) {
   const struct {
     std::vector<std::string> args;
