@@ -164,7 +164,7 @@ struct SimCamera::Impl {
         Received r;
         std::copy(f.begin() + 1, f.begin() + 15, r.p.begin());
         r.id = f[15];
-        received.push_back(r);
+        if (options.keepReceived) received.push_back(r);
         const Answer a = state.command(r.p, r.id, doneUs / 1000);
         if (!a.body) {
           ++stats.ignored;

@@ -49,6 +49,10 @@ struct SimOptions {
   std::function<void(std::int64_t atUs, std::function<void()> wake)> wakeAt;
   int delayMs = 500;                  // how late a Delay fault makes a reply
   std::uint8_t badStatus = kRefused;  // R0 of a BadStatus fault
+  // Keep every valid command for received() and count(), which tests read.
+  // A camera left running for hours does without: the record would grow by
+  // about 15 bytes a command.
+  bool keepReceived = true;
 };
 
 struct SimStats {
@@ -84,7 +88,7 @@ class SimCamera {
 
   CameraState& state();
   const SimStats& stats() const;
-  // Every valid command, in the order received.
+  // Every valid command, in the order received (none without keepReceived).
   const std::vector<Received>& received() const;
   // How many commands with this P0 and group (and item, unless -1) came in.
   int count(std::uint8_t p0, std::uint8_t group, int item = -1) const;

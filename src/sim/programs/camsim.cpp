@@ -152,6 +152,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   z3u70::sim::SimOptions& options = args.sim;
+  // Nothing here reads the record of commands, and a camera left running for
+  // a day must not grow with every one.
+  options.keepReceived = false;
 
   const auto start = std::chrono::steady_clock::now();
   options.clockUs = [start] {
