@@ -7,6 +7,7 @@
 // and when the time is up every operation must have let the link go.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "fuzz_input.h"
 #include "fuzz_window.h"
@@ -86,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // and the reconnect timer must bring everything to rest.
   f.mendLine();
   for (int i = 0; i < 200 && !f.w().settled(); ++i) f.advance(500);
+  if (!f.w().settled() && !f.w().closing())
+    std::fprintf(stderr, "still waiting: %s\n", f.w().pendingWork().c_str());
   check(f.w().settled() || f.w().closing(), "a silent camera leaves nothing waiting for ever");
   return 0;
 }

@@ -92,9 +92,7 @@ void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
 int Link::StxCommand(int count) {
   if (BusyFlag) return 0;
   if (!comm_.IsOpen()) {
-    // Nothing can go out: say so where the adjuster looks, without an
-    // hourglass that nothing would take away.
-    c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+    notSent();
     return 0;
   }
   if (P(0) == kReset || (P(1) == kPresetGroup && P(2) == 0x00))
@@ -144,7 +142,7 @@ void Link::SohCommand() {
     return;
   }
   if (!comm_.IsOpen()) {
-    c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+    notSent();
     return;
   }
   BusyFlag = 1;
@@ -519,6 +517,14 @@ void Link::SendTimerTimer() {
   ReplyTimeout = kReplyTicks;
 }
 
+void Link::notSent() {
+  // Said where the adjuster looks, without an hourglass that nothing would
+  // take away; and what the click started (a load, a chain, a page read)
+  // must not wait for an answer that cannot come.
+  c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+  freeLink(FreedBy::NotOpen);
+}
+
 void Link::freeLink(FreedBy why) {
   ReplyTimeout = -1;
   resent_ = false;
@@ -530,7 +536,7 @@ void Link::freeLink(FreedBy why) {
   c_["PageControl1"].setEnabled(true);
   // Operations waiting for an answer give their controls back.
   chains.endAll();
-  if (why == FreedBy::PortLost) {
+  if (why == FreedBy::PortLost || why == FreedBy::NotOpen) {
     // Nothing can be read through a lost port: queued page changes go.
     queue_.clear();
     showOrder();

@@ -79,7 +79,9 @@ enum class LinkState {
 };
 
 // Why the link was freed without an answer.
-enum class FreedBy { NoAnswer, Cancel, PortLost };
+// NotOpen: a command could not go out (the port is not open), so nothing
+// can answer it.
+enum class FreedBy { NoAnswer, Cancel, PortLost, NotOpen };
 
 // What the later subsystems plug into the link.
 struct LinkHooks {
@@ -247,6 +249,9 @@ class Link {
   void giveUp(const char* unrepeatable);
   // Frees the link without an answer: nothing awaited, the page usable.
   void freeLink(FreedBy why);
+  // A command or block that cannot go out: said in the status bar, and
+  // whatever was started to wait for its answer ends.
+  void notSent();
   void framingError(bool missingEtx);
   void tryReconnect();
   void writeFrame(const std::uint8_t* bytes, std::size_t count);
