@@ -11,6 +11,7 @@
 #include "link/wire_recorder.h"
 #include "platform/fake_dialogs.h"
 #include "sim/simulated_line.h"
+#include "ui/status_note.h"
 #include "ui/tables.h"
 
 namespace z3u70::cli {
@@ -59,6 +60,9 @@ class Session : public Context {
   int connect();
   int enterServiceCode();
   int outcome();
+  // After a failure: what the page's status note says about where a run
+  // stopped, unless it has been said.
+  void sayWhereARunStopped();
   // Reports that the link has not settled within --timeout.
   int notSettled();
   void printJson();
@@ -80,6 +84,7 @@ class Session : public Context {
   int refusedCode_ = 0;
   bool portWasOpen_ = false;
   std::string error_;
+  std::vector<std::string> said_;  // every failure message, in order
   std::vector<std::pair<std::string, std::string>> json_;
   // The progress line on the terminal: shown, and when last written.
   bool progressShown_ = false;
@@ -90,7 +95,20 @@ class Session : public Context {
 int Session::fail(int code, const std::string& message) {
   err_ << "z3u70: " << message << '\n';
   if (error_.empty()) error_ = message;
+  said_.push_back(message);
   return code;
+}
+
+void Session::sayWhereARunStopped() {
+  // A run started by a click (the defect table's load, a dump) says where it
+  // stopped only in the status bar; a script needs it as much as the
+  // adjuster does.
+  if (!window_) return;
+  const std::string& note = w()["StatusBar1"].panelText(StatusNote::kPanel);
+  if (note.find("stopped") == std::string::npos) return;
+  for (const auto& m : said_)
+    if (m.find(note) != std::string::npos) return;
+  fail(0, note);
 }
 
 void Session::act(const std::function<void()>& action) {
@@ -136,6 +154,7 @@ int Session::run() {
   } catch (const UsageError& e) {
     code = fail(kExitUsage, e.what());
   }
+  if (code != kExitOk) sayWhereARunStopped();
   if (o_.json) {
     if (code != kExitOk) {
       json_.emplace_back("exit", std::to_string(code));

@@ -22,7 +22,8 @@ const char* const kCamsimUsage =
     "                      payload begins with the hex bytes CMD (\"310C\": EEPROM\n"
     "                      reads, \"F1\": the reset), or to a block frame (\"block\")\n"
     "                      KIND: drop, bad-crc, no-etx, noise, acknak, split,\n"
-    "                      bad-status, delay\n"
+    "                      bad-status, delay, hangup (the program ends\n"
+    "                      instead of answering, as if the camera's line were cut)\n"
     "  --delay MS          how late the delay fault makes a reply (default 500)\n";
 
 namespace {
@@ -59,11 +60,12 @@ Fault faultKind(const std::string& name) {
       {"split", Fault::Split},
       {"bad-status", Fault::BadStatus},
       {"delay", Fault::Delay},
+      {"hangup", Fault::Hangup},
   };
   for (const auto& [n, f] : names)
     if (name == n) return f;
   throw CamsimUsageError("--fault: no fault kind '" + name +
-                         "' (drop, bad-crc, no-etx, noise, acknak, split, bad-status, delay)");
+                         "' (drop, bad-crc, no-etx, noise, acknak, split, bad-status, delay, hangup)");
 }
 
 AnswerTo answerTo(const std::string& text) {

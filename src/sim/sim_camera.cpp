@@ -25,6 +25,7 @@ struct SimCamera::Impl {
   std::ofstream logFile;
   std::unique_ptr<WireLog> log;
   std::array<int, kFaultCount> armed{};
+  bool hungUp = false;  // a Hangup fault struck: nothing is answered any more
   std::array<int, kFaultCount> period{};
   struct OneTime {
     Fault fault;
@@ -134,6 +135,7 @@ struct SimCamera::Impl {
   }
 
   void take(std::uint8_t byte, std::int64_t arrivedUs, std::int64_t doneUs) {
+    if (hungUp) return;
     if (!parser.inFrame()) {
       if (byte != STX && byte != SOH) {
         if (noiseIn.empty()) noiseFirstUs = arrivedUs;
@@ -213,6 +215,15 @@ struct SimCamera::Impl {
       if (o.remaining > 0 && answers(o.to, answering) && --o.remaining == 0)
         f[static_cast<int>(o.fault)] = true;
     auto on = [&](Fault x) { return f[static_cast<int>(x)]; };
+    if (on(Fault::Hangup)) {
+      // The command was taken; its answer and everything after it are not.
+      hungUp = true;
+      inbound.clear();
+      outbound.clear();
+      if (log) log->remark("the camera went away (hangup fault)");
+      if (options.onHangup) loop.post(options.onHangup);
+      return;
+    }
     if (on(Fault::Drop)) {
       ++stats.dropped;
       if (log)

@@ -29,8 +29,9 @@ enum class Fault {
   Split,      // it is written in two parts, a few milliseconds apart
   BadStatus,  // its R0 is not 0xA0
   Delay,      // it comes late (SimOptions::delayMs)
+  Hangup,     // it never comes: the camera goes away (SimOptions::onHangup)
 };
-inline constexpr int kFaultCount = 8;
+inline constexpr int kFaultCount = 9;
 
 struct SimOptions {
   std::uint32_t seed = 1;
@@ -49,6 +50,9 @@ struct SimOptions {
   std::function<void(std::int64_t atUs, std::function<void()> wake)> wakeAt;
   int delayMs = 500;                  // how late a Delay fault makes a reply
   std::uint8_t badStatus = kRefused;  // R0 of a BadStatus fault
+  // What a Hangup fault does besides falling silent for good: the program
+  // that serves a real line ends, so that the line closes under the tool.
+  std::function<void()> onHangup;
   // Keep every valid command for received() and count(), which tests read.
   // A camera left running for hours does without: the record would grow by
   // about 15 bytes a command.

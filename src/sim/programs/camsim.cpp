@@ -155,6 +155,9 @@ int main(int argc, char** argv) {
   // Nothing here reads the record of commands, and a camera left running for
   // a day must not grow with every one.
   options.keepReceived = false;
+  // A hang-up ends the program as SIGTERM would (the EEPROM still goes to
+  // --dump), which closes the line under the tool.
+  options.onHangup = [] { QCoreApplication::quit(); };
 
   const auto start = std::chrono::steady_clock::now();
   options.clockUs = [start] {
@@ -201,6 +204,15 @@ int main(int argc, char** argv) {
     camera.state().reset(0);
   }
 
+  // Ready for SIGTERM before the line is announced: a client that stops us
+  // as soon as it has read the announcement still gets --dump.
+  if (::pipe(signalPipe) != 0) return fail("pipe");
+  QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&quitNotifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+
   QTcpServer server;
   if (args.pty) {
     int master = -1, slave = -1;
@@ -225,13 +237,6 @@ int main(int argc, char** argv) {
     std::cout << "tcp " << server.serverAddress().toString().toStdString() << ':' << server.serverPort()
               << std::endl;
   }
-
-  if (::pipe(signalPipe) != 0) return fail("pipe");
-  QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&quitNotifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
-  std::signal(SIGPIPE, SIG_IGN);
 
   const int rc = app.exec();
   // The line goes first, while the server still holds the connection it
