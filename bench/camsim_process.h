@@ -19,6 +19,7 @@ class CamsimProcess {
   CamsimProcess& operator=(const CamsimProcess&) = delete;
 
   const std::string& announced() const { return announced_; }
+  pid_t pid() const { return pid_; }
   // Stops it and waits until it has exited (and written what it writes at exit).
   void stop();
 

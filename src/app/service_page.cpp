@@ -61,8 +61,12 @@ bool ServicePage::incomplete(Control& edit) const {
 }
 
 bool ServicePage::send(std::initializer_list<std::uint8_t> payload) {
-  if (!link_.sendIfFree(payload)) return false;
+  if (!link_.Trans_chk()) return false;
+  // The earlier message goes before the command does, so that what the
+  // command itself brings about (a run that ends at once because nothing can
+  // go out) stays said.
   note_.takeBack();
+  link_.send(payload);
   return true;
 }
 
@@ -84,8 +88,8 @@ void ServicePage::RamSendClick() {
   if (!link_.Trans_chk()) return;
   const auto bytes = rawCommandBytes(c_["SendBuffer"].text());
   for (int i = 0; i < kWholePayload; ++i) link_.setP(i, bytes[static_cast<std::size_t>(i)]);
-  link_.StxCommand(kWholePayload);
   note_.takeBack();
+  link_.StxCommand(kWholePayload);
 }
 
 // ---- answers -------------------------------------------------------------------
@@ -132,6 +136,7 @@ void ServicePage::linkFreed(FreedBy why) {
     case FreedBy::NoAnswer: return stopRun("the camera did not answer");
     case FreedBy::Cancel: return stopRun("cancelled");
     case FreedBy::PortLost: return stopRun("the port was lost");
+    case FreedBy::NotOpen: return stopRun("the port is not open");
   }
 }
 

@@ -31,13 +31,14 @@ void ServicePage::listDumpAddresses(unsigned start, unsigned count) {
 }
 
 void ServicePage::startDump(unsigned start, unsigned count) {
-  if (!send({kRead, kRamGroup, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start),
-             kRamPair}))
-    return;
+  if (!link_.Trans_chk()) return;
+  // The run is set up before its first read goes out: a read that cannot go
+  // out (no port) ends it at once, through the link's freed listeners.
   dumpCount_ = 0;
   dumpWanted_ = count;
   dumpAddress_ = start;
   run_ = Run::Dump;
+  send({kRead, kRamGroup, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start), kRamPair});
 }
 
 void ServicePage::ramAdrChange() {
@@ -124,9 +125,11 @@ void ServicePage::btn_ram_wClick() {
 // ---- area samples -----------------------------------------------------------------
 
 void ServicePage::sampClick() {
-  if (!send({kRead, kAreaGroup, 0})) return;
+  if (!link_.Trans_chk()) return;
+  // Set up before the first read goes out, as a dump is.
   areaIndex_ = 0;
   run_ = Run::Sampling;
+  send({kRead, kAreaGroup, 0});
 }
 
 void ServicePage::areaAnswer() {

@@ -53,13 +53,18 @@ int afSample(Context& x, const Step& s) {
   x.act([&] { kind.userSelect(item); });
   Control& list = w["Memo2"];
   std::string json;
-  for (int i = sampleCount(s); i > 0; --i) {
+  const int count = sampleCount(s);
+  const auto stoppedAfter = [&](int taken) {
+    return "af-sample stopped after " + std::to_string(taken) + " of " + std::to_string(count) + " samples";
+  };
+  for (int taken = 0; taken < count; ++taken) {
     const std::size_t before = list.lines().size();
-    if (int e = x.press(w["af_1tim"])) return e;
+    if (int e = x.press(w["af_1tim"])) return x.fail(e, stoppedAfter(taken));
     const auto lines = list.lines();
     if (lines.size() <= before) {
       const std::string why = w["StatusBar1"].panelText(3);
-      return x.fail(kExitNoAnswer, "the camera sent no sample" + (why.empty() ? std::string() : ": " + why));
+      return x.fail(kExitNoAnswer,
+                    stoppedAfter(taken) + ": the camera sent none" + (why.empty() ? std::string() : ": " + why));
     }
     x.print(lines.back());
     json += (json.empty() ? "" : ",") + jsonString(lines.back());

@@ -96,6 +96,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
       o.id = parseId(takeValue());
     } else if (name == "--timeout") {
       o.timeoutMs = parseTimeout(takeValue());
+      o.timeoutGiven = true;
     } else if (name == "--service") {
       noValue();
       o.service = true;
@@ -175,8 +176,10 @@ Options:
   --simulate       talk to the built-in simulated camera
   --log FILE       append every frame sent and received to FILE (wire log)
   --id N           camera ID 0..255 sent in every command (default 1)
-  --timeout S      give up when the camera has not settled after S seconds
-                   (default 30); exit code 3
+  --timeout S      give up when the camera has not settled after S seconds;
+                   exit code 3. Without it: 30 s, and an answer the tool still
+                   waits for (the block 30 s, the lens adjustment a minute)
+                   is waited for as the window would
   --service        enter the service code first, which opens the service
                    pages ("CCD Defect", "Debug", "Kizu", "Copy", "Line"); the
                    code is a gate against slips, not a secret. Behind it set

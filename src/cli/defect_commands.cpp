@@ -138,7 +138,7 @@ int writeRow(Context& x, const Step& s) {
   for (const auto& [box, on] :
        {std::pair{"ON", a.entry.on}, std::pair{"F", a.entry.fix}, std::pair{"R", a.entry.rev}}) {
     Control& c = w[l + box];
-    if (int e = act(x, c, [&] { c.userSetChecked(on); })) return e;
+    if (int e = act(x, c, [&c, checked = on] { c.userSetChecked(checked); })) return e;
   }
   if (int e = act(x, h, [&] {
         h.userSetText("");

@@ -11,6 +11,7 @@
 #include "link/wire_recorder.h"
 #include "platform/fake_dialogs.h"
 #include "sim/simulated_line.h"
+#include "ui/status_note.h"
 #include "ui/tables.h"
 
 namespace z3u70::cli {
@@ -53,9 +54,15 @@ class Session : public Context {
 
  private:
   int runSteps();
+  // Runs the loop until `done`, for --timeout and whatever the link's own
+  // wait for an answer adds; whether it came true.
+  bool waitUntil(const std::function<bool()>& done);
   int connect();
   int enterServiceCode();
   int outcome();
+  // After a failure: what the page's status note says about where a run
+  // stopped, unless it has been said.
+  void sayWhereARunStopped();
   // Reports that the link has not settled within --timeout.
   int notSettled();
   void printJson();
@@ -77,6 +84,7 @@ class Session : public Context {
   int refusedCode_ = 0;
   bool portWasOpen_ = false;
   std::string error_;
+  std::vector<std::string> said_;  // every failure message, in order
   std::vector<std::pair<std::string, std::string>> json_;
   // The progress line on the terminal: shown, and when last written.
   bool progressShown_ = false;
@@ -87,7 +95,20 @@ class Session : public Context {
 int Session::fail(int code, const std::string& message) {
   err_ << "z3u70: " << message << '\n';
   if (error_.empty()) error_ = message;
+  said_.push_back(message);
   return code;
+}
+
+void Session::sayWhereARunStopped() {
+  // A run started by a click (the defect table's load, a dump) says where it
+  // stopped only in the status bar; a script needs it as much as the
+  // adjuster does.
+  if (!window_) return;
+  const std::string& note = w()["StatusBar1"].panelText(StatusNote::kPanel);
+  if (note.find("stopped") == std::string::npos) return;
+  for (const auto& m : said_)
+    if (m.find(note) != std::string::npos) return;
+  fail(0, note);
 }
 
 void Session::act(const std::function<void()>& action) {
@@ -133,6 +154,7 @@ int Session::run() {
   } catch (const UsageError& e) {
     code = fail(kExitUsage, e.what());
   }
+  if (code != kExitOk) sayWhereARunStopped();
   if (o_.json) {
     if (code != kExitOk) {
       json_.emplace_back("exit", std::to_string(code));
@@ -227,8 +249,20 @@ int Session::outcome() {
   return refusedCode_;
 }
 
+bool Session::waitUntil(const std::function<bool()>& done) {
+  if (p_.runner.runUntil(done, o_.timeoutMs)) return true;
+  // Without --timeout, an answer the link still waits for is waited for to
+  // the end of the link's own wait (a second for a command, 30 s for the
+  // block, a minute for the lens adjustment), which ends in a resend or a
+  // give-up: the command line does not give up on the camera before the
+  // window would. A --timeout given is the adjuster's limit and holds.
+  while (!o_.timeoutGiven && w().link.ReplyTimeout >= 0 && !done())
+    p_.runner.runUntil([&] { return done() || w().link.ReplyTimeout < 0; }, Link::kSendTimerMs * 20);
+  return done();
+}
+
 int Session::settle() {
-  const bool settled = p_.runner.runUntil([this] { return w().settled() || w().closing(); }, o_.timeoutMs);
+  const bool settled = waitUntil([this] { return w().settled() || w().closing(); });
   if (int e = outcome()) return e;
   return settled ? kExitOk : notSettled();
 }
@@ -243,8 +277,7 @@ int Session::notSettled() {
 int Session::settleWhileAnswering() {
   for (;;) {
     const int seen = replies_;
-    p_.runner.runUntil([this, seen] { return w().settled() || w().closing() || replies_ != seen; },
-                       o_.timeoutMs);
+    waitUntil([this, seen] { return w().settled() || w().closing() || replies_ != seen; });
     if (int e = outcome()) return e;
     if (w().settled() || w().closing()) return kExitOk;
     if (replies_ == seen) return notSettled();

@@ -96,11 +96,11 @@ void DefectPage::kizu_xy_set() {
   const auto x = static_cast<unsigned>(hex_value(ax.text()));
   const auto y = static_cast<unsigned>(hex_value(ay.text()));
   const bool display = row == kLastRow && c_["kizu_sel"].checked();
+  note_.takeBack();
   link_.send({kWrite, kSearchGroup, kCursorPosition, rowSelected ? static_cast<std::uint8_t>(row) : kNoRow,
               highByte(x), lowByte(x), highByte(y), lowByte(y),
               display ? std::uint8_t{0x01} : std::uint8_t{0x00},
               display ? std::uint8_t{0x0F} : std::uint8_t{0x00}, kApply});
-  note_.takeBack();
 }
 
 void DefectPage::kizu_selClick() {
@@ -108,8 +108,8 @@ void DefectPage::kizu_selClick() {
   const int row = c_["Kizu_abc"].itemIndex();
   const bool rowSelected = row >= 0 && row < kDefectRows;
   const auto code = static_cast<std::uint8_t>(c_["kizu_sel"].checked() && rowSelected ? row + 1 : 0);
-  link_.send({kWrite, kSearchGroup, kCursorDisplay, code, 0x00});
   note_.takeBack();
+  link_.send({kWrite, kSearchGroup, kCursorDisplay, code, 0x00});
   if (!rowSelected) return;
   // The cursor jumps to the row's position; the marker follows the answer.
   HeldDefectLock hold(link_);

@@ -50,7 +50,7 @@ DefectPage::DefectPage(ControlModel& controls, Link& link, SharedValues& shared,
     for (const auto& [name, item] : {std::pair{"Defect_" + defectRowLetter(r), kRowOn},
                                      std::pair{l + "_fix", kRowFix}, std::pair{l + "_rev", kRowRev}}) {
       Control& box = c_[name];
-      box.onClick = [this, item, r, &box] { rowFlagClick(item, r, box); };
+      box.onClick = [this, flag = item, r, &box] { rowFlagClick(flag, r, box); };
       mapInputs_.insert(&box);
     }
     for (const char* edit : {"_x", "_y"}) mapInputs_.insert(&c_[l + edit]);
@@ -155,6 +155,7 @@ void DefectPage::linkFreed(FreedBy why) {
       case FreedBy::NoAnswer: stopLoad("the camera did not answer"); break;
       case FreedBy::Cancel: stopLoad("cancelled"); break;
       case FreedBy::PortLost: stopLoad("the port was lost"); break;
+      case FreedBy::NotOpen: stopLoad("the port is not open"); break;
     }
   }
   // Nothing that holds the lock can be waiting any more.

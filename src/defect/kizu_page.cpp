@@ -66,8 +66,8 @@ bool KizuPage::sendRow(int row) {
                                      .fix = rowControl(row, "F").checked(),
                                      .rev = rowControl(row, "R").checked()});
   const unsigned a = defectRowAddress(row);
-  link_.send({kWrite, kDefectGroup, kRowWrite, highByte(a), lowByte(a), b[0], b[1], b[2], b[3]});
   note_.takeBack();
+  link_.send({kWrite, kDefectGroup, kRowWrite, highByte(a), lowByte(a), b[0], b[1], b[2], b[3]});
   return true;
 }
 
@@ -94,7 +94,9 @@ void KizuPage::Kizu_Write(int row) {
 }
 
 void KizuPage::Cur_Write(std::uint8_t n) {
-  if (link_.sendIfFree({kWrite, kDefectGroup, kCursorWrite, n})) note_.takeBack();
+  if (!link_.Trans_chk()) return;
+  note_.takeBack();
+  link_.send({kWrite, kDefectGroup, kCursorWrite, n});
 }
 
 // ---- the EEPROM read chain --------------------------------------------------------
@@ -158,8 +160,8 @@ void KizuPage::KizuReadClick() {
   if (!link_.Trans_chk()) return;
   c_["KizuRead"].setEnabled(false);
   detecting_ = true;
-  link_.send({kRead, kDefectGroup, kDetect});
   note_.takeBack();
+  link_.send({kRead, kDefectGroup, kDetect});
 }
 
 void KizuPage::KizuDetectSet() {
@@ -220,6 +222,7 @@ void KizuPage::linkFreed(FreedBy why) {
     case FreedBy::NoAnswer: endChain("the camera did not answer"); break;
     case FreedBy::Cancel: endChain("cancelled"); break;
     case FreedBy::PortLost: endChain("the port was lost"); break;
+    case FreedBy::NotOpen: endChain("the port is not open"); break;
   }
   if (detecting_) detectAnswered();
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "link/hex.h"
 #include "link/resend_rules.h"
@@ -55,6 +56,8 @@ Link::~Link() = default;
 // ---- frame codec ---------------------------------------------------------
 
 std::string Link::lastCommandText() const {
+  // The block went out after CommandFrame's command: it is the one to name.
+  if (awaitingBlock_) return "the adjustment block";
   int n = static_cast<int>(kPayloadSize);
   while (n > 3 && P(n - 1) == 0) --n;
   std::string text;
@@ -89,9 +92,7 @@ void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
 int Link::StxCommand(int count) {
   if (BusyFlag) return 0;
   if (!comm_.IsOpen()) {
-    // Nothing can go out: say so where the adjuster looks, without an
-    // hourglass that nothing would take away.
-    c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+    notSent();
     return 0;
   }
   if (P(0) == kReset || (P(1) == kPresetGroup && P(2) == 0x00))
@@ -141,7 +142,7 @@ void Link::SohCommand() {
     return;
   }
   if (!comm_.IsOpen()) {
-    c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+    notSent();
     return;
   }
   BusyFlag = 1;
@@ -284,6 +285,7 @@ void Link::Comm1CommReceive(std::uint16_t size) {
       line[18] = static_cast<std::uint8_t>(parser_.replyCrc() & 0xFF);
       tap(false, line, sizeof line, replyFirstUs_);
     }
+    if (lateDuplicate()) continue;
     c_["StatusBar1"].setPanelText(2, hex_bytes(parser_.frame().data() + 1, kReplyBodySize));
     noticeArmed_ = true;  // the line carries whole frames again
     if (state_ != LinkState::Connected) setState(LinkState::Connected);
@@ -296,6 +298,26 @@ void Link::Comm1CommReceive(std::uint16_t size) {
     // A decoder that changed SequenceStep started or stopped something itself.
     if (SequenceStep != 0 && SequenceStep == step) Trans_init(PageSequence, SequenceStep);
   }
+}
+
+// The first reply after a resend is taken, whichever send it answers, and
+// remembered. The reply after it is the first send's late second answer when
+// it echoes the same group and item while the command now out has others, or
+// when it is that answer again byte for byte (the next word of a transfer
+// has the same group and item).
+bool Link::lateDuplicate() {
+  std::array<std::uint8_t, kReplyBodySize> body{};
+  std::copy(parser_.frame().begin() + 1, parser_.frame().begin() + 1 + kReplyBodySize, body.begin());
+  if (resent_) {
+    resent_ = false;
+    answerAfterResend_ = body;
+    return false;
+  }
+  if (!answerAfterResend_) return false;
+  const auto taken = *std::exchange(answerAfterResend_, std::nullopt);
+  const bool echoesTaken = body[1] == taken[1] && body[2] == taken[2];
+  const bool echoesCommandOut = body[1] == P(1) && body[2] == P(2);
+  return echoesTaken && (!echoesCommandOut || body == taken);
 }
 
 void Link::Trans_end() {
@@ -482,6 +504,8 @@ void Link::SendTimerTimer() {
   --RetryBudget;
   const char* what = awaitingBlock_ ? nullptr : unrepeatable(P(0), P(1), P(2), P(3));
   if (RetryBudget <= 0 || what) return giveUp(what);
+  resent_ = true;
+  answerAfterResend_.reset();
   if (awaitingBlock_) {
     // CommandFrame holds an older command; what is unanswered is the block,
     // and the camera needs as long for it as the first time.
@@ -493,8 +517,18 @@ void Link::SendTimerTimer() {
   ReplyTimeout = kReplyTicks;
 }
 
+void Link::notSent() {
+  // Said where the adjuster looks, without an hourglass that nothing would
+  // take away; and what the click started (a load, a chain, a page read)
+  // must not wait for an answer that cannot come.
+  c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
+  freeLink(FreedBy::NotOpen);
+}
+
 void Link::freeLink(FreedBy why) {
   ReplyTimeout = -1;
+  resent_ = false;
+  answerAfterResend_.reset();
   BusyFlag = 0;
   awaitingBlock_ = false;
   parser_.reset();
@@ -502,7 +536,7 @@ void Link::freeLink(FreedBy why) {
   c_["PageControl1"].setEnabled(true);
   // Operations waiting for an answer give their controls back.
   chains.endAll();
-  if (why == FreedBy::PortLost) {
+  if (why == FreedBy::PortLost || why == FreedBy::NotOpen) {
     // Nothing can be read through a lost port: queued page changes go.
     queue_.clear();
     showOrder();
@@ -516,7 +550,7 @@ void Link::freeLink(FreedBy why) {
 }
 
 void Link::giveUp(const char* unrepeatable) {
-  const std::string command = awaitingBlock_ ? std::string("the adjustment block") : lastCommandText();
+  const std::string command = lastCommandText();
   freeLink(FreedBy::NoAnswer);
   setState(LinkState::NoAnswer);
   std::string text = "The camera on " + portName() + " did not answer " + command;

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,9 @@ enum class LinkState {
 };
 
 // Why the link was freed without an answer.
-enum class FreedBy { NoAnswer, Cancel, PortLost };
+// NotOpen: a command could not go out (the port is not open), so nothing
+// can answer it.
+enum class FreedBy { NoAnswer, Cancel, PortLost, NotOpen };
 
 // What the later subsystems plug into the link.
 struct LinkHooks {
@@ -113,7 +116,8 @@ class Link {
   std::uint8_t P(int n) const { return CommandFrame[static_cast<std::size_t>(n) + 1]; }
   void setP(int n, std::uint8_t v) { CommandFrame[static_cast<std::size_t>(n) + 1] = v; }
   // The last command for messages: P0.. in hex with blanks, without the
-  // zeros of its unused tail (but always code, group and item).
+  // zeros of its unused tail (but always code, group and item); "the
+  // adjustment block" when the block was sent after it.
   std::string lastCommandText() const;
   // Reply byte n of the last reply.
   std::uint8_t R(int n) const { return parser_.R(n); }
@@ -245,6 +249,9 @@ class Link {
   void giveUp(const char* unrepeatable);
   // Frees the link without an answer: nothing awaited, the page usable.
   void freeLink(FreedBy why);
+  // A command or block that cannot go out: said in the status bar, and
+  // whatever was started to wait for its answer ends.
+  void notSent();
   void framingError(bool missingEtx);
   void tryReconnect();
   void writeFrame(const std::uint8_t* bytes, std::size_t count);
@@ -258,6 +265,11 @@ class Link {
   std::vector<std::uint8_t> lastBlock_;
   bool awaitingBlock_ = false;
   bool decoding_ = false;
+  // A command sent again may be answered twice (its first answer only
+  // late); the second answer must not pass for the next command's.
+  bool resent_ = false;                                                        // no answer since the resend
+  std::optional<std::array<std::uint8_t, kReplyBodySize>> answerAfterResend_;  // the one taken
+  bool lateDuplicate();
   std::unique_ptr<Timer> cursorTimer_;
   std::unique_ptr<Timer> sendTimer_;
   std::unique_ptr<Timer> reconnectTimer_;

@@ -39,22 +39,35 @@ std::string seconds(std::int64_t us) {
   return buf;
 }
 
-std::optional<std::int64_t> parseSeconds(std::string_view s) {
+// Seconds with six decimals, as `seconds` writes them; why not, when not.
+std::optional<std::int64_t> parseSeconds(std::string_view text, std::string* why) {
+  std::string_view s = text;
+  auto refuse = [&](const char* reason) -> std::optional<std::int64_t> {
+    if (why) *why = "time '" + std::string(text) + "' " + reason;
+    return std::nullopt;
+  };
   const bool neg = !s.empty() && s[0] == '-';
   if (neg) s.remove_prefix(1);
   const auto dot = s.find('.');
-  if (dot == std::string_view::npos || s.size() - dot - 1 != 6) return std::nullopt;
+  if (dot == std::string_view::npos || s.size() - dot - 1 != 6)
+    return refuse("is not seconds with six decimals");
   unsigned long long whole = 0, frac = 0;
   auto r1 = std::from_chars(s.data(), s.data() + dot, whole);
   auto r2 = std::from_chars(s.data() + dot + 1, s.data() + s.size(), frac);
+  if (r1.ec == std::errc::result_out_of_range) return refuse("is beyond the 64-bit range of microseconds");
   if (r1.ec != std::errc{} || r1.ptr != s.data() + dot || r2.ec != std::errc{} ||
       r2.ptr != s.data() + s.size())
-    return std::nullopt;
-  // A time beyond what 64 bits of microseconds hold is no time of this log.
-  constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-  if (whole > (kMax - frac) / 1000000) return std::nullopt;
-  const auto v = static_cast<std::int64_t>(whole * 1000000 + frac);
-  return neg ? -v : v;
+    return refuse("is not seconds with six decimals");
+  // A time beyond what 64 bits of microseconds hold is no time of this log;
+  // the negative side holds one more than the positive (the formatter
+  // writes INT64_MIN, so it must read back).
+  const unsigned long long limit =
+      static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()) + (neg ? 1 : 0);
+  if (whole > limit / 1000000 || whole * 1000000 > limit - frac)
+    return refuse("is beyond the 64-bit range of microseconds");
+  const unsigned long long magnitude = whole * 1000000 + frac;
+  // Negated in unsigned arithmetic and converted back: no int64 overflows on the way.
+  return static_cast<std::int64_t>(neg ? 0ULL - magnitude : magnitude);
 }
 
 // STX frames carry ETX at byte 16 and the CRC over bytes 1..16 after it; a
@@ -120,11 +133,16 @@ std::string formatWireLine(WireSide side, bool outgoing, const std::uint8_t* byt
   return line;
 }
 
-std::optional<WireRecord> parseWireLine(std::string_view line) {
+std::optional<WireRecord> parseWireLine(std::string_view line, std::string* why) {
+  if (why) why->clear();
   if (line.empty() || line[0] == '#') return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  auto refuse = [why](const char* reason) -> std::optional<WireRecord> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (line.back() == '\r') line.remove_suffix(1);
   const auto bar = line.find(" |");
-  if (bar == std::string_view::npos) return std::nullopt;
+  if (bar == std::string_view::npos) return refuse("no ' |' before the bytes");
   std::string_view head = line.substr(0, bar), tail = line.substr(bar + 2);
   std::vector<std::string_view> words;
   for (std::size_t i = 0; i < head.size();) {
@@ -133,11 +151,15 @@ std::optional<WireRecord> parseWireLine(std::string_view line) {
     if (end > i) words.push_back(head.substr(i, end - i));
     i = end + 1;
   }
-  if (words.size() < 4) return std::nullopt;
+  if (words.size() < 4) return refuse("not TIME TIME DIRECTION KIND before the bytes");
   WireRecord r;
-  auto first = parseSeconds(words[0]), last = parseSeconds(words[1]);
-  auto kind = kindFromName(words[3]);
-  if (!first || !last || !kind || (words[2] != "in" && words[2] != "out")) return std::nullopt;
+  const auto first = parseSeconds(words[0], why);
+  if (!first) return std::nullopt;
+  const auto last = parseSeconds(words[1], why);
+  if (!last) return std::nullopt;
+  if (words[2] != "in" && words[2] != "out") return refuse("the direction is not 'in' or 'out'");
+  const auto kind = kindFromName(words[3]);
+  if (!kind) return refuse("no such kind of frame");
   r.firstUs = *first;
   r.lastUs = *last;
   r.outgoing = words[2] == "out";
@@ -147,10 +169,11 @@ std::optional<WireRecord> parseWireLine(std::string_view line) {
   for (std::size_t i = 0; i < tail.size();) {
     while (i < tail.size() && tail[i] == ' ') ++i;
     if (i >= tail.size()) break;
-    if (i + 2 > tail.size()) return std::nullopt;
+    if (i + 2 > tail.size()) return refuse("a byte is not two hexadecimal digits");
     unsigned v = 0;
     auto res = std::from_chars(tail.data() + i, tail.data() + i + 2, v, 16);
-    if (res.ec != std::errc{} || res.ptr != tail.data() + i + 2) return std::nullopt;
+    if (res.ec != std::errc{} || res.ptr != tail.data() + i + 2)
+      return refuse("a byte is not two hexadecimal digits");
     r.bytes.push_back(static_cast<std::uint8_t>(v));
     i += 2;
   }

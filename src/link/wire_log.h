@@ -43,8 +43,10 @@ struct WireRecord {
 WireKind classifyWireBytes(WireSide side, bool outgoing, const std::uint8_t* bytes, std::size_t count);
 std::string formatWireLine(WireSide side, bool outgoing, const std::uint8_t* bytes, std::size_t count,
                            std::int64_t firstUs, std::int64_t lastUs);
-// nullopt for a remark, an empty line or a line in another format.
-std::optional<WireRecord> parseWireLine(std::string_view line);
+// nullopt for a remark, an empty line or a line in another format; then
+// `why`, when given, says what is wrong with the line (empty for a remark
+// or an empty line), such as a time beyond the 64-bit range.
+std::optional<WireRecord> parseWireLine(std::string_view line, std::string* why = nullptr);
 
 // Writes lines to a stream and flushes each, so that another process can
 // follow the file while it grows.

@@ -25,7 +25,14 @@ struct SimCamera::Impl {
   std::ofstream logFile;
   std::unique_ptr<WireLog> log;
   std::array<int, kFaultCount> armed{};
+  bool hungUp = false;  // a Hangup fault struck: nothing is answered any more
   std::array<int, kFaultCount> period{};
+  struct OneTime {
+    Fault fault;
+    AnswerTo to;
+    int remaining;  // matching answers still to come before the one it spoils
+  };
+  std::vector<OneTime> oneTime;
   std::unique_ptr<Timer> timer;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool pumpPosted = false;
@@ -128,6 +135,7 @@ struct SimCamera::Impl {
   }
 
   void take(std::uint8_t byte, std::int64_t arrivedUs, std::int64_t doneUs) {
+    if (hungUp) return;
     if (!parser.inFrame()) {
       if (byte != STX && byte != SOH) {
         if (noiseIn.empty()) noiseFirstUs = arrivedUs;
@@ -148,7 +156,7 @@ struct SimCamera::Impl {
         ++stats.blocks;
         const auto& f = parser.frame();
         logFrame(false, f, frameFirstUs, doneUs);
-        queueReply(state.block(f[1], f.data() + 2, blockDataLength(f[1])), doneUs, 0);
+        queueReply(state.block(f[1], f.data() + 2, blockDataLength(f[1])), doneUs, 0, nullptr);
         return;
       }
       case CommandParser::Result::Command: {
@@ -158,14 +166,14 @@ struct SimCamera::Impl {
         Received r;
         std::copy(f.begin() + 1, f.begin() + 15, r.p.begin());
         r.id = f[15];
-        received.push_back(r);
+        if (options.keepReceived) received.push_back(r);
         const Answer a = state.command(r.p, r.id, doneUs / 1000);
         if (!a.body) {
           ++stats.ignored;
           if (log) log->remark("not for this camera: ID " + std::to_string(r.id));
           return;
         }
-        queueReply(*a.body, doneUs, a.delayMs);
+        queueReply(*a.body, doneUs, a.delayMs, &r.p);
         return;
       }
     }
@@ -191,11 +199,31 @@ struct SimCamera::Impl {
     return period[i] > 0 && (replyIndex + 1) % period[i] == 0;
   }
 
-  void queueReply(Body body, std::int64_t readyUs, int delayMs) {
+  // Whether the answer to `p` (a block frame when null) is one a one-time
+  // fault waits for.
+  static bool answers(const AnswerTo& to, const Payload* p) {
+    if (!p) return to.block;
+    return !to.block && to.prefix.size() <= p->size() &&
+           std::equal(to.prefix.begin(), to.prefix.end(), p->begin());
+  }
+
+  void queueReply(Body body, std::int64_t readyUs, int delayMs, const Payload* answering) {
     const int index = stats.replies + stats.dropped;
     bool f[kFaultCount];
     for (int k = 0; k < kFaultCount; ++k) f[k] = hit(static_cast<Fault>(k), index);
+    for (auto& o : oneTime)
+      if (o.remaining > 0 && answers(o.to, answering) && --o.remaining == 0)
+        f[static_cast<int>(o.fault)] = true;
     auto on = [&](Fault x) { return f[static_cast<int>(x)]; };
+    if (on(Fault::Hangup)) {
+      // The command was taken; its answer and everything after it are not.
+      hungUp = true;
+      inbound.clear();
+      outbound.clear();
+      if (log) log->remark("the camera went away (hangup fault)");
+      if (options.onHangup) loop.post(options.onHangup);
+      return;
+    }
     if (on(Fault::Drop)) {
       ++stats.dropped;
       if (log)
@@ -327,6 +355,10 @@ void SimCamera::arm(Fault fault, int replies) {
 }
 void SimCamera::every(Fault fault, int n) {
   impl_->period[static_cast<std::size_t>(fault)] = std::max(0, n);
+}
+
+void SimCamera::once(Fault fault, AnswerTo to, int n) {
+  if (n > 0) impl_->oneTime.push_back({fault, std::move(to), n});
 }
 
 void SimCamera::setDsr(bool on) {

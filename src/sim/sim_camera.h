@@ -29,8 +29,9 @@ enum class Fault {
   Split,      // it is written in two parts, a few milliseconds apart
   BadStatus,  // its R0 is not 0xA0
   Delay,      // it comes late (SimOptions::delayMs)
+  Hangup,     // it never comes: the camera goes away (SimOptions::onHangup)
 };
-inline constexpr int kFaultCount = 8;
+inline constexpr int kFaultCount = 9;
 
 struct SimOptions {
   std::uint32_t seed = 1;
@@ -49,6 +50,13 @@ struct SimOptions {
   std::function<void(std::int64_t atUs, std::function<void()> wake)> wakeAt;
   int delayMs = 500;                  // how late a Delay fault makes a reply
   std::uint8_t badStatus = kRefused;  // R0 of a BadStatus fault
+  // What a Hangup fault does besides falling silent for good: the program
+  // that serves a real line ends, so that the line closes under the tool.
+  std::function<void()> onHangup;
+  // Keep every valid command for received() and count(), which tests read.
+  // A camera left running for hours does without: the record would grow by
+  // about 15 bytes a command.
+  bool keepReceived = true;
 };
 
 struct SimStats {
@@ -65,6 +73,13 @@ struct Received {
   std::uint8_t id = 0;
 };
 
+// The answers a one-time fault waits for: those to commands whose payload
+// begins with `prefix` (every command when it is empty), or to block frames.
+struct AnswerTo {
+  std::vector<std::uint8_t> prefix;
+  bool block = false;
+};
+
 class SimCamera {
  public:
   SimCamera(EventLoop& loop, std::unique_ptr<SerialDevice> device, SimOptions options = {});
@@ -77,7 +92,7 @@ class SimCamera {
 
   CameraState& state();
   const SimStats& stats() const;
-  // Every valid command, in the order received.
+  // Every valid command, in the order received (none without keepReceived).
   const std::vector<Received>& received() const;
   // How many commands with this P0 and group (and item, unless -1) came in.
   int count(std::uint8_t p0, std::uint8_t group, int item = -1) const;
@@ -86,6 +101,9 @@ class SimCamera {
   void arm(Fault fault, int replies = 1);
   // Every n-th reply gets the fault (0 switches it off).
   void every(Fault fault, int n);
+  // The n-th answer (counting from 1) to what `to` names gets the fault, once:
+  // a fault in the middle of a long operation, wherever it starts.
+  void once(Fault fault, AnswerTo to, int n = 1);
   // The camera's DTR, which the tool sees as DSR.
   void setDsr(bool on);
 

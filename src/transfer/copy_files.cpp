@@ -8,9 +8,6 @@ namespace z3u70 {
 
 namespace {
 
-// An adjustment data file is 32 KB; anything much larger is another file.
-constexpr std::size_t kFileLimit = 1 << 20;
-
 std::string words(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " word" : " words");
 }
@@ -49,7 +46,7 @@ std::optional<std::string> CopyPage::chooseFile(bool batchRule) {
 
 bool CopyPage::loadFile(const std::string& path, std::string& bytes, adjust::CheckedFile& file) {
   const std::string who = c("Label35").caption() + ": " + adjust::fileNameOf(path);
-  auto got = adjust::readFileBytes(path, kFileLimit);
+  auto got = adjust::readFileBytes(path, adjust::kAdjustFileLimit);
   if (!got.error.empty()) {
     fileError(who + " could not be read (" + got.error + "); nothing was sent.",
               "File read Error occured\n" + path + ": " + got.error);

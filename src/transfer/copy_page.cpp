@@ -29,6 +29,7 @@ CopyPage::CopyPage(ControlModel& controls, Link& link, SharedValues& shared, Eve
       case FreedBy::NoAnswer: stop("the camera did not answer"); break;
       case FreedBy::Cancel: stop("cancelled"); break;
       case FreedBy::PortLost: stop("the port was lost"); break;
+      case FreedBy::NotOpen: stop("the port is not open"); break;
     }
   });
 }

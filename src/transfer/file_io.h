@@ -12,6 +12,9 @@ struct FileBytes {
   std::string error;  // the system's reason; empty when read
 };
 
+// An adjustment data file is 32 KB; anything much larger is another file.
+inline constexpr std::size_t kAdjustFileLimit = 1 << 20;
+
 // The whole file, refused when it is larger than `limit` bytes (not an
 // adjustment data file, and not to be held in memory).
 FileBytes readFileBytes(const std::string& path, std::size_t limit);

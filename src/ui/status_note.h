@@ -1,7 +1,8 @@
 #pragma once
 // A subsystem's message in the status bar: why a typed value was not sent,
 // where a run stopped. It stays until the subsystem says something else or
-// takes it back (when its next command goes out); a message another part of
+// takes it back (just before its next command goes out, so that what that
+// command brings about at once stays said); a message another part of
 // the tool has put there since is left alone.
 #include <string>
 

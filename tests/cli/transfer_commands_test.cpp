@@ -190,6 +190,28 @@ TEST_F(TransferCommands, ASilentCameraStopsABackupAtItsWordWithExitCode3) {
   EXPECT_EQ(readAll(path), "kept");
 }
 
+// The block's answer is waited for 30 s before it is sent again, longer
+// than --timeout's 30 s: the command line waits as long as the link does.
+TEST_F(TransferCommands, ABlockWhoseAnswerIsLostIsSentAgainAndTheRestoreCompletes) {
+  const std::string file = sim::CameraState(9).adjustFileText();
+  const std::string path = writeFile(dir, "other.dat", file);
+  camera->camera().once(sim::Fault::Drop, {.prefix = {}, .block = true});
+  const Outcome r = run({"--service", "restore", path, "--batch"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_TRUE(has(r.out, "PC->Camera: written and verified")) << r.out;
+  EXPECT_TRUE(cameraHolds(file));
+  EXPECT_EQ(camera->camera().stats().blocks, 2);
+}
+
+TEST_F(TransferCommands, ARefusedBlockIsNamedAsTheBlock) {
+  const std::string path = writeFile(dir, "other.dat", sim::CameraState(9).adjustFileText());
+  camera->camera().once(sim::Fault::BadStatus, {.prefix = {}, .block = true});
+  const Outcome r = run({"--service", "restore", path, "--batch"});
+  EXPECT_EQ(r.code, kExitRefused);
+  EXPECT_TRUE(has(r.err, "the camera refused the adjustment block (status A1)")) << r.err;
+  EXPECT_TRUE(has(r.err, "The camera may or may not have taken the block.")) << r.err;
+}
+
 TEST_F(TransferCommands, MistakesAreRefusedBeforeThePortOpens) {
   const struct {
     std::vector<std::string> args;

@@ -157,6 +157,81 @@ TEST(Supervision, ALostAnswerInASequenceIsResentAndThePageCarriesOn) {
   EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
+// A command sent again may still get the answer to its first send, late:
+// two answers come for it. The first is taken; the second, arriving once the
+// next command is out, must not pass for that command's answer (which would
+// leave every later answer one command behind).
+TEST(Supervision, TheLateSecondAnswerToACommandSentAgainIsNotTakenForTheNextOne) {
+  using Bytes = std::vector<std::uint8_t>;
+  const struct {
+    const char* name;
+    bool resent;
+    Bytes first, answer, next, incoming;
+    bool taken;  // the incoming reply is decoded as the next command's
+  } rows[] = {
+      {"a read step's late answer",
+       true,
+       {0x31, 0x60, 0x00},
+       {0xA0, 0x60, 0x00},
+       {0x31, 0x60, 0x01},
+       {0xA0, 0x60, 0x00},
+       false},
+      {"an EEPROM word's late answer, the next word's read out",
+       true,
+       {0x31, 0x0C, 0x01, 0xF2},
+       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
+       {0x31, 0x0C, 0x01, 0xF3},
+       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
+       false},
+      {"the reset's late answer, the verify's first read out",
+       true,
+       {0xF1},
+       {0xA0, 0x00, 0x00},
+       {0x31, 0x0C, 0x00, 0x00},
+       {0xA0, 0x00, 0x00},
+       false},
+      {"after a resend, the next command's own answer",
+       true,
+       {0x31, 0x60, 0x00},
+       {0xA0, 0x60, 0x00},
+       {0x31, 0x60, 0x01},
+       {0xA0, 0x60, 0x01},
+       true},
+      {"without a resend, an answer like the one before",
+       false,
+       {0x31, 0x0C, 0x01, 0xF2},
+       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
+       {0x31, 0x0C, 0x01, 0xF2},
+       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
+       true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    LinkHarness h;
+    h.drain();
+    int decoded = 0;
+    h.link().hooks.pageDecoder = [&](int) { ++decoded; };
+    auto send = [&h](const Bytes& p) {
+      for (std::size_t i = 0; i < p.size(); ++i) h.link().setP(static_cast<int>(i), p[i]);
+      h.link().StxCommand(static_cast<int>(p.size()));
+    };
+    send(r.first);
+    if (r.resent) h.loop.advance(kOverdue * kTick);
+    h.replyBody(r.answer);
+    send(r.next);
+    h.sent();
+    h.replyBody(r.incoming);
+    EXPECT_EQ(decoded, r.taken ? 2 : 1);
+    EXPECT_EQ(h.link().ReplyTimeout == -1, r.taken) << "the next command still awaits its answer";
+    if (r.taken) continue;
+    // Its own answer comes next and is taken; nothing was sent meanwhile.
+    h.replyBody({0xA0, r.next[1], r.next.size() > 2 ? r.next[2] : std::uint8_t{0}});
+    EXPECT_EQ(decoded, 2);
+    EXPECT_TRUE(h.sent().empty());
+    EXPECT_TRUE(h.dialogs.messages.empty());
+  }
+}
+
 TEST(Supervision, AGiveUpDuringASequenceServesTheQueuedPageChanges) {
   LinkHarness h;
   h.switchTo(tables::Line);  // queued behind the start-up read

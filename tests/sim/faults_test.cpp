@@ -116,6 +116,41 @@ TEST(SimulatedCameraFaults, EveryNthReplyFaultyStillCompletesTheSequence) {
   }
 }
 
+TEST(SimulatedCameraFaults, AOneTimeFaultSpoilsOnlyTheNthAnswerToWhatItNames) {
+  // The Easy read: status items 00..0B, then the EEPROM word 0151.
+  const struct {
+    const char* name;
+    sim::AnswerTo to;
+    int n;
+    const char* spoiled;  // the refused reply in the camera's log, or "" for none
+  } rows[] = {
+      {"third status read", {.prefix = {0x31, 0x60}}, 3, "R0=A1 g=60 i=02"},
+      {"first EEPROM read", {.prefix = {0x31, 0x0C, 0x01, 0x51}}, 1, "R0=A1 g=0C i=01"},
+      {"thirteenth answer of any kind", {}, 13, "R0=A1 g=0C i=01"},
+      {"a write, which the read sends none of", {.prefix = {0x21}}, 1, ""},
+      {"a block frame", {.prefix = {}, .block = true}, 1, ""},
+      {"past the last status read", {.prefix = {0x31, 0x60}}, 13, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::ostringstream log;
+    sim::SimOptions options;
+    options.log = &log;
+    SimHarness h(options, false);
+    h.sim->once(Fault::BadStatus, r.to, r.n);
+    h.w().FormCreate();
+    h.run();
+    int refused = 0;
+    std::istringstream in(log.str());
+    for (std::string line; std::getline(in, line);)
+      if (line.find("R0=A1") != std::string::npos) {
+        ++refused;
+        EXPECT_NE(line.find(r.spoiled), std::string::npos) << line;
+      }
+    EXPECT_EQ(refused, *r.spoiled ? 1 : 0) << log.str();
+  }
+}
+
 TEST(SimulatedCameraFaults, CancelFreesTheLinkAfterALostReply) {
   SimHarness h({}, false);
   h.sim->arm(Fault::Drop);

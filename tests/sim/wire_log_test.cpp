@@ -106,21 +106,42 @@ TEST(WireLog, LinesReadBackAsWritten) {
 
 TEST(WireLog, TimesAtTheEndsOfTheRangeReadBackAndBeyondItAreRefused) {
   const std::uint8_t noise[] = {0x00};
-  for (std::int64_t us : {std::numeric_limits<std::int64_t>::min() + 1, std::int64_t{-1},
-                          std::numeric_limits<std::int64_t>::max()}) {
+  for (std::int64_t us :
+       {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min() + 1,
+        std::int64_t{-1}, std::numeric_limits<std::int64_t>::max()}) {
     const std::string line = formatWireLine(WireSide::Tool, false, noise, 1, us, us);
     const auto r = parseWireLine(line);
     ASSERT_TRUE(r) << line;
     EXPECT_EQ(r->firstUs, us);
+    EXPECT_EQ(r->lastUs, us);
   }
-  // INT64_MIN's magnitude does not fit; the formatter must not overflow on it.
   EXPECT_EQ(formatWireLine(WireSide::Tool, false, noise, 1, std::numeric_limits<std::int64_t>::min(), 0)
                 .rfind("-9223372036854.775808 ", 0),
             0u);
-  for (const char* beyond : {"-9223372036854.775808 0.000000 in noise 0 bytes |",
-                             "9223372036854.775808 0.000000 in noise 0 bytes |",
-                             "99999999999999999.000000 0.000000 in noise 0 bytes |"})
-    EXPECT_FALSE(parseWireLine(beyond)) << beyond;
+  const struct {
+    const char* line;
+    const char* why;
+  } refused[] = {
+      {"-9223372036854.775809 0.000000 in noise 0 bytes |",
+       "time '-9223372036854.775809' is beyond the 64-bit range of microseconds"},
+      {"0.000000 9223372036854.775808 in noise 0 bytes |",
+       "time '9223372036854.775808' is beyond the 64-bit range of microseconds"},
+      {"99999999999999999.000000 0.000000 in noise 0 bytes |", "is beyond the 64-bit range"},
+      {"99999999999999999999999.000000 0.000000 in noise 0 bytes |", "is beyond the 64-bit range"},
+      {"1.5 0.000000 in noise 0 bytes |", "time '1.5' is not seconds with six decimals"},
+      {"--1.000000 0.000000 in noise 0 bytes |", "is not seconds with six decimals"},
+      {"0.000000 0.000000 up noise 0 bytes |", "the direction is not 'in' or 'out'"},
+      {"0.000000 0.000000 in frame 0 bytes |", "no such kind of frame"},
+      {"0.000000 0.000000 in noise 1 byte | 0", "a byte is not two hexadecimal digits"},
+  };
+  for (const auto& r : refused) {
+    std::string why;
+    EXPECT_FALSE(parseWireLine(r.line, &why)) << r.line;
+    EXPECT_NE(why.find(r.why), std::string::npos) << r.line << ": " << why;
+  }
+  std::string why = "stale";
+  EXPECT_FALSE(parseWireLine("# a remark", &why));
+  EXPECT_EQ(why, "");
 }
 
 TEST(WireLog, CameraLogsTheEasySequenceFramePerFrame) {

@@ -1,43 +1,15 @@
 #pragma once
 // The product's ports: the serial component asks for port n, the user names
-// port 1 on the command line as they know it.
-//
-//   COMn                  Windows: COMn; elsewhere the n-th serial port, /dev/ttyS(n-1)
-//   /dev/ttyUSB0, ...     that device (any path, also a pseudo-terminal)
-//   tcp://HOST:PORT       a serial device server
-//
-// Without a name, port n is the platform's n-th serial port.
+// port 1 on the command line as they know it (platform/port_names.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/port_names.h"
 #include "platform/serial_device.h"
 
 namespace z3u70 {
-
-struct PortAddress {
-  enum class Type { None, Serial, Tcp };
-  Type type = Type::None;
-  std::string device;  // Serial: what QSerialPort opens
-  std::string host;    // Tcp
-  std::uint16_t tcpPort = 0;
-  // None: why the name is not usable.
-  std::string problem;
-};
-
-#ifdef _WIN32
-inline constexpr bool kWindowsPortNames = true;
-#else
-inline constexpr bool kWindowsPortNames = false;
-#endif
-
-// What the user's name for a port means.
-PortAddress parsePortName(const std::string& name, bool windows = kWindowsPortNames);
-// Port n of the serial component: port 1 is `port1` when given, every other
-// port (and port 1 without a name) is COMn.
-PortAddress resolvePort(int portNumber, const std::optional<std::string>& port1,
-                        bool windows = kWindowsPortNames);
 
 class QtPortFactory : public SerialDeviceFactory {
  public:

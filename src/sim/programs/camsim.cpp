@@ -18,36 +18,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/qt/qt_event_loop.h"
+#include "platform/replace_file.h"
+#include "sim/camsim_options.h"
 #include "sim/sim_camera.h"
+#include "transfer/file_io.h"
 
 namespace {
 
 using z3u70::SerialDevice;
-using z3u70::sim::Fault;
-
-const char* kUsage =
-    "usage: z3u70-camsim (--pty | --tcp HOST:PORT) [options]\n"
-    "  --pty               serve a new pseudo-terminal; prints \"pty PATH\"\n"
-    "  --tcp HOST:PORT     listen for one connection at a time; port 0 picks a\n"
-    "                      free port; prints \"tcp HOST:PORT\"\n"
-    "  --log FILE          wire log: one line per frame in and out\n"
-    "  --baud N            pace the line at N baud (10 bits a byte)\n"
-    "  --seed N            seed of the camera's state (default 1)\n"
-    "  --pal, --lo-res     a PAL or a low-resolution camera\n"
-    "  --eeprom FILE       load the EEPROM from an adjustment data file\n"
-    "  --dump FILE         write the EEPROM to an adjustment data file at exit\n"
-    "  --fault KIND[:N]    every N-th reply (default 1: every reply) gets the fault;\n"
-    "                      KIND: drop, bad-crc, no-etx, noise, acknak, split,\n"
-    "                      bad-status, delay\n"
-    "  --delay MS          how late the delay fault makes a reply (default 500)\n";
 
 // A pseudo-terminal's master side. The program keeps the slave open too, so
 // that a client closing it does not hang up the master.
@@ -149,96 +133,31 @@ void onSignal(int) {
   [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
 }
 
-bool parseFault(const std::string& text, Fault* fault, int* every) {
-  static const std::pair<const char*, Fault> names[] = {
-      {"drop", Fault::Drop},
-      {"bad-crc", Fault::BadCrc},
-      {"no-etx", Fault::NoEtx},
-      {"noise", Fault::Noise},
-      {"acknak", Fault::AckNak},
-      {"split", Fault::Split},
-      {"bad-status", Fault::BadStatus},
-      {"delay", Fault::Delay},
-  };
-  const auto colon = text.find(':');
-  const std::string name = text.substr(0, colon);
-  *every = 1;
-  if (colon != std::string::npos) {
-    try {
-      *every = std::stoi(text.substr(colon + 1));
-    } catch (...) {
-      return false;
-    }
-    if (*every < 1) return false;
-  }
-  for (const auto& [n, f] : names)
-    if (name == n) {
-      *fault = f;
-      return true;
-    }
-  return false;
-}
-
-std::string readFile(const std::string& path, bool* ok) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  *ok = static_cast<bool>(in);
-  return s.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  z3u70::sim::SimOptions options;
-  bool pty = false;
-  std::string tcp, eepromFile, dumpFile;
-  std::vector<std::pair<Fault, int>> faults;
   auto fail = [](const std::string& why) {
-    std::cerr << "z3u70-camsim: " << why << "\n" << kUsage;
+    std::cerr << "z3u70-camsim: " << why << "\n" << z3u70::sim::kCamsimUsage;
     return 2;
   };
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-    try {
-      if (a == "--pty")
-        pty = true;
-      else if (a == "--tcp")
-        tcp = value();
-      else if (a == "--log")
-        options.logPath = value();
-      else if (a == "--baud")
-        options.baud = std::stoi(value());
-      else if (a == "--seed")
-        options.seed = static_cast<std::uint32_t>(std::stoul(value()));
-      else if (a == "--pal")
-        options.model.pal = true;
-      else if (a == "--lo-res")
-        options.model.hiResolution = false;
-      else if (a == "--eeprom")
-        eepromFile = value();
-      else if (a == "--dump")
-        dumpFile = value();
-      else if (a == "--delay")
-        options.delayMs = std::stoi(value());
-      else if (a == "--fault") {
-        Fault f;
-        int every;
-        if (!parseFault(value(), &f, &every)) return fail("bad --fault");
-        faults.emplace_back(f, every);
-      } else if (a == "--help" || a == "-h") {
-        std::cout << kUsage;
-        return 0;
-      } else
-        return fail("unknown option " + a);
-    } catch (const std::exception&) {
-      return fail("bad value for " + a);
-    }
+  z3u70::sim::CamsimOptions args;
+  try {
+    args = z3u70::sim::parseCamsimArgs(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const z3u70::sim::CamsimUsageError& e) {
+    return fail(e.what());
   }
-  if (pty == !tcp.empty()) return fail("give one of --pty and --tcp");
-  if (options.baud < 0) return fail("bad --baud");
+  if (args.help) {
+    std::cout << z3u70::sim::kCamsimUsage;
+    return 0;
+  }
+  z3u70::sim::SimOptions& options = args.sim;
+  // Nothing here reads the record of commands, and a camera left running for
+  // a day must not grow with every one.
+  options.keepReceived = false;
+  // A hang-up ends the program as SIGTERM would (the EEPROM still goes to
+  // --dump), which closes the line under the tool.
+  options.onHangup = [] { QCoreApplication::quit(); };
 
   const auto start = std::chrono::steady_clock::now();
   options.clockUs = [start] {
@@ -271,17 +190,31 @@ int main(int argc, char** argv) {
 
   z3u70::QtEventLoop loop;
   z3u70::sim::SimCamera camera(loop, nullptr, options);
-  for (auto [f, every] : faults) camera.every(f, every);
-  if (!eepromFile.empty()) {
-    bool ok = false;
-    const std::string text = readFile(eepromFile, &ok);
-    const std::string error = ok ? camera.state().loadAdjustFile(text) : "cannot read the file";
-    if (!error.empty()) return fail(eepromFile + ": " + error);
+  for (const auto& f : args.faults) {
+    if (f.to)
+      camera.once(f.fault, *f.to, f.n);
+    else
+      camera.every(f.fault, f.n);
+  }
+  if (!args.eepromFile.empty()) {
+    // Read and checked whole, as the tool reads a file before a restore.
+    const auto file = z3u70::adjust::readFileBytes(args.eepromFile, z3u70::adjust::kAdjustFileLimit);
+    const std::string error = file.error.empty() ? camera.state().loadAdjustFile(file.bytes) : file.error;
+    if (!error.empty()) return fail(args.eepromFile + ": " + error);
     camera.state().reset(0);
   }
 
+  // Ready for SIGTERM before the line is announced: a client that stops us
+  // as soon as it has read the announcement still gets --dump.
+  if (::pipe(signalPipe) != 0) return fail("pipe");
+  QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&quitNotifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+
   QTcpServer server;
-  if (pty) {
+  if (args.pty) {
     int master = -1, slave = -1;
     char name[256] = {};
     if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
@@ -294,17 +227,10 @@ int main(int argc, char** argv) {
     camera.attach(std::make_unique<PtyDevice>(master, slave));
     std::cout << "pty " << name << std::endl;
   } else {
-    const auto colon = tcp.rfind(':');
-    if (colon == std::string::npos) return fail("--tcp wants HOST:PORT");
-    int port = -1;
-    try {
-      port = std::stoi(tcp.substr(colon + 1));
-    } catch (...) {
-    }
-    if (port < 0 || port > 65535) return fail("bad port in --tcp");
-    if (!server.listen(QHostAddress(QString::fromStdString(tcp.substr(0, colon))),
-                       static_cast<quint16>(port)))
-      return fail("cannot listen on " + tcp + ": " + server.errorString().toStdString());
+    if (!server.listen(QHostAddress(QString::fromStdString(args.tcpHost)),
+                       static_cast<quint16>(args.tcpPort)))
+      return fail("cannot listen on " + args.tcpHost + ":" + std::to_string(args.tcpPort) + ": " +
+                  server.errorString().toStdString());
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
       while (QTcpSocket* s = server.nextPendingConnection()) camera.attach(std::make_unique<TcpDevice>(s));
     });
@@ -312,23 +238,14 @@ int main(int argc, char** argv) {
               << std::endl;
   }
 
-  if (::pipe(signalPipe) != 0) return fail("pipe");
-  QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&quitNotifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
-  std::signal(SIGPIPE, SIG_IGN);
-
   const int rc = app.exec();
   // The line goes first, while the server still holds the connection it
   // serves: torn down after the server, it would close a socket that is gone.
   camera.attach(nullptr);
-  if (!dumpFile.empty()) {
-    std::ofstream out(dumpFile + ".tmp", std::ios::binary | std::ios::trunc);
-    out << camera.state().adjustFileText();
-    out.close();
-    if (!out || std::rename((dumpFile + ".tmp").c_str(), dumpFile.c_str()) != 0) {
-      std::cerr << "z3u70-camsim: cannot write " << dumpFile << "\n";
+  if (!args.dumpFile.empty()) {
+    std::string why;
+    if (!z3u70::replaceFile(args.dumpFile, camera.state().adjustFileText(), why)) {
+      std::cerr << "z3u70-camsim: cannot write " << args.dumpFile << ": " << why << "\n";
       return 1;
     }
   }

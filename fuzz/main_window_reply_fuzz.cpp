@@ -1,0 +1,94 @@
+// Any replies into the main window model, on any page, with any command in
+// flight: the page's read sequence, what a click on one of its controls
+// sends, or a raw command. The input plays the camera and the adjuster in
+// turn: replies (any body, or one that echoes the command's group and
+// item), raw bytes, time passing, clicks, page changes and a port that is
+// unplugged and comes back. The model must not crash, leak or run for ever,
+// and when the time is up every operation must have let the link go.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "fuzz_input.h"
+#include "fuzz_window.h"
+
+namespace {
+
+using z3u70::Control;
+using z3u70::Kind;
+using z3u70::fuzz::check;
+using z3u70::fuzz::FuzzWindow;
+using z3u70::fuzz::Input;
+
+constexpr int kPages = 8;
+
+// The controls of the page shown (and of the window around it: menu
+// items, Cancel, Reset) that a click acts on.
+std::vector<Control*> clickable(FuzzWindow& f) {
+  std::vector<Control*> out;
+  for (Control* c : f.w().controls.all()) {
+    const Kind k = c->kind();
+    if ((k == Kind::Button || k == Kind::CheckBox || k == Kind::RadioButton || k == Kind::SpinButton ||
+         k == Kind::MenuItem) &&
+        c->reachable() && c->children().empty())
+      out.push_back(c);
+  }
+  return out;
+}
+
+void click(FuzzWindow& f, std::uint8_t which) {
+  const auto controls = clickable(f);
+  if (controls.empty()) return;
+  f.act([c = controls[which % controls.size()]] { c->userClick(); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  FuzzWindow f(FuzzWindow::Camera::InHand);
+  f.start();
+  const int page = in.byte() % kPages;
+  f.act([&] { f["PageControl1"].userSelectPage(page); });
+  for (int records = 0; !in.empty() && records < 256; ++records) {
+    switch (in.byte() % 8) {
+      case 0: f.reply(in.bytes(15)); break;
+      case 1: {
+        // An answer to the command in flight: its group and item echoed.
+        const auto& link = f.w().link;
+        std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(in.byte() & 1 ? 0xA0 : in.byte()),
+                                          link.P(1), link.P(2)};
+        for (auto b : in.bytes(12)) body.push_back(b);
+        f.reply(body);
+        break;
+      }
+      case 2: f.fromCamera(in.bytes(in.byte() % 40)); break;
+      case 3: f.advance(in.byte() * 8); break;
+      case 4: click(f, in.byte()); break;
+      case 5: {
+        const int other = in.byte() % kPages;
+        f.act([&] { f["PageControl1"].userSelectPage(other); });
+        break;
+      }
+      case 6: {
+        const std::initializer_list<std::uint8_t> p = {in.byte(), in.byte(), in.byte(), in.byte()};
+        f.act([&] { f.w().link.sendIfFree(p); });
+        break;
+      }
+      case 7:
+        if (in.byte() & 1)
+          f.breakLine();
+        else
+          f.mendLine();
+        break;
+    }
+  }
+  // A camera that says nothing more: supervision, the chains' own bounds
+  // and the reconnect timer must bring everything to rest.
+  f.mendLine();
+  for (int i = 0; i < 200 && !f.w().settled(); ++i) f.advance(500);
+  if (!f.w().settled() && !f.w().closing())
+    std::fprintf(stderr, "still waiting: %s\n", f.w().pendingWork().c_str());
+  check(f.w().settled() || f.w().closing(), "a silent camera leaves nothing waiting for ever");
+  return 0;
+}

@@ -1,0 +1,33 @@
+// Any text as the name of the camera's port, as the adjuster types it on
+// the command line or in the port dialog: it names a serial device, a serial
+// device server or nothing, and then says why.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_input.h"
+#include "platform/port_names.h"
+
+using namespace z3u70;
+using z3u70::fuzz::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string name(reinterpret_cast<const char*>(data), size);
+  for (bool windows : {false, true}) {
+    const PortAddress a = parsePortName(name, windows);
+    switch (a.type) {
+      case PortAddress::Type::None: check(!a.problem.empty(), "a name that names nothing says why"); break;
+      case PortAddress::Type::Serial:
+        check(!a.device.empty() && a.problem.empty(), "a device has a path");
+        break;
+      case PortAddress::Type::Tcp:
+        check(name.rfind("tcp://", 0) == 0, "only tcp:// names a server");
+        check(!a.host.empty() && a.tcpPort >= 1 && a.problem.empty(), "a server has a host and a port");
+        break;
+    }
+    const PortAddress p1 = resolvePort(1, name, windows);
+    check(p1.type == a.type && p1.device == a.device && p1.host == a.host && p1.tcpPort == a.tcpPort,
+          "port 1 is the name given");
+  }
+  return 0;
+}

@@ -1,0 +1,159 @@
+#include "sim/camsim_options.h"
+
+#include <climits>
+
+#include "link/hex.h"
+
+namespace z3u70::sim {
+
+const char* const kCamsimUsage =
+    "usage: z3u70-camsim (--pty | --tcp HOST:PORT) [options]\n"
+    "  --pty               serve a new pseudo-terminal; prints \"pty PATH\"\n"
+    "  --tcp HOST:PORT     listen for one connection at a time; port 0 picks a\n"
+    "                      free port; prints \"tcp HOST:PORT\"\n"
+    "  --log FILE          wire log: one line per frame in and out\n"
+    "  --baud N            pace the line at N baud (10 bits a byte; 0: no pacing)\n"
+    "  --seed N            seed of the camera's state (default 1)\n"
+    "  --pal, --lo-res     a PAL or a low-resolution camera\n"
+    "  --eeprom FILE       load the EEPROM from an adjustment data file\n"
+    "  --dump FILE         write the EEPROM to an adjustment data file at exit\n"
+    "  --fault KIND[:N]    every N-th reply (default 1: every reply) gets the fault\n"
+    "  --fault KIND@CMD[#N]  only the N-th answer (default 1) to a command whose\n"
+    "                      payload begins with the hex bytes CMD (\"310C\": EEPROM\n"
+    "                      reads, \"F1\": the reset), or to a block frame (\"block\")\n"
+    "                      KIND: drop, bad-crc, no-etx, noise, acknak, split,\n"
+    "                      bad-status, delay, hangup (the program ends\n"
+    "                      instead of answering, as if the camera's line were cut)\n"
+    "  --delay MS          how late the delay fault makes a reply (default 500)\n";
+
+namespace {
+
+constexpr long long kMaxBaud = 4'000'000;
+constexpr long long kMaxDelayMs = 600'000;  // ten minutes: longer is no fault but a dead camera
+
+// Decimal digits only (no sign, no blanks, nothing after them) within [min, max].
+std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  long long v = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    v = v * 10 + (ch - '0');
+  }
+  if (v < min || v > max) return std::nullopt;
+  return v;
+}
+
+long long number(const std::string& option, const std::string& text, long long min, long long max,
+                 const char* what) {
+  if (auto v = wholeNumber(text, min, max)) return *v;
+  throw CamsimUsageError(option + " takes " + what + ", " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + text + "'");
+}
+
+Fault faultKind(const std::string& name) {
+  static const std::pair<const char*, Fault> names[] = {
+      {"drop", Fault::Drop},
+      {"bad-crc", Fault::BadCrc},
+      {"no-etx", Fault::NoEtx},
+      {"noise", Fault::Noise},
+      {"acknak", Fault::AckNak},
+      {"split", Fault::Split},
+      {"bad-status", Fault::BadStatus},
+      {"delay", Fault::Delay},
+      {"hangup", Fault::Hangup},
+  };
+  for (const auto& [n, f] : names)
+    if (name == n) return f;
+  throw CamsimUsageError("--fault: no fault kind '" + name +
+                         "' (drop, bad-crc, no-etx, noise, acknak, split, bad-status, delay, hangup)");
+}
+
+AnswerTo answerTo(const std::string& text) {
+  if (text == "block") return {.prefix = {}, .block = true};
+  AnswerTo to;
+  const bool even = text.size() % 2 == 0;
+  for (std::size_t i = 0; even && i < text.size() && to.prefix.size() < kPayloadSize; i += 2) {
+    const int b = hex_pair(text[i], text[i + 1]);
+    if (b < 0) break;
+    to.prefix.push_back(static_cast<std::uint8_t>(b));
+  }
+  if (text.empty() || to.prefix.size() * 2 != text.size())
+    throw CamsimUsageError(
+        "--fault KIND@CMD: CMD is \"block\" or the first payload bytes in hex (1 to 14 "
+        "bytes, such as 310C), not '" +
+        text + "'");
+  return to;
+}
+
+FaultOption faultOption(const std::string& text) {
+  FaultOption f;
+  const auto at = text.find('@');
+  if (at != std::string::npos) {
+    f.fault = faultKind(text.substr(0, at));
+    const std::string what = text.substr(at + 1);
+    const auto hash = what.find('#');
+    f.to = answerTo(what.substr(0, hash));
+    if (hash != std::string::npos)
+      f.n = static_cast<int>(number("--fault KIND@CMD#N", what.substr(hash + 1), 1, INT_MAX, "which answer"));
+    return f;
+  }
+  const auto colon = text.find(':');
+  f.fault = faultKind(text.substr(0, colon));
+  if (colon != std::string::npos)
+    f.n = static_cast<int>(
+        number("--fault KIND:N", text.substr(colon + 1), 1, INT_MAX, "every how many replies"));
+  return f;
+}
+
+void tcpAddress(const std::string& text, CamsimOptions& o) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0)
+    throw CamsimUsageError("--tcp wants HOST:PORT, not '" + text + "'");
+  o.tcpHost = text.substr(0, colon);
+  o.tcpPort = static_cast<int>(number("--tcp HOST:PORT", text.substr(colon + 1), 0, 65535, "a port"));
+}
+
+}  // namespace
+
+CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
+  CamsimOptions o;
+  bool tcp = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw CamsimUsageError(a + " wants a value");
+      return args[++i];
+    };
+    if (a == "--pty")
+      o.pty = true;
+    else if (a == "--tcp") {
+      tcp = true;
+      tcpAddress(value(), o);
+    } else if (a == "--log")
+      o.sim.logPath = value();
+    else if (a == "--baud")
+      o.sim.baud = static_cast<int>(number(a, value(), 0, kMaxBaud, "a baud rate"));
+    else if (a == "--seed")
+      o.sim.seed = static_cast<std::uint32_t>(number(a, value(), 0, UINT32_MAX, "a seed"));
+    else if (a == "--pal")
+      o.sim.model.pal = true;
+    else if (a == "--lo-res")
+      o.sim.model.hiResolution = false;
+    else if (a == "--eeprom")
+      o.eepromFile = value();
+    else if (a == "--dump")
+      o.dumpFile = value();
+    else if (a == "--delay")
+      o.sim.delayMs = static_cast<int>(number(a, value(), 0, kMaxDelayMs, "milliseconds"));
+    else if (a == "--fault")
+      o.faults.push_back(faultOption(value()));
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else
+      throw CamsimUsageError("unknown option " + a);
+  }
+  if (!o.help && o.pty == tcp) throw CamsimUsageError("give one of --pty and --tcp");
+  return o;
+}
+
+}  // namespace z3u70::sim

@@ -1,0 +1,44 @@
+#pragma once
+// The command line of z3u70-camsim, read strictly: a number is all digits
+// and within its range, so that a typo ("9600abc", "--delay -5") is an error
+// and not a different camera.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sim/sim_camera.h"
+
+namespace z3u70::sim {
+
+// A fault given on the command line: every n-th reply, or once, the n-th
+// answer to what `to` names.
+struct FaultOption {
+  Fault fault = Fault::Drop;
+  int n = 1;
+  std::optional<AnswerTo> to;  // set: once
+};
+
+struct CamsimOptions {
+  bool help = false;
+  bool pty = false;
+  std::string tcpHost;  // with --tcp
+  int tcpPort = -1;     // 0: any free port
+  SimOptions sim;       // seed, baud, model, log path, delay
+  std::string eepromFile, dumpFile;
+  std::vector<FaultOption> faults;
+};
+
+class CamsimUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program name. Throws CamsimUsageError naming the
+// option and what it takes.
+CamsimOptions parseCamsimArgs(const std::vector<std::string>& args);
+
+// What --help prints.
+extern const char* const kCamsimUsage;
+
+}  // namespace z3u70::sim
