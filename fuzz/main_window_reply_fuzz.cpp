@@ -23,14 +23,26 @@ using z3u70::fuzz::Input;
 constexpr int kPages = 8;
 
 // The controls of the page shown (and of the window around it: menu
-// items, Cancel, Reset) that a click acts on.
+// items, Cancel, Reset, the small windows) that a click acts on.
+// A control on another tab is out of the adjuster's reach until that tab
+// is shown (which starts its page's read).
+bool onThePageShown(FuzzWindow& f, const Control* c) {
+  const Control& tabs = f["PageControl1"];
+  const auto sheets = tabs.pages();
+  for (; c; c = c->parent())
+    if (c->kind() == Kind::TabSheet)
+      return tabs.activePage() >= 0 && static_cast<std::size_t>(tabs.activePage()) < sheets.size() &&
+             sheets[static_cast<std::size_t>(tabs.activePage())] == c;
+  return true;
+}
+
 std::vector<Control*> clickable(FuzzWindow& f) {
   std::vector<Control*> out;
   for (Control* c : f.w().controls.all()) {
     const Kind k = c->kind();
     if ((k == Kind::Button || k == Kind::CheckBox || k == Kind::RadioButton || k == Kind::SpinButton ||
          k == Kind::MenuItem) &&
-        c->reachable() && c->children().empty())
+        c->reachable() && c->children().empty() && onThePageShown(f, c))
       out.push_back(c);
   }
   return out;

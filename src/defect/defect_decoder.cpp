@@ -27,6 +27,14 @@ void DefectPage::Trans_end_at_kizu() {
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
+  const bool awaitedChunk = R(1) == kSearchGroup && R(2) == kFirstChunk + loadChunk_;
+  if (loadChunk_ >= 0 && !awaitedChunk && link_.P(0) == kRead && link_.P(1) == kSearchGroup &&
+      link_.P(2) == kFirstChunk + loadChunk_) {
+    // The answer to a command sent before the chunk's read (a row switch
+    // clicked just before Load): the chunk's own answer is still to come.
+    link_.keepAwaitingAnswer();
+    return;
+  }
   if (R(1) != kSearchGroup) return;
   const int item = R(2);
   // A chunk says which it is by its item: taken while the load waits for

@@ -110,6 +110,13 @@ int Link::StxCommand(int count) {
   return 0;
 }
 
+void Link::keepAwaitingAnswer() {
+  if (!decoding_ || BusyFlag) return;
+  ReplyTimeout = kReplyTicks;
+  waitedTicks_ = 0;
+  Cursor_set(1);
+}
+
 int Link::send(std::initializer_list<std::uint8_t> payload) {
   // While a block awaits its reply StxCommand sends nothing; the payload is
   // not written either, so that CommandFrame keeps telling the decoders what

@@ -141,6 +141,11 @@ class Link {
   // Fills the payload and sends it (returns StxCommand's result). While a
   // block awaits its reply it neither writes the payload nor sends.
   int send(std::initializer_list<std::uint8_t> payload);
+  // For a decoder: the reply being decoded answered an earlier command, not
+  // the one out now (a click's answer that came after the next command left).
+  // That command's own answer is still to come; supervision waits for it as
+  // for any answer (sent again once when overdue, then given up).
+  void keepAwaitingAnswer();
   // Sends only when Trans_chk() allows; true when sent.
   bool sendIfFree(std::initializer_list<std::uint8_t> payload);
   void SohCommand();

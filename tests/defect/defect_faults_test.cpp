@@ -83,6 +83,21 @@ TEST_F(CcdDefectPage, AnAnswerToAnEarlierCommandLeavesTheLoadWaitingForItsChunk)
   EXPECT_EQ(h["a_x"].text(), "0010");
 }
 
+TEST_F(CcdDefectPage, AfterAnAnswerToAnEarlierCommandTheChunkIsStillSupervised) {
+  h["Defect_A"].userClick();
+  h["kizu_load"].userClick();  // before the row flag's answer came
+  sent();
+  h.reply({0xA0, 0x3A, 0x03, 0x00, 0x01});
+  // The camera says nothing more: the chunk's read goes out once more, then
+  // the load ends and says so, and the program is usable again.
+  h.loop.advance((Link::kReplyTicks + 1) * Link::kSendTimerMs);
+  EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x3A, 0x40})});
+  giveUpOnTheAnswer();
+  EXPECT_TRUE(h.w().settled()) << h.w().pendingWork();
+  EXPECT_EQ(h.w().link.DefectLock, 0);
+  EXPECT_TRUE(has(said(), "Load stopped at chunk 1 of 6: the camera did not answer")) << said();
+}
+
 TEST_F(CcdDefectPage, StartEndsALoadAndSearches) {
   loadTwoChunks(*this);
   h["kizu_start"].userClick();
