@@ -20,6 +20,15 @@ namespace z3u70::testing {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a program may take to start and announce itself. Generous: a
+// loaded machine builds and runs several test programs at once.
+constexpr auto kStartTimeout = std::chrono::seconds(30);
+
+// A program of this build.
+inline std::string bin(const char* name) {
+  return std::string(Z3U70_BIN_DIR) + "/" + name;
+}
+
 // A child process with its standard output on a pipe; killed when dropped.
 class Child {
  public:

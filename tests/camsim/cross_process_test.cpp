@@ -25,13 +25,7 @@
 namespace z3u70::testing {
 namespace {
 
-// Generous: a loaded machine builds and runs several test programs at once.
-constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kReadTimeout = std::chrono::seconds(90);
-
-std::string bin(const char* name) {
-  return std::string(Z3U70_BIN_DIR) + "/" + name;
-}
 
 struct Seen {
   std::vector<std::vector<std::uint8_t>> commands;  // payloads P0..P3

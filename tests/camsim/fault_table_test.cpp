@@ -22,14 +22,9 @@
 namespace z3u70::testing {
 namespace {
 
-constexpr auto kStartTimeout = std::chrono::seconds(30);
 // The longest fault is a lost answer to the adjustment block: the link waits
 // 30 s for it before sending it again.
 constexpr auto kRunTimeout = std::chrono::seconds(100);
-
-std::string bin(const char* name) {
-  return std::string(Z3U70_BIN_DIR) + "/" + name;
-}
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
