@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <optional>
 
 #include "link/codec.h"
+#include "link/hex.h"
 #include "link/wire_log.h"
 
 namespace z3u70::sim {
@@ -12,6 +14,17 @@ namespace z3u70::sim {
 namespace {
 constexpr std::int64_t kSplitGapUs = 3000;  // pause inside a split reply
 const std::vector<std::uint8_t> kNoise = {0x00, 0x55, 0xAA, 0xFF, 0x7E};
+
+std::size_t slot(Fault f) {
+  return static_cast<std::size_t>(f);
+}
+
+// The command whose answer a Stray or Wrong fault sends beside, or instead
+// of, the answer of group `group`.
+Payload otherCommand(std::uint8_t group) {
+  if (group == 0x60) return {0x31, 0x0A, 0x01};
+  return {0x31, 0x60, 0x00};
+}
 }  // namespace
 
 struct SimCamera::Impl {
@@ -24,15 +37,19 @@ struct SimCamera::Impl {
   std::vector<Received> received;
   std::ofstream logFile;
   std::unique_ptr<WireLog> log;
-  std::array<int, kFaultCount> armed{};
+  std::array<int, kFaultCount> armed{}, armedMs{};
   bool hungUp = false;  // a Hangup fault struck: nothing is answered any more
-  std::array<int, kFaultCount> period{};
-  struct OneTime {
+  // Every n-th reply (no `to`), or the n-th answer to `to`, once or every n-th.
+  struct Switch {
     Fault fault;
-    AnswerTo to;
-    int remaining;  // matching answers still to come before the one it spoils
+    std::optional<AnswerTo> to;
+    int n;
+    bool once;
+    int ms;
+    int seen = 0;  // answers to `to` counted so far (modulo n when not once)
   };
-  std::vector<OneTime> oneTime;
+  std::vector<Switch> switches;
+  std::optional<Body> lastAnswer;  // what a Stale fault sends again
   std::unique_ptr<Timer> timer;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool pumpPosted = false;
@@ -57,9 +74,11 @@ struct SimCamera::Impl {
     std::size_t sent = 0;
     std::int64_t startUs = -1;  // when its first byte goes on the paced line
     std::int64_t firstWriteUs = 0;
+    std::int64_t lateUs = 0;  // a Late fault's, counted once it is next to leave
   };
   std::deque<OutItem> outbound;
   std::int64_t outLineFreeUs = 0;
+  std::int64_t lastLeftUs = 0;  // when the last item finished leaving
 
   Impl(EventLoop& l, std::unique_ptr<SerialDevice> d, SimOptions o)
       : loop(l), options(std::move(o)), state(options.seed, options.model) {
@@ -190,61 +209,119 @@ struct SimCamera::Impl {
   }
 
   // ---- faults --------------------------------------------------------------
-  bool hit(Fault f, int replyIndex) {
-    auto i = static_cast<std::size_t>(f);
-    if (armed[i] > 0) {
-      --armed[i];
-      return true;
+  // Which faults strike the next reply, and how much of Late and Slow.
+  struct Strikes {
+    std::array<bool, kFaultCount> on{};
+    std::array<int, kFaultCount> amount{};
+    bool operator()(Fault f) const { return on[slot(f)]; }
+    int ms(Fault f) const { return amount[slot(f)]; }
+    void add(Fault f, int ms) {
+      on[slot(f)] = true;
+      amount[slot(f)] = std::max(amount[slot(f)], ms);
     }
-    return period[i] > 0 && (replyIndex + 1) % period[i] == 0;
-  }
+  };
 
-  // Whether the answer to `p` (a block frame when null) is one a one-time
-  // fault waits for.
+  // Whether the answer to `p` (a block frame when null) is one a switch waits for.
   static bool answers(const AnswerTo& to, const Payload* p) {
     if (!p) return to.block;
     return !to.block && to.prefix.size() <= p->size() &&
            std::equal(to.prefix.begin(), to.prefix.end(), p->begin());
   }
 
+  Strikes strikes(const Payload* answering) {
+    const int replyIndex = stats.replies + stats.dropped;
+    Strikes s;
+    for (std::size_t k = 0; k < armed.size(); ++k)
+      if (armed[k] > 0) {
+        --armed[k];
+        s.add(static_cast<Fault>(k), armedMs[k]);
+      }
+    for (auto& w : switches) {
+      if (!w.to) {
+        if ((replyIndex + 1) % w.n == 0) s.add(w.fault, w.ms);
+        continue;
+      }
+      if (!answers(*w.to, answering) || (w.once && w.seen == w.n)) continue;
+      w.seen = w.once ? w.seen + 1 : (w.seen + 1) % w.n;
+      if (w.seen == (w.once ? w.n : 0)) s.add(w.fault, w.ms);
+    }
+    return s;
+  }
+
+  void remark(const std::string& text) {
+    if (log) log->remark(text);
+  }
+
+  static OutItem frameOf(const Body& body) {
+    const auto frame = makeReplyFrame(body);
+    return {std::vector<std::uint8_t>(frame.begin(), frame.end())};
+  }
+
   void queueReply(Body body, std::int64_t readyUs, int delayMs, const Payload* answering) {
-    const int index = stats.replies + stats.dropped;
-    bool f[kFaultCount];
-    for (int k = 0; k < kFaultCount; ++k) f[k] = hit(static_cast<Fault>(k), index);
-    for (auto& o : oneTime)
-      if (o.remaining > 0 && answers(o.to, answering) && --o.remaining == 0)
-        f[static_cast<int>(o.fault)] = true;
-    auto on = [&](Fault x) { return f[static_cast<int>(x)]; };
+    const Strikes on = strikes(answering);
     if (on(Fault::Hangup)) {
       // The command was taken; its answer and everything after it are not.
       hungUp = true;
       inbound.clear();
       outbound.clear();
-      if (log) log->remark("the camera went away (hangup fault)");
+      remark("the camera went away (hangup fault)");
       if (options.onHangup) loop.post(options.onHangup);
       return;
     }
     if (on(Fault::Drop)) {
       ++stats.dropped;
-      if (log)
-        log->remark("reply withheld (drop fault) g=" + std::to_string(body[1]) +
-                    " i=" + std::to_string(body[2]));
+      remark("reply withheld (drop fault) g=" + std::to_string(body[1]) + " i=" + std::to_string(body[2]));
       return;
+    }
+    std::vector<OutItem> items;  // this answer's frames, in the order they leave
+    if (on(Fault::Stray) || on(Fault::Wrong)) {
+      // Taken as the camera would answer that command now: a read of the
+      // title or of a DSP register, which changes nothing.
+      const Payload other = otherCommand(body[1]);
+      const Body otherBody = *state.command(other, state.commId, readyUs / 1000).body;
+      const std::string name = hex_byte(other[0]) + " " + hex_byte(other[1]) + " " + hex_byte(other[2]);
+      if (on(Fault::Stray)) {
+        items.push_back(frameOf(otherBody));
+        remark("stray answer to " + name + " first (stray fault)");
+      }
+      if (on(Fault::Wrong)) {
+        body = otherBody;
+        remark("answer to " + name + " instead (wrong fault)");
+      }
+    }
+    if (on(Fault::Stale)) {
+      if (lastAnswer) items.push_back(frameOf(*lastAnswer));
+      remark(lastAnswer ? "the previous answer again first (stale fault)"
+                        : "no previous answer to send again (stale fault)");
     }
     readyUs += static_cast<std::int64_t>(delayMs) * 1000;
     if (on(Fault::Delay)) readyUs += static_cast<std::int64_t>(options.delayMs) * 1000;
-    if (on(Fault::BadStatus)) body[0] = options.badStatus;
-    if (on(Fault::Noise)) outbound.push_back({kNoise, readyUs});
-    if (on(Fault::AckNak)) {
-      outbound.push_back({{ACK}, readyUs});
-      outbound.push_back({{NAK}, readyUs});
+    if (on(Fault::Slow)) {
+      readyUs += static_cast<std::int64_t>(on.ms(Fault::Slow)) * 1000;
+      remark("answer " + std::to_string(on.ms(Fault::Slow)) + " ms after its command (slow fault)");
     }
-    const auto frame = makeReplyFrame(body);
-    OutItem item{std::vector<std::uint8_t>(frame.begin(), frame.end()), readyUs};
+    if (on(Fault::BadStatus)) body[0] = options.badStatus;
+    if (on(Fault::Noise)) items.push_back({kNoise});
+    if (on(Fault::AckNak)) {
+      items.push_back({{ACK}});
+      items.push_back({{NAK}});
+    }
+    OutItem item = frameOf(body);
     if (on(Fault::BadCrc)) item.bytes[18] ^= 0x5A;
     if (on(Fault::NoEtx)) item.bytes.erase(item.bytes.begin() + 16);
     if (on(Fault::Split)) item.splitAt = 7;
-    outbound.push_back(std::move(item));
+    items.insert(items.end(), on(Fault::Twice) ? 2 : 1, item);
+    if (on(Fault::Twice)) remark("answer sent twice (twice fault)");
+    if (on(Fault::Late)) {
+      // The whole answer waits, whatever comes before its frame.
+      items.front().lateUs = static_cast<std::int64_t>(on.ms(Fault::Late)) * 1000;
+      remark("answer " + std::to_string(on.ms(Fault::Late)) + " ms late (late fault)");
+    }
+    for (auto& it : items) {
+      it.readyUs = readyUs;
+      outbound.push_back(std::move(it));
+    }
+    lastAnswer = body;
     ++stats.replies;
     schedule();
   }
@@ -254,6 +331,16 @@ struct SimCamera::Impl {
   std::int64_t dueOf(const OutItem& it, std::size_t i) const {
     const std::int64_t gap = it.splitAt && i >= it.splitAt ? kSplitGapUs : 0;
     return it.startUs + static_cast<std::int64_t>(i + 1) * byteNs() / 1000 + gap;
+  }
+
+  // A late item is held back from the moment it could have left: when it was
+  // ready and the item before it had gone. Counted once it is next to leave,
+  // so that the answers after it wait the same time, as a camera that
+  // answers in order makes them.
+  void holdIfLate(OutItem& it) {
+    if (it.lateUs == 0) return;
+    it.readyUs = std::max(it.readyUs, lastLeftUs) + it.lateUs;
+    it.lateUs = 0;
   }
 
   void pump() {
@@ -269,6 +356,7 @@ struct SimCamera::Impl {
     while (!outbound.empty() && device) {
       OutItem& it = outbound.front();
       if (it.startUs < 0) {
+        holdIfLate(it);
         if (it.readyUs > now) break;
         it.startUs = std::max(it.readyUs, outLineFreeUs);
       }
@@ -280,6 +368,7 @@ struct SimCamera::Impl {
       it.sent = n;
       if (it.sent < it.bytes.size()) break;
       if (byteNs()) outLineFreeUs = dueOf(it, it.bytes.size() - 1);
+      lastLeftUs = byteNs() ? outLineFreeUs : now;
       if (log) log->frame(true, it.bytes.data(), it.bytes.size(), it.firstWriteUs, now);
       outbound.pop_front();
     }
@@ -292,7 +381,8 @@ struct SimCamera::Impl {
     std::int64_t next = -1;
     if (!inbound.empty()) next = inbound.front().doneUs;
     if (!outbound.empty()) {
-      const OutItem& it = outbound.front();
+      OutItem& it = outbound.front();
+      if (it.startUs < 0) holdIfLate(it);
       const std::int64_t due = it.startUs < 0 ? it.readyUs : dueOf(it, it.sent);
       next = next < 0 ? due : std::min(next, due);
     }
@@ -350,15 +440,26 @@ int SimCamera::count(std::uint8_t p0, std::uint8_t group, int item) const {
       [&](const Received& r) { return r.p[0] == p0 && r.p[1] == group && (item < 0 || r.p[2] == item); }));
 }
 
-void SimCamera::arm(Fault fault, int replies) {
-  impl_->armed[static_cast<std::size_t>(fault)] += replies;
-}
-void SimCamera::every(Fault fault, int n) {
-  impl_->period[static_cast<std::size_t>(fault)] = std::max(0, n);
+void SimCamera::arm(Fault fault, int replies, int ms) {
+  impl_->armed[slot(fault)] += replies;
+  impl_->armedMs[slot(fault)] = ms;
 }
 
-void SimCamera::once(Fault fault, AnswerTo to, int n) {
-  if (n > 0) impl_->oneTime.push_back({fault, std::move(to), n});
+void SimCamera::every(Fault fault, int n, int ms) {
+  auto& sw = impl_->switches;
+  if (n <= 0) {
+    std::erase_if(sw, [fault](const Impl::Switch& w) { return w.fault == fault && !w.to; });
+    return;
+  }
+  sw.push_back({fault, std::nullopt, n, false, ms});
+}
+
+void SimCamera::every(Fault fault, AnswerTo to, int n, int ms) {
+  if (n > 0) impl_->switches.push_back({fault, std::move(to), n, false, ms});
+}
+
+void SimCamera::once(Fault fault, AnswerTo to, int n, int ms) {
+  if (n > 0) impl_->switches.push_back({fault, std::move(to), n, true, ms});
 }
 
 void SimCamera::setDsr(bool on) {

@@ -30,8 +30,20 @@ enum class Fault {
   BadStatus,  // its R0 is not 0xA0
   Delay,      // it comes late (SimOptions::delayMs)
   Hangup,     // it never comes: the camera goes away (SimOptions::onHangup)
+  // The faults below put an answer where a tool may take it for another
+  // command's. Late and Slow take their milliseconds from the switch that
+  // sets them, so that each switch can have its own.
+  Late,   // it leaves that much later than it could have, and the answers after it wait for it
+  Slow,   // it is ready that long after its command came in (answers after it keep their own time)
+  Twice,  // it is put on the line twice, the copy right after it
+  // Stray and Wrong send the answer to the status block's first item
+  // (31 60 00), or to DSP register 1 (31 0A 01) beside an answer to a status
+  // read: never of the group the real answer has.
+  Stray,  // a valid answer to another command comes first
+  Stale,  // the camera's previous answer comes again first
+  Wrong,  // the answer to another command comes instead of it
 };
-inline constexpr int kFaultCount = 9;
+inline constexpr int kFaultCount = 15;
 
 struct SimOptions {
   std::uint32_t seed = 1;
@@ -64,7 +76,7 @@ struct SimStats {
   int blocks = 0;    // valid block frames received
   int invalid = 0;   // frames dropped for a bad CRC or a missing ETX
   int ignored = 0;   // valid commands for another camera ID (1:N mode)
-  int replies = 0;   // replies put on the line
+  int replies = 0;   // answers put on the line (not the extra frames of Twice, Stray, Stale)
   int dropped = 0;   // replies withheld by the Drop fault
 };
 
@@ -73,7 +85,7 @@ struct Received {
   std::uint8_t id = 0;
 };
 
-// The answers a one-time fault waits for: those to commands whose payload
+// The answers a switch of a fault counts: those to commands whose payload
 // begins with `prefix` (every command when it is empty), or to block frames.
 struct AnswerTo {
   std::vector<std::uint8_t> prefix;
@@ -97,13 +109,20 @@ class SimCamera {
   // How many commands with this P0 and group (and item, unless -1) came in.
   int count(std::uint8_t p0, std::uint8_t group, int item = -1) const;
 
+  // Switches that give replies a fault. `ms` is how much of a Late or Slow
+  // fault the switch deals (the others have no amount); when two switches
+  // make one reply late or slow, the larger amount counts.
+  //
   // The next `replies` replies get the fault.
-  void arm(Fault fault, int replies = 1);
-  // Every n-th reply gets the fault (0 switches it off).
-  void every(Fault fault, int n);
+  void arm(Fault fault, int replies = 1, int ms = 0);
+  // Every n-th reply gets the fault, besides what other switches of it do;
+  // n = 0 switches off every such switch of this fault.
+  void every(Fault fault, int n, int ms = 0);
+  // Every n-th answer (counting from 1) to what `to` names gets the fault.
+  void every(Fault fault, AnswerTo to, int n, int ms = 0);
   // The n-th answer (counting from 1) to what `to` names gets the fault, once:
   // a fault in the middle of a long operation, wherever it starts.
-  void once(Fault fault, AnswerTo to, int n = 1);
+  void once(Fault fault, AnswerTo to, int n = 1, int ms = 0);
   // The camera's DTR, which the tool sees as DSR.
   void setDsr(bool on);
 
