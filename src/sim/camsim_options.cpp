@@ -21,9 +21,19 @@ const char* const kCamsimUsage =
     "  --fault KIND@CMD[#N]  only the N-th answer (default 1) to a command whose\n"
     "                      payload begins with the hex bytes CMD (\"310C\": EEPROM\n"
     "                      reads, \"F1\": the reset), or to a block frame (\"block\")\n"
+    "  --fault KIND@CMD:N  every N-th answer to CMD (\":1\": every answer to it)\n"
     "                      KIND: drop, bad-crc, no-etx, noise, acknak, split,\n"
     "                      bad-status, delay, hangup (the program ends\n"
-    "                      instead of answering, as if the camera's line were cut)\n"
+    "                      instead of answering, as if the camera's line were cut),\n"
+    "                      late=MS (the answer leaves MS later than it could\n"
+    "                      have, and the answers after it wait for it),\n"
+    "                      slow=MS (each answer MS after its own command came\n"
+    "                      in), twice (the answer twice), stray (first the answer\n"
+    "                      to 31 60 00, or to 31 0A 01 beside a status answer),\n"
+    "                      stale (first the previous answer again), wrong (the\n"
+    "                      answer stray sends, instead of the real one)\n"
+    "                      e.g. late=1500@210C:1 answers every EEPROM write\n"
+    "                      1.5 s late, twice@3160#3 the third status read twice\n"
     "  --delay MS          how late the delay fault makes a reply (default 500)\n";
 
 namespace {
@@ -61,11 +71,37 @@ Fault faultKind(const std::string& name) {
       {"bad-status", Fault::BadStatus},
       {"delay", Fault::Delay},
       {"hangup", Fault::Hangup},
+      {"late", Fault::Late},
+      {"slow", Fault::Slow},
+      {"twice", Fault::Twice},
+      {"stray", Fault::Stray},
+      {"stale", Fault::Stale},
+      {"wrong", Fault::Wrong},
   };
   for (const auto& [n, f] : names)
     if (name == n) return f;
   throw CamsimUsageError("--fault: no fault kind '" + name +
-                         "' (drop, bad-crc, no-etx, noise, acknak, split, bad-status, delay, hangup)");
+                         "' (drop, bad-crc, no-etx, noise, acknak, split, bad-status, delay, hangup, "
+                         "late=MS, slow=MS, twice, stray, stale, wrong)");
+}
+
+// KIND, or KIND=MS for the faults that come with an amount: late and slow
+// need one, the others take none.
+void kindAndAmount(const std::string& text, FaultOption& f) {
+  const auto eq = text.find('=');
+  const std::string name = text.substr(0, eq);
+  f.fault = faultKind(name);
+  const bool amount = f.fault == Fault::Late || f.fault == Fault::Slow;
+  if (eq == std::string::npos) {
+    if (amount)
+      throw CamsimUsageError("--fault " + name + " wants =MS, how many milliseconds (such as " + name +
+                             "=1100)");
+    return;
+  }
+  if (!amount)
+    throw CamsimUsageError("--fault " + name + "=MS: only late and slow take milliseconds" +
+                           (f.fault == Fault::Delay ? " (--delay MS sets the delay fault's)" : ""));
+  f.ms = static_cast<int>(number("--fault KIND=MS", text.substr(eq + 1), 0, kMaxDelayMs, "milliseconds"));
 }
 
 AnswerTo answerTo(const std::string& text) {
@@ -89,16 +125,20 @@ FaultOption faultOption(const std::string& text) {
   FaultOption f;
   const auto at = text.find('@');
   if (at != std::string::npos) {
-    f.fault = faultKind(text.substr(0, at));
+    kindAndAmount(text.substr(0, at), f);
     const std::string what = text.substr(at + 1);
-    const auto hash = what.find('#');
-    f.to = answerTo(what.substr(0, hash));
-    if (hash != std::string::npos)
-      f.n = static_cast<int>(number("--fault KIND@CMD#N", what.substr(hash + 1), 1, INT_MAX, "which answer"));
+    // "#N": that answer, once (the first without it); ":N": every N-th.
+    const auto mark = what.find_first_of("#:");
+    f.to = answerTo(what.substr(0, mark));
+    f.once = mark == std::string::npos || what[mark] == '#';
+    if (mark == std::string::npos) return f;
+    const std::string n = what.substr(mark + 1);
+    f.n = static_cast<int>(f.once ? number("--fault KIND@CMD#N", n, 1, INT_MAX, "which answer")
+                                  : number("--fault KIND@CMD:N", n, 1, INT_MAX, "every how many answers"));
     return f;
   }
   const auto colon = text.find(':');
-  f.fault = faultKind(text.substr(0, colon));
+  kindAndAmount(text.substr(0, colon), f);
   if (colon != std::string::npos)
     f.n = static_cast<int>(
         number("--fault KIND:N", text.substr(colon + 1), 1, INT_MAX, "every how many replies"));

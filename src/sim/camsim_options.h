@@ -11,12 +11,14 @@
 
 namespace z3u70::sim {
 
-// A fault given on the command line: every n-th reply, or once, the n-th
-// answer to what `to` names.
+// A fault given on the command line: every n-th reply; or with `to`, the
+// n-th answer to what it names, once, or every n-th answer to it.
 struct FaultOption {
   Fault fault = Fault::Drop;
   int n = 1;
-  std::optional<AnswerTo> to;  // set: once
+  int ms = 0;                  // late and slow: how many milliseconds
+  std::optional<AnswerTo> to;  // set: answers to it only
+  bool once = false;           // with `to`: the n-th answer only, not every n-th
 };
 
 struct CamsimOptions {

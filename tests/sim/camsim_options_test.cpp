@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace z3u70::sim {
 namespace {
 
@@ -40,6 +42,47 @@ TEST(CamsimOptions, ValuesAreTakenAsWritten) {
   EXPECT_TRUE(parseCamsimArgs({"--help"}).help);
 }
 
+TEST(CamsimOptions, AFaultStrikesEveryNthReplyOrTheAnswersToACommandWithItsOwnAmount) {
+  using Prefix = std::vector<std::uint8_t>;
+  const struct {
+    const char* text;
+    Fault fault;
+    int ms;
+    std::optional<Prefix> to;  // none: every n-th reply
+    bool once;
+    int n;
+  } rows[] = {
+      {"late=1100", Fault::Late, 1100, std::nullopt, false, 1},
+      {"slow=3000:4", Fault::Slow, 3000, std::nullopt, false, 4},
+      {"late=1500@210C", Fault::Late, 1500, Prefix{0x21, 0x0C}, true, 1},
+      {"late=0@210C#3", Fault::Late, 0, Prefix{0x21, 0x0C}, true, 3},
+      {"late=1500@210C:1", Fault::Late, 1500, Prefix{0x21, 0x0C}, false, 1},
+      {"twice@3160:2", Fault::Twice, 0, Prefix{0x31, 0x60}, false, 2},
+      {"stray:7", Fault::Stray, 0, std::nullopt, false, 7},
+      {"stale@31", Fault::Stale, 0, Prefix{0x31}, true, 1},
+      {"wrong@F1#2", Fault::Wrong, 0, Prefix{0xF1}, true, 2},
+      {"drop@310C:5", Fault::Drop, 0, Prefix{0x31, 0x0C}, false, 5},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    const CamsimOptions o = parseCamsimArgs({"--pty", "--fault", r.text});
+    ASSERT_EQ(o.faults.size(), 1u);
+    const FaultOption& f = o.faults[0];
+    EXPECT_EQ(f.fault, r.fault);
+    EXPECT_EQ(f.ms, r.ms);
+    EXPECT_EQ(f.n, r.n);
+    ASSERT_EQ(f.to.has_value(), r.to.has_value());
+    if (!r.to) continue;
+    EXPECT_EQ(f.to->prefix, *r.to);
+    EXPECT_EQ(f.once, r.once);
+  }
+  // Each fault keeps its own amount.
+  const CamsimOptions o = parseCamsimArgs({"--pty", "--fault", "late=1100", "--fault", "late=1500@210C:1"});
+  ASSERT_EQ(o.faults.size(), 2u);
+  EXPECT_EQ(o.faults[0].ms, 1100);
+  EXPECT_EQ(o.faults[1].ms, 1500);
+}
+
 TEST(CamsimOptions, AnythingButAWholeNumberInRangeIsRefusedByName) {
   const struct {
     Args args;
@@ -71,6 +114,23 @@ TEST(CamsimOptions, AnythingButAWholeNumberInRangeIsRefusedByName) {
       {{"--pty", "--fault", "drop@" + std::string(30, '0')}, "--fault KIND@CMD"},
       {{"--pty", "--fault", "drop@310C#0"}, "--fault KIND@CMD#N takes which answer"},
       {{"--pty", "--fault", "drop@310C#"}, "--fault KIND@CMD#N"},
+      {{"--pty", "--fault", "drop@310C:0"}, "--fault KIND@CMD:N takes every how many answers, 1 to"},
+      {{"--pty", "--fault", "drop@310C:"}, "--fault KIND@CMD:N"},
+      {{"--pty", "--fault", "drop@310C#2:1"}, "--fault KIND@CMD#N takes which answer"},
+      {{"--pty", "--fault", "drop@:1"}, "--fault KIND@CMD: CMD is"},
+      {{"--pty", "--fault", "late"}, "--fault late wants =MS, how many milliseconds (such as late=1100)"},
+      {{"--pty", "--fault", "slow:2"}, "--fault slow wants =MS"},
+      {{"--pty", "--fault", "late@210C"}, "--fault late wants =MS"},
+      {{"--pty", "--fault", "late="}, "--fault KIND=MS takes milliseconds, 0 to 600000, not ''"},
+      {{"--pty", "--fault", "late=1.5"}, "--fault KIND=MS takes milliseconds"},
+      {{"--pty", "--fault", "late=-100"}, "--fault KIND=MS takes milliseconds"},
+      {{"--pty", "--fault", "late=600001"}, "--fault KIND=MS takes milliseconds"},
+      {{"--pty", "--fault", "late=1100x@210C"},
+       "--fault KIND=MS takes milliseconds, 0 to 600000, not '1100x'"},
+      {{"--pty", "--fault", "twice=5"}, "--fault twice=MS: only late and slow take milliseconds"},
+      {{"--pty", "--fault", "delay=800"},
+       "only late and slow take milliseconds (--delay MS sets the delay fault's)"},
+      {{"--pty", "--fault", "tardy=100"}, "--fault: no fault kind 'tardy'"},
       {{"--pty", "--baud"}, "--baud wants a value"},
       {{"--pty", "--speed", "9600"}, "unknown option --speed"},
       {{}, "give one of --pty and --tcp"},

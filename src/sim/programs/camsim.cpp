@@ -191,10 +191,12 @@ int main(int argc, char** argv) {
   z3u70::QtEventLoop loop;
   z3u70::sim::SimCamera camera(loop, nullptr, options);
   for (const auto& f : args.faults) {
-    if (f.to)
-      camera.once(f.fault, *f.to, f.n);
+    if (!f.to)
+      camera.every(f.fault, f.n, f.ms);
+    else if (f.once)
+      camera.once(f.fault, *f.to, f.n, f.ms);
     else
-      camera.every(f.fault, f.n);
+      camera.every(f.fault, *f.to, f.n, f.ms);
   }
   if (!args.eepromFile.empty()) {
     // Read and checked whole, as the tool reads a file before a restore.
