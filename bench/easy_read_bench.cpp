@@ -87,12 +87,12 @@ int main(int argc, char** argv) {
   window.link.addWireTap([&](const WireFrame& f) {
     if (f.outgoing) return;
     loop.post([&] {
-      if (window.link.SequenceStep != 0) return;
+      if (window.reader.reading()) return;
       if (++done >= a.runs) {
         QCoreApplication::quit();
         return;
       }
-      window.link.ReLoadClick();
+      window.reader.ReLoadClick();
     });
   });
   QTimer watchdog;

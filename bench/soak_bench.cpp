@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   TFZ3K7 w(Platform{loop, ports, dialogs, cursor});
 
   long replies = 0, commands = 0, samplingRestarts = 0, pageReads = 0;
-  std::map<FreedBy, long> freed;
+  std::map<Ending, long> ended;  // requests that ended without an answer, by how
   std::int64_t lastReplyMs = 0;
   w.link.addWireTap([&](const WireFrame& f) {
     if (f.outgoing) {
@@ -121,7 +121,9 @@ int main(int argc, char** argv) {
       lastReplyMs = loop.nowMs();
     }
   });
-  w.link.onFreed([&freed](FreedBy why) { ++freed[why]; });
+  w.link.addEndListener([&ended](const RequestEnd& e) {
+    if (e.how != Ending::Answered && e.how != Ending::Refused) ++ended[e.how];
+  });
   auto act = [&dialogs](const std::function<void()>& f) {
     QtEventLoop::guarded([&] {
       try {
@@ -164,18 +166,18 @@ int main(int argc, char** argv) {
       if (sampling && pc.activePage() != tables::Af) {
         pc.userSelectPage(tables::Af);  // refused while a page read holds the tabs: again at the next tick
       } else if (sampling) {
-        // Not started yet (a page read held the link), or ended by a refused
+        // Not started yet (a page read held the link), or stalled by a refused
         // answer, which leaves SamplingOn set with no query out: start it again.
-        const bool ended = w.afLog.SamplingOn && w.settled();
-        if ((!w.afLog.SamplingOn && w.link.gateOpen()) || ended) {
-          if (ended) ++samplingRestarts;
+        const bool stalled = w.afLog.SamplingOn && w.settled();
+        if ((!w.afLog.SamplingOn && w.link.gateOpen()) || stalled) {
+          if (stalled) ++samplingRestarts;
           w["af_smp_start"].userClick();
         }
       } else if (w.settled()) {
         ++pageReads;
         const int page = pages[nextPage++ % std::size(pages)];
         if (pc.activePage() == page)
-          w.link.ReLoadClick();
+          w.reader.ReLoadClick();
         else
           pc.userSelectPage(page);
       }
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
     if (minute == 1) firstKb = lastKb;
     maxKb = std::max(maxKb, lastKb);
     long freedAll = 0;
-    for (auto& [why, n] : freed) freedAll += n;
+    for (auto& [why, n] : ended) freedAll += n;
     std::printf("%6d %10ld %10ld %10ld %10ld %8ld %8ld %8d %8ld%s\n", minute, lastKb, residentKb(cam.pid()),
                 commands, replies, dialogs.total, freedAll, w.link.framingErrors(), samplingRestarts,
                 loop.nowMs() - lastReplyMs > 30000 ? "  (no reply for 30 s)" : "");
@@ -216,8 +218,11 @@ int main(int argc, char** argv) {
       firstKb, lastKb, maxKb);
   std::printf("exchanges: %ld commands, %ld replies; %ld page reads started; sampling restarted %ld times\n",
               commands, replies, pageReads, samplingRestarts);
-  std::printf("link freed without an answer: %ld (no answer), %ld (port lost); framing errors: %d\n",
-              freed[FreedBy::NoAnswer], freed[FreedBy::PortLost], w.link.framingErrors());
+  std::printf(
+      "commands ended without an answer: %ld given up, %ld lost, %ld port lost; framing errors: %d; "
+      "stray answers: %d\n",
+      ended[Ending::GivenUp], ended[Ending::Lost], ended[Ending::PortLost], w.link.framingErrors(),
+      w.link.strays());
   std::printf("errors survived (messages the adjuster would have seen): %ld\n", dialogs.total);
   for (const auto& [what, n] : dialogs.shown) std::printf("  %6ld  %s\n", n, what.c_str());
   return 0;

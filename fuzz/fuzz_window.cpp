@@ -79,8 +79,8 @@ void FuzzWindow::start() {
   run();
   if (camera_) {
     // The Easy page's read has 13 steps; each is answered A0 with its group and item.
-    for (int guard = 0; guard < 64 && w().link.SequenceStep != 0; ++guard)
-      reply({0xA0, w().link.P(1), w().link.P(2)});
+    for (int guard = 0; guard < 64 && w().reader.reading(); ++guard)
+      reply({0xA0, w().link.P(1), w().link.P(2), w().link.P(3)});
   } else {
     settle();
   }

@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 6: {
         const std::initializer_list<std::uint8_t> p = {in.byte(), in.byte(), in.byte(), in.byte()};
-        f.act([&] { f.w().link.sendIfFree(p); });
+        f.act([&] {
+          if (f.w().link.Trans_chk()) f.w().link.send(p);
+        });
         break;
       }
       case 7:

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f.start();
   f.act([&] { f["PageControl1"].userSelectPage(tables::Debug); });
   // The page's read, answered plainly.
-  for (int guard = 0; guard < 64 && f.w().link.SequenceStep != 0; ++guard)
-    f.reply({0xA0, f.w().link.P(1), f.w().link.P(2)});
+  for (int guard = 0; guard < 64 && f.w().reader.reading(); ++guard)
+    f.reply({0xA0, f.w().link.P(1), f.w().link.P(2), f.w().link.P(3)});
   f.sent();
   Control& edit = f["SendBuffer"];
   f.act([&] { edit.userSetText(text); });

@@ -27,6 +27,13 @@ AfLog::AfLog(ControlModel& controls, Link& link, Dialogs& dialogs)
   c_["af_smp_stop"].onClick = [this] { af_smp_stopClick(); };
   c_["af_clear"].onClick = [this] { af_clearClick(); };
   c_["af_save"].onClick = [this] { af_saveClick(); };
+  queries_ = makeOwner(OwnerKind::Run, "AF sampling", [this](const RequestEnd& e) { queryEnded(e); });
+}
+
+void AfLog::queryEnded(const RequestEnd& e) {
+  if (e.how == Ending::Answered || e.how == Ending::Refused || SamplingOn == 0) return;
+  SamplingOn = 0;
+  c_["StatusBar1"].setPanelText(kStatusPanel, std::string("AF sampling stopped: ") + endingText(e.how));
 }
 
 std::uint8_t AfLog::selectedGroup() const {
@@ -34,7 +41,11 @@ std::uint8_t AfLog::selectedGroup() const {
 }
 
 void AfLog::sendQuery(std::uint8_t group) {
-  link_.send({kRead, group});
+  // The next sample is asked for the answer being listed; the first for the click.
+  if (link_.answered())
+    link_.followUp({kRead, group});
+  else
+    link_.send({kRead, group}, queries_);
 }
 
 int AfLog::lines() {
@@ -78,6 +89,8 @@ void AfLog::af_clearClick() {
 
 void AfLog::Trans_end_af_dbg() {
   if (link_.R(0) != kNormalAnswer || link_.P(0) != kRead) return;
+  const Request* answering = link_.answered();
+  if (!answering || answering->owner != queries_) return;  // a read the page did not ask for
   std::array<std::uint8_t, 15> r{};
   for (int i = 0; i < 15; ++i) r[static_cast<std::size_t>(i)] = link_.R(i);
   const auto sample = afSampleFromReply(r);

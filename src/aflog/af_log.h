@@ -43,6 +43,7 @@ class AfLog {
 
  private:
   void sendQuery(std::uint8_t group);
+  void queryEnded(const RequestEnd& e);
   std::uint8_t selectedGroup() const;
   bool full() { return lines() >= kCapacity; }
   // Stops sampling and says why in the status bar.
@@ -51,6 +52,8 @@ class AfLog {
   ControlModel& c_;
   Link& link_;
   Dialogs& dialogs_;
+  // The queries go out under this owner: only their answers are listed.
+  OwnerRef queries_;
   // The line count of the list's text of this size, so that a sample need
   // not count the whole list again.
   std::size_t countedSize_ = 0;

@@ -31,9 +31,12 @@ TFZ3K7::TFZ3K7(Platform p)
     : platform(p),
       controls(tables::all()),
       Comm1(p.ports, &p.loop),
-      link(controls, Comm1, p.loop, p.dialogs, p.cursor, shared),
-      status(controls, link, shared, p.dialogs),
-      functions(controls, link, shared, p.loop, p.dialogs),
+      link(Comm1, p.loop),
+      reader(controls, link, p.dialogs, p.cursor),
+      presenter(controls, link, p.loop, p.dialogs, p.cursor, reader),
+      chains(controls, link, p.loop),
+      status(controls, link, chains, shared, p.dialogs),
+      functions(controls, link, chains, shared, p.loop, p.dialogs),
       service(controls, link, p.dialogs),
       timing(controls, link),
       afLog(controls, link, p.dialogs),
@@ -46,11 +49,15 @@ TFZ3K7::TFZ3K7(Platform p)
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
   Comm1.OnCommLost = [this](TComm&, const std::string& why) { link.commLost(why); };
+  // Every command carries the ID the adjuster set, and is decoded by the
+  // page it was sent from.
+  link.cameraId = [this] { return static_cast<std::uint8_t>(controls["IDUpDown"].position() & 0xFF); };
+  link.sendContext = [this] { return controls["PageControl1"].activePage(); };
+  link.events.answer = [this](const Request& r, const proto::AnswerBytes& body) { Trans_end(r, body); };
   status.CommIDSet = [this] { CommIDSet(); };
   status.setPageDecoder(tables::Debug, [this] { service.Debug_tend(); });
   status.setPageDecoder(tables::CcdDefect, [this] { defect.Trans_end_at_kizu(); });
   status.setPageDecoder(tables::Kizu, [this] { kizu.Trans_end_kizu(); });
-  link.onFreed([this](FreedBy why) { service.linkFreed(why); });
   service.focusControl = [this](const std::string& name) {
     if (onFocusControl) onFocusControl(name);
   };
@@ -59,8 +66,12 @@ TFZ3K7::TFZ3K7(Platform p)
   status.setPageDecoder(tables::Af, [this] { afLog.Trans_end_af_dbg(); });
   creationSteps.clearAfSampling = [this] { afLog.SamplingOn = 0; };
   status.setPageDecoder(tables::Copy, [this] { copyPage.Trans_end_copy(); });
-  link.hooks.closeTransferFile = [this] { copyPage.closeTransferFile(); };
-  copyPage.Reset1Click = [this] { Reset1Click(); };
+  copyPage.cameraReset = [this] { cameraWasReset(); };
+  status.recallReadsMasks = [this] {
+    // Only a recall a click sent (LOAD, PosLoad) reads the masks again.
+    const Request* r = link.answered();
+    if (r && r->owner && r->owner->kind == OwnerKind::Chain) reader.Trans_init(tables::Easy2, 1);
+  };
   copyPage.focus = [this](const std::string& name) {
     if (onFocusControl) onFocusControl(name);
   };
@@ -72,14 +83,9 @@ TFZ3K7::~TFZ3K7() {
 }
 
 void TFZ3K7::bindHandlers() {
-  controls["CancelPush"].onClick = [this] { link.CancelPushClick(); };
-  controls["PageControl1"].onChange = [this] {
-    service.pageChanged();
-    defect.pageChanged();
-    kizu.pageChanged();
-    link.PageControl1Change();
-  };
-  controls["ReLoad"].onClick = [this] { link.ReLoadClick(); };
+  controls["CancelPush"].onClick = [this] { CancelPushClick(); };
+  controls["PageControl1"].onChange = [this] { reader.PageControl1Change(); };
+  controls["ReLoad"].onClick = [this] { reader.ReLoadClick(); };
   controls["Reset1"].onClick = [this] { Reset1Click(); };
   controls["ResetButton"].onClick = [this] { Reset1Click(); };
   controls["Exit"].onClick = [this] { ExitClick(); };
@@ -101,7 +107,7 @@ void TFZ3K7::bindHandlers() {
 
 void TFZ3K7::FormCreate() {
   // No page request waits yet.
-  link.queue().clear();
+  reader.queue().clear();
   controls["Order"].setCaption("0");
   // Only "Easy" and "Easy2" are shown until the service code is entered.
   auto& pages = controls["PageControl1"];
@@ -114,14 +120,13 @@ void TFZ3K7::FormCreate() {
   controls["pwl"].setText("");
   // Start on "Easy"; its read sequence follows once the link is up.
   pages.setActivePage(tables::Easy);
-  // No defect workflow owns the link; the service pages start clean.
-  link.DefectLock = 0;
+  // The service pages start clean.
   if (creationSteps.clearDebugWriteFlags) creationSteps.clearDebugWriteFlags();
   if (creationSteps.resetCcdTimingValue) creationSteps.resetCcdTimingValue();
   controls["Title"].setCaption(" Z3U70 Camera Adjust Tool");
   // Opens the port and starts reading the "Easy" page.
   try {
-    link.Trans_Create();
+    Trans_Create();
   } catch (const ECommError& e) {
     // The window still opens without a link; later sends report the closed port.
     platform.dialogs.showError(e.what());
@@ -131,6 +136,37 @@ void TFZ3K7::FormCreate() {
   controls["CurrentCheck"].setChecked(false);
   // No auto-focus samples yet.
   if (creationSteps.clearAfSampling) creationSteps.clearAfSampling();
+}
+
+void TFZ3K7::Trans_Create() {
+  presenter.connecting();
+  try {
+    link.CnctDataLink(1, 9600);
+  } catch (const ECommError&) {
+    presenter.showState();
+    throw;
+  }
+  link.portOpened();
+  reader.ReLoadClick();
+}
+
+void TFZ3K7::Trans_end(const Request& request, const proto::AnswerBytes& body) {
+  presenter.showAnswer(body);
+  status.Trans_end_common();
+  // The page that sent the command decodes its answer, whichever is shown now.
+  status.pageDecoder(request.context);
+  status.Trans_cstm_hidden();
+  defect.placeMarker();
+}
+
+void TFZ3K7::CancelPushClick() {
+  presenter.Cursor_set(0);
+  // What was awaited ends as cancelled; its owners give their controls back
+  // and say where they stopped. The oldest queued page is read next.
+  reader.CancelPushClick();
+  chains.endAll();
+  controls["PageControl1"].setEnabled(true);
+  reader.setPagePanelsEnabled(true);
 }
 
 void TFZ3K7::closeWindow() {
@@ -147,7 +183,7 @@ void TFZ3K7::FormDestroy() {
 
 void TFZ3K7::ExitClick() {
   // Queued page changes are dropped before the port closes.
-  link.queue().clear();
+  reader.queue().clear();
   controls["Order"].setCaption("0");
   Comm1.Close();
   closeWindow();
@@ -156,18 +192,30 @@ void TFZ3K7::ExitClick() {
 void TFZ3K7::Reset1Click() {
   if (!link.Trans_chk()) return;
   link.send({kCameraReset});
-  link.Cursor_set(0);
-  link.LinkPhase = 2;
-  link.BusyFlag = 0;
-  if (link.hooks.closeTransferFile) link.hooks.closeTransferFile();
-  controls["PageControl1"].setEnabled(true);
-  link.ReplyTimeout = -1;  // the camera restarts: no answer is awaited
-  link.chains.endAll();    // and nothing it was doing will answer either
+  cameraWasReset();
+}
+
+void TFZ3K7::cameraWasReset() {
+  presenter.Cursor_set(0);
+  // What waited for the camera's answers ends, saying the camera was reset;
+  copyPage.closeTransferFile();
   kizu.cameraReset();
+  chains.endAll();
+  // then what is still awaited: the camera restarts and will not answer it.
+  // Its answer to the reset, if any, is not awaited either.
+  link.cameraReset();
+  controls["PageControl1"].setEnabled(true);
 }
 
 void TFZ3K7::Reconnect1Click() {
-  link.Reconnect();
+  presenter.connecting();
+  try {
+    link.Reconnect();
+  } catch (const ECommError&) {
+    presenter.showState();
+    throw;  // the exception display says why
+  }
+  reader.ReLoadClick();
 }
 
 void TFZ3K7::SW1Click() {
@@ -175,17 +223,17 @@ void TFZ3K7::SW1Click() {
 }
 
 void TFZ3K7::SW_push(std::uint8_t n) {
-  link.sendIfFree({0x21, kPushSwitchGroup, n});
+  if (link.Trans_chk()) link.send({proto::kWrite, kPushSwitchGroup, n});
 }
 
 void TFZ3K7::IDsetClick() {
   const auto id = static_cast<std::uint8_t>(controls["CommUpDown"].position());
-  link.sendIfFree({0x21, kCommGroup, 0x00, id});
+  if (link.Trans_chk()) link.send({proto::kWrite, kCommGroup, 0x00, id});
 }
 
 void TFZ3K7::CommModeClick() {
   const auto mode = static_cast<std::uint8_t>(controls["CommMode"].itemIndex());
-  link.sendIfFree({0x21, kCommGroup, 0x01, mode});
+  if (link.Trans_chk()) link.send({proto::kWrite, kCommGroup, 0x01, mode});
 }
 
 void TFZ3K7::CommIDSet() {
@@ -239,28 +287,29 @@ namespace z3u70 {
 bool TFZ3K7::settled() const {
   // A defect cursor move waits on its own timer (or for the link) before
   // it goes out; a table load or an EEP READ runs until its last answer.
-  return link.SequenceStep == 0 && link.BusyFlag == 0 && link.ReplyTimeout == -1 &&
-         link.queue().bOrder() == 0 && !functions.timersPending() && !defect.cursorMovePending() &&
-         defect.loadingChunk() < 0 && !kizu.EepReadActive;
+  return link.idle() && !reader.reading() && reader.queue().bOrder() == 0 && !functions.timersPending() &&
+         !defect.cursorMovePending() && defect.loadingChunk() < 0 && !kizu.EepReadActive &&
+         !copyPage.running();
 }
 
 std::string TFZ3K7::pendingWork() const {
   std::string why;
   auto add = [&why](const std::string& s) { why += (why.empty() ? "" : "; ") + s; };
   const auto sheets = controls["PageControl1"].pages();
-  if (link.SequenceStep != 0) {
-    const std::string page = link.PageSequence < sheets.size() ? sheets[link.PageSequence]->caption()
-                                                               : std::to_string(link.PageSequence);
-    add("the \"" + page + "\" page is being read (step " + std::to_string(link.SequenceStep) + ")");
+  if (reader.reading()) {
+    const auto p = static_cast<std::size_t>(reader.page());
+    const std::string page = p < sheets.size() ? sheets[p]->caption() : std::to_string(reader.page());
+    add("the \"" + page + "\" page is being read (step " + std::to_string(reader.step()) + ")");
   }
-  if (link.queue().bOrder() > 0) add(std::to_string(link.queue().bOrder()) + " page change(s) queued");
-  if (link.BusyFlag != 0) add("the adjustment block awaits its answer");
-  if (link.ReplyTimeout != -1) add("no answer yet to " + link.lastCommandText());
+  if (reader.queue().bOrder() > 0) add(std::to_string(reader.queue().bOrder()) + " page change(s) queued");
+  for (const Request* r : link.pending())
+    add(r->block ? "the adjustment block awaits its answer" : "no answer yet to " + r->text());
   for (const auto& t : functions.runningTimers()) add(t + " still has a value to send");
   if (defect.cursorMovePending()) add("the defect cursor's move is still to be sent");
   if (defect.loadingChunk() >= 0)
     add("the defect table load waits for chunk " + std::to_string(defect.loadingChunk() + 1) + " of " +
         std::to_string(DefectPage::kChunks));
+  if (copyPage.running() && link.idle()) add("the transfer waits for the camera to restart");
   if (kizu.EepReadActive) add("EEP READ waits for the row at EEPROM " + hex_word(kizu.EepReadAddress));
   if (service.running() != ServicePage::Run::None && controls["RamRepeat"].checked())
     add("the \"Debug\" page repeats its run until Repeat is cleared");

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "aflog/af_log.h"
+#include "app/link_presenter.h"
+#include "app/page_reader.h"
 #include "app/service_page.h"
 #include "controls/function_controls.h"
 #include "defect/adjust_info.h"
@@ -19,10 +21,12 @@
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "platform/serial_device.h"
+#include "status/chains.h"
 #include "status/status_decoder.h"
 #include "transfer/ccd_timing_panel.h"
 #include "transfer/copy_page.h"
 #include "ui/control_model.h"
+#include "ui/shared_values.h"
 #include "windows/push_switch.h"
 
 namespace z3u70 {
@@ -54,6 +58,9 @@ class TFZ3K7 {
   SharedValues shared;
   TComm Comm1;
   Link link;
+  PageReader reader;
+  LinkPresenter presenter;
+  Chains chains;
   StatusDecoder status;
   FunctionControls functions;
   ServicePage service;
@@ -70,6 +77,13 @@ class TFZ3K7 {
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.
   void FormCreate();
+  // Opens COM1 at 9600 baud and reads the page shown.
+  void Trans_Create();
+  // Decodes one answer: the common decoder, the decoder of the page that
+  // sent the command, the checks after every answer, the defect marker.
+  void Trans_end(const Request& request, const proto::AnswerBytes& body);
+  // Cancel: the link is freed; what was awaited ends, saying where.
+  void CancelPushClick();
   // The window is destroyed other than by Exit: only the port is closed.
   void FormDestroy();
   // Exit (menu and button): queued page requests dropped, port closed,
@@ -77,6 +91,8 @@ class TFZ3K7 {
   void ExitClick();
   // Camera reset (menu and button), only while the link is free.
   void Reset1Click();
+  // What follows a reset sent (by the button, or the block transfer's own).
+  void cameraWasReset();
   // Menu Option -> SW: shows the push-switch window.
   void SW1Click();
   // A key of the push-switch window: its code n goes to the camera.

@@ -41,6 +41,32 @@ ServicePage::ServicePage(ControlModel& controls, Link& link, Dialogs& dialogs)
   c_["sw_save"].onClick = [this] { sw_saveClick(); };
   c_["osdt"].onChange = [this] { osdtChange(); };
   c_["RamSend"].onClick = [this] { RamSendClick(); };
+  runOwner_ = makeOwner(OwnerKind::Run, "the \"Debug\" page's run",
+                        [this](const RequestEnd& e) { runRequestEnded(e); });
+}
+
+bool ServicePage::answeredForRun() const {
+  const Request* r = link_.answered();
+  return r && r->owner == runOwner_;
+}
+
+bool ServicePage::sendRun(std::initializer_list<std::uint8_t> payload) {
+  if (answeredForRun()) return link_.followUp(payload);
+  if (!link_.Trans_chk()) return false;
+  note_.takeBack();
+  link_.send(payload, runOwner_);
+  return true;
+}
+
+void ServicePage::runRequestEnded(const RequestEnd& e) {
+  switch (e.how) {
+    case Ending::Answered:
+      if (run_ != Run::None && runOwner_->outstanding == 0) stopRun("its answer did not carry it on");
+      return;
+    case Ending::Refused:
+    case Ending::Unanswered: return;  // the decoder has said so
+    default: return stopRun(endingText(e.how));
+  }
 }
 
 // ---- helpers -------------------------------------------------------------------
@@ -87,16 +113,16 @@ void ServicePage::osdtChange() {
 void ServicePage::RamSendClick() {
   if (!link_.Trans_chk()) return;
   const auto bytes = rawCommandBytes(c_["SendBuffer"].text());
-  for (int i = 0; i < kWholePayload; ++i) link_.setP(i, bytes[static_cast<std::size_t>(i)]);
   note_.takeBack();
-  link_.StxCommand(kWholePayload);
+  // P0..P13 as typed; the ID byte that follows is the camera's.
+  link_.send(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + kWholePayload - 1));
 }
 
 // ---- answers -------------------------------------------------------------------
 
 void ServicePage::Debug_tend() {
   if (link_.R(0) != kAccepted) {
-    stopRun("the camera refused the read");
+    if (answeredForRun()) stopRun("the camera refused the read");
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
@@ -120,28 +146,15 @@ void ServicePage::Debug_tend() {
       break;
     }
     case 0x0D:
-      // Only a running dump takes RAM bytes: a read typed as a raw command
-      // must not show them among the bytes of an earlier dump.
-      if (run_ == Run::Dump) dumpAnswer();
+      // Only the dump's own reads bring its bytes: a read typed as a raw
+      // command must not show them among the bytes of the dump.
+      if (run_ == Run::Dump && answeredForRun()) dumpAnswer();
       break;
     case 0x35:
-      if (run_ == Run::Sampling) areaAnswer();
+      if (run_ == Run::Sampling && answeredForRun()) areaAnswer();
       break;
     default: break;
   }
-}
-
-void ServicePage::linkFreed(FreedBy why) {
-  switch (why) {
-    case FreedBy::NoAnswer: return stopRun("the camera did not answer");
-    case FreedBy::Cancel: return stopRun("cancelled");
-    case FreedBy::PortLost: return stopRun("the port was lost");
-    case FreedBy::NotOpen: return stopRun("the port is not open");
-  }
-}
-
-void ServicePage::pageChanged() {
-  if (c_["PageControl1"].activePage() != tables::Debug) stopRun("another page was shown");
 }
 
 void ServicePage::stopRun(const std::string& why) {

@@ -18,7 +18,9 @@
 // Nothing goes out while the link is busy (Trans_chk), and nothing is sent
 // from text that is not hexadecimal: the edit is marked and the status bar
 // says why. A value Debug_tend places into an edit is the camera's, shown
-// only: it is never sent back.
+// only: it is never sent back. A dump or a sampling run goes on from the
+// answer to each of its reads, whichever page is shown meanwhile, and ends
+// where its answer is refused or does not come, saying where.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -79,13 +81,6 @@ class ServicePage {
   // ---- answers ----------------------------------------------------------------
   // The page's decoder, run for every reply while the page is shown.
   void Debug_tend();
-  // The link was freed without the answer to the command in flight
-  // (supervision gave up, Cancel, a lost port): a run it belonged to ends
-  // and says where it stopped.
-  void linkFreed(FreedBy why);
-  // Another page is shown: its decoder, not this page's, takes the answers,
-  // so a run ends here, saying where.
-  void pageChanged();
 
   // A dump or a sampling run goes on from answer to answer until its last
   // one (and, while RamRepeat is checked, starts again).
@@ -107,6 +102,11 @@ class ServicePage {
   // Sends the payload when the link is free; a message of the page's own
   // is taken back once something goes out.
   bool send(std::initializer_list<std::uint8_t> payload);
+  // A read of the run: the first for the click (when the link is free),
+  // each next one for the answer to the read before it.
+  bool sendRun(std::initializer_list<std::uint8_t> payload);
+  bool answeredForRun() const;
+  void runRequestEnded(const RequestEnd& e);
 
   void listDumpAddresses(unsigned start, unsigned count);
   void startDump(unsigned start, unsigned count);
@@ -123,6 +123,7 @@ class ServicePage {
   StatusNote note_;
 
   Run run_ = Run::None;
+  OwnerRef runOwner_;                     // the reads of the run going on
   std::array<std::uint8_t, 256> dump_{};  // bytes collected by the RAM dump
   unsigned dumpCount_ = 0;                // bytes collected so far
   unsigned dumpWanted_ = 0;               // RamCount when the dump started

@@ -31,14 +31,15 @@ void ServicePage::listDumpAddresses(unsigned start, unsigned count) {
 }
 
 void ServicePage::startDump(unsigned start, unsigned count) {
-  if (!link_.Trans_chk()) return;
+  if (!answeredForRun() && !link_.Trans_chk()) return;
   // The run is set up before its first read goes out: a read that cannot go
-  // out (no port) ends it at once, through the link's freed listeners.
+  // out (no port) ends it at once, as its owner hears.
   dumpCount_ = 0;
   dumpWanted_ = count;
   dumpAddress_ = start;
   run_ = Run::Dump;
-  send({kRead, kRamGroup, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start), kRamPair});
+  sendRun(
+      {kRead, kRamGroup, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start), kRamPair});
 }
 
 void ServicePage::ramAdrChange() {
@@ -77,9 +78,9 @@ void ServicePage::dumpAnswer() {
   // An odd count takes one read more, so that its last byte is read too.
   if (dumpCount_ < dumpWanted_ && dumpCount_ < dump_.size()) {
     dumpAddress_ = (dumpAddress_ + 2) & 0xFFFF;
-    if (!send({kRead, kRamGroup, static_cast<std::uint8_t>(dumpAddress_ >> 8),
-               static_cast<std::uint8_t>(dumpAddress_), kRamPair}))
-      stopRun("a page read took the link");
+    if (!sendRun({kRead, kRamGroup, static_cast<std::uint8_t>(dumpAddress_ >> 8),
+                  static_cast<std::uint8_t>(dumpAddress_), kRamPair}))
+      stopRun("the next read could not go out");
     return;
   }
   showDump();
@@ -125,19 +126,19 @@ void ServicePage::btn_ram_wClick() {
 // ---- area samples -----------------------------------------------------------------
 
 void ServicePage::sampClick() {
-  if (!link_.Trans_chk()) return;
+  if (!answeredForRun() && !link_.Trans_chk()) return;
   // Set up before the first read goes out, as a dump is.
   areaIndex_ = 0;
   run_ = Run::Sampling;
-  send({kRead, kAreaGroup, 0});
+  sendRun({kRead, kAreaGroup, 0});
 }
 
 void ServicePage::areaAnswer() {
   areas_[areaIndex_] = static_cast<std::uint16_t>(link_.R(3) << 8 | link_.R(4));
   if (areaIndex_ + 1 < kAreas) {
     ++areaIndex_;
-    if (!send({kRead, kAreaGroup, static_cast<std::uint8_t>(areaIndex_)}))
-      stopRun("a page read took the link");
+    if (!sendRun({kRead, kAreaGroup, static_cast<std::uint8_t>(areaIndex_)}))
+      stopRun("the next read could not go out");
     return;
   }
   showAreas();

@@ -20,7 +20,6 @@ namespace {
 
 // The code that opens the service pages, typed as the adjuster types it.
 constexpr const char* kServiceCode = "qxtp";
-constexpr std::uint8_t kAccepted = 0xA0;  // R0 of a reply the camera accepted
 
 class NoPorts : public SerialDeviceFactory {
  public:
@@ -33,6 +32,8 @@ class Session : public Context {
       : inv_(inv), o_(inv.options), p_(platform), out_(out), err_(err), dialogs_(err, inv.options.yes) {}
 
   int run();
+  // Every command sent has left for the line before the program ends.
+  void drain();
 
   // ---- Context -----------------------------------------------------------
   TFZ3K7& window() override { return *window_; }
@@ -82,6 +83,7 @@ class Session : public Context {
   // Valid replies seen, and the first one the camera refused.
   int replies_ = 0;
   int refusedCode_ = 0;
+  int lostCode_ = 0;
   bool portWasOpen_ = false;
   std::string error_;
   std::vector<std::string> said_;  // every failure message, in order
@@ -90,6 +92,8 @@ class Session : public Context {
   bool progressShown_ = false;
   std::int64_t progressMs_ = 0;
   static constexpr std::int64_t kProgressEveryMs = 200;
+  // How long the end of a run waits for its last bytes to leave the port.
+  static constexpr int kDrainMs = 3000;
 };
 
 int Session::fail(int code, const std::string& message) {
@@ -147,6 +151,12 @@ void Session::printJson() {
   out_ << "}\n";
 }
 
+void Session::drain() {
+  if (!window_ || !w().Comm1.IsOpen()) return;
+  if (!w().Comm1.Drain(kDrainMs))
+    fail(0, "the last commands may not have reached the camera: the port did not take them");
+}
+
 int Session::run() {
   int code = kExitOk;
   try {
@@ -154,6 +164,7 @@ int Session::run() {
   } catch (const UsageError& e) {
     code = fail(kExitUsage, e.what());
   }
+  drain();
   if (code != kExitOk) sayWhereARunStopped();
   if (o_.json) {
     if (code != kExitOk) {
@@ -204,13 +215,27 @@ int Session::connect() {
     if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log);
     wireLog_->start(w().link, "z3u70");
   }
-  w().link.addWireTap([this](const WireFrame& f) {
-    if (f.outgoing || f.count < 2) return;
-    ++replies_;
-    if (f.bytes[1] != kAccepted && refusedCode_ == 0) {
-      refusedCode_ = kExitRefused;
-      fail(kExitRefused,
-           "the camera refused " + w().link.lastCommandText() + " (status " + hex_byte(f.bytes[1]) + ")");
+  // How every command ended: a refusal or a skipped answer names its own
+  // command; answers that belong to none are not counted.
+  w().link.addEndListener([this](const RequestEnd& e) {
+    switch (e.how) {
+      case Ending::Answered: ++replies_; break;
+      case Ending::Refused:
+        ++replies_;
+        if (refusedCode_ == 0) {
+          refusedCode_ = kExitRefused;
+          fail(kExitRefused,
+               "the camera refused " + e.request.text() + " (status " + hex_byte((*e.answer)[0]) + ")");
+        }
+        break;
+      case Ending::Lost:
+        if (lostCode_ == 0) {
+          lostCode_ = kExitNoAnswer;
+          fail(kExitNoAnswer,
+               "the camera did not answer " + e.request.text() + ": it answered a later command instead");
+        }
+        break;
+      default: break;
     }
   });
   // The camera ID goes into the very first command, so it is set before
@@ -246,18 +271,19 @@ int Session::outcome() {
     if (dialogs_.failureWasException() && !w().Comm1.IsOpen()) return kExitPort;
     return f;
   }
-  return refusedCode_;
+  return refusedCode_ ? refusedCode_ : lostCode_;
 }
 
 bool Session::waitUntil(const std::function<bool()>& done) {
   if (p_.runner.runUntil(done, o_.timeoutMs)) return true;
   // Without --timeout, an answer the link still waits for is waited for to
-  // the end of the link's own wait (a second for a command, 30 s for the
-  // block, a minute for the lens adjustment), which ends in a resend or a
-  // give-up: the command line does not give up on the camera before the
-  // window would. A --timeout given is the adjuster's limit and holds.
-  while (!o_.timeoutGiven && w().link.ReplyTimeout >= 0 && !done())
-    p_.runner.runUntil([&] { return done() || w().link.ReplyTimeout < 0; }, Link::kSendTimerMs * 20);
+  // the end of the link's own wait (which grows for a slow camera, and is
+  // 30 s for the block and a minute for the lens adjustment) and ends in
+  // an answer or a give-up: the command line does not give up on the
+  // camera before the window would. A --timeout given is the adjuster's
+  // limit and holds.
+  while (!o_.timeoutGiven && !w().link.idle() && !done())
+    p_.runner.runUntil([&] { return done() || w().link.idle(); }, Link::kMaxWaitMs);
   return done();
 }
 
@@ -325,9 +351,12 @@ int Session::usable(Control& c) {
 int Session::press(Control& c) {
   if (int e = usable(c)) return e;
   act([&c] { c.userMouseDown(); });
-  if (int e = settle()) return e;
+  const int pressed = settle();
+  // The button is let go whatever became of the press: a drive whose
+  // answer was lost may be running all the same.
   act([&c] { c.userMouseUp(); });
-  return settle();
+  const int released = settle();
+  return pressed ? pressed : released;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void FunctionControls::bindDebounced() {
       send(payload);
     });
     bar.onChange = [this, &row, &bar, &t] {
-      if (link_.SequenceStep != 0) return;
+      if (echo()) return;
       if (row.onlyWhileEnabled && !bar.enabled()) return;
       t.setEnabled(true);
     };
@@ -41,7 +41,7 @@ void FunctionControls::bindDebounced() {
   Timer& area = makeTimer("BLCAreaTimer", kBarDebounceMs, [this] { BLCAreaTimerTimer(); });
   for (int n = 1; n <= kBlcAreaBoxes; ++n)
     c_[blcCheckName(n)].onClick = [this, &area] {
-      if (link_.SequenceStep == 0) area.setEnabled(true);
+      if (!echo()) area.setEnabled(true);
     };
 }
 
@@ -53,12 +53,16 @@ void FunctionControls::BLCAreaTimerTimer() {
   send(payload);
 }
 
-// Chroma and hue are DSP registers written without storing them to EEPROM;
-// their timers start even while a page is being read.
+// Chroma and hue are DSP registers written without storing them to EEPROM.
+// A value the camera reported starts no timer: it is not written back.
 void FunctionControls::bindColourTimers() {
   Timer& chroma = makeTimer("Timercrm", kChromaMs, [this] { TimercrmTimer(); });
-  c_["CromaRY"].onChange = [&chroma] { chroma.setEnabled(true); };
-  c_["CromaBY"].onChange = [&chroma] { chroma.setEnabled(true); };
+  c_["CromaRY"].onChange = [this, &chroma] {
+    if (!echo()) chroma.setEnabled(true);
+  };
+  c_["CromaBY"].onChange = [this, &chroma] {
+    if (!echo()) chroma.setEnabled(true);
+  };
 
   const struct {
     const char* bar;
@@ -76,7 +80,9 @@ void FunctionControls::bindColourTimers() {
     const std::uint8_t reg = h.reg;
     Timer& t =
         makeTimer(name, kHueMs, [this, bar, reg, data, name] { hueTimer(bar, reg, data, timer(name)); });
-    c_[bar].onChange = [&t] { t.setEnabled(true); };
+    c_[bar].onChange = [this, &t] {
+      if (!echo()) t.setEnabled(true);
+    };
   }
 }
 

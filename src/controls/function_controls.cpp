@@ -12,9 +12,9 @@ namespace {
 constexpr std::uint8_t W = 0x21;  // "!": write
 }  // namespace
 
-FunctionControls::FunctionControls(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop,
-                                   Dialogs& dialogs)
-    : c_(controls), link_(link), shared_(shared), loop_(loop), dialogs_(dialogs) {
+FunctionControls::FunctionControls(ControlModel& controls, Link& link, Chains& chains, SharedValues& shared,
+                                   EventLoop& loop, Dialogs& dialogs)
+    : c_(controls), link_(link), chains_(chains), shared_(shared), loop_(loop), dialogs_(dialogs) {
   bindImmediate();
   bindParticular();
   bindDebounced();
@@ -55,9 +55,12 @@ Timer& FunctionControls::makeTimer(const std::string& name, int intervalMs, std:
 }
 
 void FunctionControls::send(const std::vector<std::uint8_t>& payload) {
-  int n = 0;
-  for (auto b : payload) link_.setP(n++, b);
-  link_.StxCommand(n);
+  link_.send(payload);
+}
+
+bool FunctionControls::echo() const {
+  const Request* r = link_.answered();
+  return r && !(r->owner && r->owner->kind == OwnerKind::Chain);
 }
 
 std::uint8_t FunctionControls::indexOf(const std::string& group) const {
@@ -87,7 +90,10 @@ void FunctionControls::bindImmediate() {
   for (const auto& row : immediateCommands()) {
     Control& c = c_[row.control];
     auto handler = [this, &row, &c] {
-      if (!gateOpen()) return;
+      // Letting go of a drive button stops the motor: the stop goes out
+      // whenever anything can (not while a block is in flight or an answer
+      // is decoded), also while a page is being read, or the motor runs on.
+      if (row.on == SendOn::MouseUp ? link_.decoding() || link_.blockInFlight() : !gateOpen()) return;
       auto payload = row.bytes;
       switch (row.value) {
         case ValueFrom::None: break;
@@ -130,13 +136,14 @@ void FunctionControls::bindParticular() {
 // comes back, and the answer to chunk 3 gives the button back.
 void FunctionControls::SetTitleClick() {
   if (!gateOpen()) return;
-  link_.chains.start("SetTitle", {"Title", [this] { return c_["SetTitle"].enabled(); }}, {"SetTitle"});
+  auto owner =
+      chains_.start("SetTitle", {"Title", [this] { return c_["SetTitle"].enabled(); }}, {"SetTitle"});
   std::vector<std::uint8_t> payload = {W, 0x10, 0x01, 0x00};
   for (std::uint16_t code : EncodeTitleChunk(c_["CName"].text(), 0)) {
     payload.push_back(static_cast<std::uint8_t>(code >> 8));
     payload.push_back(static_cast<std::uint8_t>(code & 0xFF));
   }
-  send(payload);
+  chains_.send(owner, payload);
 }
 
 // Stores the lens position under the number shown; PosLoad recalls it.

@@ -22,13 +22,15 @@
 #include "link/link.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
+#include "status/chains.h"
 #include "ui/control_model.h"
+#include "ui/shared_values.h"
 
 namespace z3u70 {
 
 class FunctionControls {
  public:
-  FunctionControls(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop,
+  FunctionControls(ControlModel& controls, Link& link, Chains& chains, SharedValues& shared, EventLoop& loop,
                    Dialogs& dialogs);
   FunctionControls(const FunctionControls&) = delete;
   FunctionControls& operator=(const FunctionControls&) = delete;
@@ -66,10 +68,14 @@ class FunctionControls {
   void bindMasks();
   void bindMotion();
 
-  // Fills P0.. and sends them (StxCommand itself holds back while a block
-  // transfer is in flight).
+  // Sends P0.. as one command (nothing goes out while a block transfer is
+  // in flight).
   void send(const std::vector<std::uint8_t>& payload);
-  bool gateOpen() const { return link_.Trans_chk(); }
+  bool gateOpen() { return link_.Trans_chk(); }
+  // The change is a value the camera reported, which is shown, not sent
+  // back: only an answer to an operation a click started (the end of an AWB
+  // run sets its level) may lead to a write.
+  bool echo() const;
   Timer& makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick);
 
   // Decimal text as the framework's integer parse reads it; reports the
@@ -108,8 +114,11 @@ class FunctionControls {
   void PosLoadClick();
   void IRISAdjustSetClick();
   void AdjustGoClick();
-  // In current-check mode: locks the lens controls of `move` until arrival.
-  void lockForLensMove(LensMove move);
+  // The owner of a lens-moving command: in current-check mode the lens
+  // controls of `move` stay locked until the camera reports the lens at its
+  // target; otherwise the command's answers (the zoom and focus reads that
+  // follow) end it.
+  OwnerRef lensMove(LensMove move);
   // The stored-position number when PositionNo holds two digits.
   bool positionNumber(int& n);
 
@@ -131,6 +140,7 @@ class FunctionControls {
 
   ControlModel& c_;
   Link& link_;
+  Chains& chains_;
   SharedValues& shared_;
   EventLoop& loop_;
   Dialogs& dialogs_;

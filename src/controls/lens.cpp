@@ -23,49 +23,51 @@ void FunctionControls::bindLens() {
   c_["AdjustGo"].onClick = [this] { AdjustGoClick(); };
 }
 
-void FunctionControls::lockForLensMove(LensMove move) {
-  if (!c_["CurrentCheck"].checked()) return;
+OwnerRef FunctionControls::lensMove(LensMove move) {
+  if (!c_["CurrentCheck"].checked())
+    // No lock: the zoom and focus reads that follow its answer end it.
+    return chains_.start("Lens target", {"Lens"});
   // CurrentCheck is in every set: the lens decoder enables it on arrival.
-  link_.chains.start("Lens", {"Lens move", [this] { return c_["CurrentCheck"].enabled(); }, {}, "lens"},
-                     currentCheckLock(move));
+  return chains_.start("Lens", {"Lens move", [this] { return c_["CurrentCheck"].enabled(); }, {}, "lens"},
+                       currentCheckLock(move));
 }
 
 // The answer applies which lens controls Initial allows and gives Initial back.
 void FunctionControls::InitialClick() {
   if (!gateOpen()) return;
-  link_.chains.start("Initial", {"Initial", [this] { return c_["Initial"].enabled(); }}, {"Initial"});
-  send({W, 0x49, indexOf("Initial")});
+  auto owner = chains_.start("Initial", {"Initial", [this] { return c_["Initial"].enabled(); }}, {"Initial"});
+  chains_.send(owner, {W, 0x49, indexOf("Initial")});
 }
 
 // The answer reads the zoom (the new digital zoom sets a new zoom range),
 // then the focus, whose answer gives DigitalZoom back.
 void FunctionControls::DigitalZoomClick() {
   if (!gateOpen()) return;
-  link_.chains.start("DigitalZoom",
-                     {"Digital zoom", [this] { return c_["DigitalZoom"].enabled(); }, {}, "lens"},
-                     {"DigitalZoom"});
-  send({W, 0x45, 0x06, indexOf("DigitalZoom")});
+  auto owner = chains_.start("DigitalZoom",
+                             {"Digital zoom", [this] { return c_["DigitalZoom"].enabled(); }, {}, "lens"},
+                             {"DigitalZoom"});
+  chains_.send(owner, {W, 0x45, 0x06, indexOf("DigitalZoom")});
 }
 
 // Zoom read, then the decoder reads the focus, whose answer gives the button
 // back; in current-check mode both are polled until the lens stands still.
 void FunctionControls::GetZoomCurrentClick() {
   if (!gateOpen()) return;
+  OwnerRef owner;
   if (c_["CurrentCheck"].checked())
-    lockForLensMove(LensMove::GetZoom);
+    owner = lensMove(LensMove::GetZoom);
   else  // polls only if current-check mode is chosen before the answer comes
-    link_.chains.start("GetZoomCurrent",
-                       {"Get", [this] { return c_["GetZoomCurrent"].enabled(); }, {}, "lens"},
-                       {"GetZoomCurrent"});
-  send({R, 0x45, 0x00});
+    owner = chains_.start("GetZoomCurrent",
+                          {"Get", [this] { return c_["GetZoomCurrent"].enabled(); }, {}, "lens"},
+                          {"GetZoomCurrent"});
+  chains_.send(owner, {R, 0x45, 0x00});
 }
 
 // In current-check mode the answer (one-push AF finished) starts the focus
 // polling.
 void FunctionControls::OnePushAFClick() {
   if (!gateOpen()) return;
-  lockForLensMove(LensMove::Focus);
-  send({W, 0x45, 0x03});
+  chains_.send(lensMove(LensMove::Focus), {W, 0x45, 0x03});
 }
 
 // Recalling moves the lens; in current-check mode the answer starts the zoom
@@ -74,19 +76,18 @@ void FunctionControls::PosLoadClick() {
   if (!gateOpen()) return;
   int n = 0;
   if (!positionNumber(n)) return;
-  lockForLensMove(LensMove::Recall);
-  send({R, 0x52, 0x01, static_cast<std::uint8_t>(n & 0xFF)});
+  chains_.send(lensMove(LensMove::Recall), {R, 0x52, 0x01, static_cast<std::uint8_t>(n & 0xFF)});
 }
 
 // Digital zoom off first; its answer enters the IRIS adjustment mode, whose
 // answer enables the bias controls and Exit.
 void FunctionControls::IRISAdjustSetClick() {
   if (!gateOpen()) return;
-  link_.chains.start(
+  auto owner = chains_.start(
       "IRISAdjustSet",
       {"IRIS adjustment", [this] { return c_["IRISAdjustSet"].enabled() || c_["IRISAdjustExit"].enabled(); }},
       {"IRISAdjustSet"});
-  send({W, 0x45, 0x06, 0x00});
+  chains_.send(owner, {W, 0x45, 0x06, 0x00});
 }
 
 // Digital zoom off, start, wait for the end (the camera answers the wait
@@ -94,10 +95,10 @@ void FunctionControls::IRISAdjustSetClick() {
 // back. The decoder locks IRISAdjustSet on the way.
 void FunctionControls::AdjustGoClick() {
   if (!gateOpen()) return;
-  link_.chains.start("AdjustGo",
-                     {"Lens adjustment", [this] { return c_["AdjustGo"].enabled(); }, {"IRISAdjustSet"}},
-                     {"AdjustGo"});
-  send({W, 0x45, 0x06, 0x00});
+  auto owner = chains_.start(
+      "AdjustGo", {"Lens adjustment", [this] { return c_["AdjustGo"].enabled(); }, {"IRISAdjustSet"}},
+      {"AdjustGo"});
+  chains_.send(owner, {W, 0x45, 0x06, 0x00});
 }
 
 }  // namespace z3u70

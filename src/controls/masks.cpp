@@ -104,7 +104,10 @@ void FunctionControls::maskMoveClick(int n, std::uint8_t function, std::uint8_t 
 void FunctionControls::MASK_POS_LOADClick() {
   if (!gateOpen()) return;
   const std::uint8_t position = positionByte("MASK_POS_UpDown");
-  if (position != 0) send({R, kPositionGroup, kStoredPosition, position});
+  // Its answer reads the position's masks again (the "Easy2" page's read).
+  if (position != 0)
+    chains_.send(chains_.start("MASK_POS_LOAD", {"Mask LOAD"}),
+                 {R, kPositionGroup, kStoredPosition, position});
 }
 
 void FunctionControls::MASK_POS_SAVEClick() {

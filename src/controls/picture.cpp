@@ -36,32 +36,37 @@ void FunctionControls::bindPicture() {
 // confirms the partner's change. Nothing is sent then.
 void FunctionControls::interlockClick(const std::string& group, const std::string& partner,
                                       std::vector<std::uint8_t> payload) {
-  if (!gateOpen()) return;
+  // A page being read (or the block, or the defect workflow) keeps the
+  // handler out; an answer being decoded does not, for the confirmation.
+  const Request* answering = link_.answered();
+  if (!answering && !gateOpen()) return;
+  if (answering && answering->owner && answering->owner->kind == OwnerKind::PageRead) return;
   Control& h = c_[partner];
   if (!h.enabled()) {
     h.setEnabled(true);
     return;
   }
-  link_.chains.start(group, {group, [this, group] { return c_[group].enabled(); }}, {group});
+  if (answering) return;  // the camera's state, shown: not sent back
+  auto owner = chains_.start(group, {group, [this, group] { return c_[group].enabled(); }}, {group});
   payload.push_back(indexOf(group));
-  send(payload);
+  chains_.send(owner, payload);
 }
 
 // The run is polled until the camera reports it finished; the finished
 // answer gives the white-balance controls back and sets the AWB level.
 void FunctionControls::AWBClick() {
   if (!gateOpen()) return;
-  link_.chains.start("AWB", {"AWB", [this] { return c_["AWB"].enabled(); }, {}, "AWB"},
-                     {"AWB", "wb_select", "AWBBar"});
-  send({W, 0x1B, 0x04});
+  auto owner = chains_.start("AWB", {"AWB", [this] { return c_["AWB"].enabled(); }, {}, "AWB"},
+                             {"AWB", "wb_select", "AWBBar"});
+  chains_.send(owner, {W, 0x1B, 0x04});
 }
 
 // The answer is followed by the range read, which sets the phase bar's range
 // and gives Sync back.
 void FunctionControls::SyncClick() {
   if (!gateOpen()) return;
-  link_.chains.start("Sync", {"Phase", [this] { return c_["Sync"].enabled(); }}, {"Sync"});
-  send({W, 0x1C, 0x00, indexOf("Sync")});
+  auto owner = chains_.start("Sync", {"Phase", [this] { return c_["Sync"].enabled(); }}, {"Sync"});
+  chains_.send(owner, {W, 0x1C, 0x00, indexOf("Sync")});
 }
 
 }  // namespace z3u70

@@ -48,8 +48,10 @@ void FunctionControls::bindTextEntries() {
       auto payload = row.bytes;
       if (row.length == 4) payload.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
       payload.push_back(static_cast<std::uint8_t>(v & 0xFF));
-      if (row.move != LensMove::None) lockForLensMove(row.move);
-      send(payload);
+      if (row.move != LensMove::None)
+        chains_.send(lensMove(row.move), payload);
+      else
+        send(payload);
     };
   }
 }

@@ -4,8 +4,8 @@
 // window is created and never again. It sends and receives nothing.
 #include <functional>
 
-#include "link/link.h"
 #include "ui/control_model.h"
+#include "ui/shared_values.h"
 
 namespace z3u70 {
 

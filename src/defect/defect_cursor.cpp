@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "defect/defect_bytes.h"
-#include "defect/defect_lock.h"
 #include "defect/defect_map.h"
 #include "defect/defect_page.h"
 #include "defect/defect_row.h"
@@ -89,7 +88,8 @@ void DefectPage::kizu_xy_set() {
   const int row = c_["Kizu_abc"].itemIndex();
   const bool rowSelected = row >= 0 && row < kDefectRows;
   if (rowSelected) {
-    HeldDefectLock hold(link_);
+    // The row's edits take the position; the move itself goes below.
+    const auto quiet = link_.hold("the cursor's position is entered in its row");
     c_[defectRowLower(row) + "_x"].setText(ax.text());
     c_[defectRowLower(row) + "_y"].setText(ay.text());
   }
@@ -112,7 +112,7 @@ void DefectPage::kizu_selClick() {
   link_.send({kWrite, kSearchGroup, kCursorDisplay, code, 0x00});
   if (!rowSelected) return;
   // The cursor jumps to the row's position; the marker follows the answer.
-  HeldDefectLock hold(link_);
+  const auto quiet = link_.hold("the cursor takes the row's position");
   c_["kizu_ax"].setText(c_[defectRowLower(row) + "_x"].text());
   c_["kizu_ay"].setText(c_[defectRowLower(row) + "_y"].text());
 }

@@ -1,11 +1,11 @@
 // The "CCD Defect" page's decoder: the chunks of the working table, each
 // asking for the next, and the results of the search; the cursor marker
 // and the defect map after every reply.
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "defect/defect_bytes.h"
-#include "defect/defect_lock.h"
 #include "defect/defect_map.h"
 #include "defect/defect_page.h"
 #include "defect/defect_row.h"
@@ -27,21 +27,12 @@ void DefectPage::Trans_end_at_kizu() {
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
-  const bool awaitedChunk = R(1) == kSearchGroup && R(2) == kFirstChunk + loadChunk_;
-  if (loadChunk_ >= 0 && !awaitedChunk && link_.P(0) == kRead && link_.P(1) == kSearchGroup &&
-      link_.P(2) == kFirstChunk + loadChunk_) {
-    // The answer to a command sent before the chunk's read (a row switch
-    // clicked just before Load): the chunk's own answer is still to come.
-    link_.keepAwaitingAnswer();
-    return;
-  }
   if (R(1) != kSearchGroup) return;
   const int item = R(2);
-  // A chunk says which it is by its item: taken while the load waits for
-  // it, even when a command went out after the read (another answer
-  // arriving meanwhile is not the table's).
+  // A chunk is taken when it answers the load's own read of it.
   if (item >= kFirstChunk && item < kFirstChunk + kChunks) {
-    if (loadChunk_ == item - kFirstChunk) decodeChunk(loadChunk_);
+    const Request* r = link_.answered();
+    if (r && load_ && r->owner == load_ && loadChunk_ == item - kFirstChunk) decodeChunk(loadChunk_);
     return;
   }
   if (link_.P(0) == kWrite && item >= kStart && item <= kRetry) decodeSearchResult();
@@ -74,18 +65,18 @@ void DefectPage::decodeChunk(int chunk) {
   if (chunk + 1 < kChunks) {
     // The next chunk, without asking the gate: the load holds it.
     loadChunk_ = chunk + 1;
-    link_.send({kRead, kSearchGroup, static_cast<std::uint8_t>(kFirstChunk + loadChunk_)});
+    link_.followUp({kRead, kSearchGroup, static_cast<std::uint8_t>(kFirstChunk + loadChunk_)});
     return;
   }
   loadChunk_ = -1;
-  link_.DefectLock = 0;
+  load_.reset();
+  loadHold_.release();
 }
 
 void DefectPage::decodeSearchResult() {
   const auto word = [this](int n) { return static_cast<unsigned>(link_.R(n)) << 8 | link_.R(n + 1); };
-  HeldDefectLock hold(link_);
+  // Decoding shuts the gate: choosing the row runs its click, which sends nothing.
   c_["kizu_rtn"].setItemIndex(link_.R(3));
-  // Choosing the row runs its click, which the lock keeps from sending.
   c_["Kizu_abc"].setItemIndex(link_.R(4) - 1);
   c_["kizu_rtn_x"].setText(hex_word(word(5)));
   c_["kizu_rtn_y"].setText(hex_word(word(7)));
@@ -97,7 +88,8 @@ void DefectPage::decodeSearchResult() {
 }
 
 void DefectPage::kizu_disp_set() {
-  HeldDefectLock hold(link_);
+  // The row's own clicks send nothing: the camera has the row already.
+  const auto quiet = link_.hold("the search result is entered in its row");
   const int r = c_["Kizu_abc"].itemIndex();
   if (r < 0 || r >= kDefectRows) return;
   const std::string l = defectRowLower(r);
@@ -109,7 +101,20 @@ void DefectPage::kizu_disp_set() {
 }
 
 void DefectPage::placeMarker() {
-  link_.placeDefectMarker();
+  auto* marker = c_.find("Shape2");
+  auto* picture = c_.find("Shape1");
+  auto* ax = c_.find("kizu_ax");
+  auto* ay = c_.find("kizu_ay");
+  if (marker && picture && ax && ay) {
+    // The extents are 1 until the camera has reported them; never divide by 0.
+    const long long pw = std::max(shared_.PictureWidth, 1);
+    const long long ph = std::max(shared_.PictureHeight, 1);
+    const auto left = static_cast<int>(hex_value(ax->text()) * picture->width() / pw);
+    const auto top = static_cast<int>(hex_value(ay->text()) * picture->height() / ph);
+    marker->setVisible(false);
+    marker->setBounds(left, top, marker->width(), marker->height());
+    marker->setVisible(true);
+  }
   refreshMap();
 }
 

@@ -12,9 +12,9 @@
 // and would bury that corner in letters. The map sends nothing.
 #include <vector>
 
-#include "link/link.h"
 #include "ui/control_model.h"
 #include "ui/shape_mark.h"
+#include "ui/shared_values.h"
 
 namespace z3u70 {
 

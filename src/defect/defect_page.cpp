@@ -3,7 +3,6 @@
 #include "defect/defect_page.h"
 
 #include "defect/defect_bytes.h"
-#include "defect/defect_lock.h"
 #include "defect/defect_row.h"
 #include "ui/tables.h"
 
@@ -60,9 +59,6 @@ DefectPage::DefectPage(ControlModel& controls, Link& link, SharedValues& shared,
   c_["Kizu_save"].onClick = [this] { Kizu_saveClick(); };
   c_["AdjustSet"].onClick = [this] { AdjustSetClick(); };
 
-  link_.hooks.placeMarker = [this] { placeMarker(); };
-  link_.hooks.refusedByDefectLock = [this] { commandRefused(); };
-  link_.onFreed([this](FreedBy why) { linkFreed(why); });
   // The map follows every change of the rows and of the selection, whoever made it.
   c_.addObserver([this](Control& c) {
     if (isMapInput(c)) refreshMap();
@@ -99,12 +95,11 @@ void DefectPage::kizu_retryClick() {
 
 void DefectPage::CheckClear() {
   if (loadChunk_ >= 0) stopLoad("Start was pressed");
-  link_.DefectLock = 1;
+  // The boxes' own clicks send nothing meanwhile.
+  const auto quiet = link_.hold("the defect rows are being cleared");
   for (int r = 0; r < kDefectRows; ++r) c_["Defect_" + defectRowLetter(r)].setChecked(false);
   for (int r = 0; r < kDefectRows; ++r) c_[defectRowLower(r) + "_fix"].setChecked(false);
   for (int r = 0; r < kDefectRows; ++r) c_[defectRowLower(r) + "_rev"].setChecked(false);
-  // Ends with the link free, whoever held it.
-  link_.DefectLock = 0;
 }
 
 // ---- the working table -------------------------------------------------------------
@@ -118,25 +113,44 @@ void DefectPage::rowFlagClick(std::uint8_t item, int row, const Control& box) {
 
 void DefectPage::kizu_loadClick() {
   if (!link_.Trans_chk()) return;
-  link_.DefectLock = 1;
+  loadHold_ = link_.hold("the defect table is loading", [this] { commandRefused(); });
   loadChunk_ = 0;
   note_.takeBack();
-  link_.send({kRead, kSearchGroup, kFirstChunk});
+  load_ = makeOwner(OwnerKind::Run, "the defect table load",
+                    [this](const RequestEnd& e) { loadRequestEnded(e); });
+  link_.send({kRead, kSearchGroup, kFirstChunk}, load_);
+}
+
+void DefectPage::loadRequestEnded(const RequestEnd& e) {
+  if (loadChunk_ < 0 || e.request.owner != load_) return;
+  switch (e.how) {
+    case Ending::Answered:
+      // The chunk's answer asked for the next one, or was the last.
+      if (load_->outstanding == 0 && loadChunk_ >= 0) stopLoad("its answer did not name the chunk asked for");
+      return;
+    case Ending::Refused: return;  // the decoder has said so
+    default: return stopLoad(endingText(e.how));
+  }
 }
 
 void DefectPage::Kizu_saveClick() {
-  if (link_.sendIfFree({kWrite, kSearchGroup, kSave})) note_.takeBack();
+  if (!link_.Trans_chk()) return;
+  note_.takeBack();
+  link_.send({kWrite, kSearchGroup, kSave});
 }
 
 void DefectPage::AdjustSetClick() {
   const auto i = static_cast<std::uint8_t>(c_["AdjustSet"].itemIndex() & 0xFF);
-  if (link_.sendIfFree({kWrite, kDefectGroup, kAdjustSet, i})) note_.takeBack();
+  if (!link_.Trans_chk()) return;
+  note_.takeBack();
+  link_.send({kWrite, kDefectGroup, kAdjustSet, i});
 }
 
 void DefectPage::stopLoad(const std::string& why) {
   const int chunk = loadChunk_;
   loadChunk_ = -1;
-  link_.DefectLock = 0;
+  load_.reset();
+  loadHold_.release();
   // Chunk k brings table bytes 10k..10k+9: the rows before 10k / 4 are whole.
   const std::string from = defectRowLetter(chunk * 10 / 4);
   note_.say("Load stopped at chunk " + std::to_string(chunk + 1) + " of " + std::to_string(kChunks) + ": " +
@@ -147,24 +161,6 @@ void DefectPage::commandRefused() {
   if (loadChunk_ < 0) return;  // the page holds the lock for a moment only
   note_.say("Nothing sent: the defect table is loading (chunk " + std::to_string(loadChunk_ + 1) + " of " +
             std::to_string(kChunks) + "); Cancel ends the load");
-}
-
-void DefectPage::linkFreed(FreedBy why) {
-  if (loadChunk_ >= 0) {
-    switch (why) {
-      case FreedBy::NoAnswer: stopLoad("the camera did not answer"); break;
-      case FreedBy::Cancel: stopLoad("cancelled"); break;
-      case FreedBy::PortLost: stopLoad("the port was lost"); break;
-      case FreedBy::NotOpen: stopLoad("the port is not open"); break;
-    }
-  }
-  // Nothing that holds the lock can be waiting any more.
-  link_.DefectLock = 0;
-}
-
-void DefectPage::pageChanged() {
-  if (c_["PageControl1"].activePage() == tables::CcdDefect) return;
-  if (loadChunk_ >= 0) stopLoad("another page was shown");
 }
 
 }  // namespace z3u70

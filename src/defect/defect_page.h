@@ -11,14 +11,15 @@
 //   Cursor Display, a row     21 3A 01 c 00
 //   row ON / FIX / REV        21 3A 03|10|11 r v 00 00 00 00 00 01
 //   Load                      31 3A 40 .. 45: six chunks of the table, each
-//                             answer asks for the next; DefectLock is held
-//                             throughout, so nothing else is sent meanwhile
+//                             answer asks for the next; the load holds the
+//                             link throughout (DefectLock), so nothing else
+//                             is sent meanwhile
 //
-// A load whose answer is lost, refused, cancelled, or goes to another page
-// ends there and gives the link back, saying where it stopped; while it
-// runs, a command refused for it says why in the status bar. A cursor move
-// whose moment comes while the link is busy waits until it is free, so that
-// the camera ends up where the page shows the cursor.
+// A load whose answer is lost, refused or cancelled ends there and gives the
+// link back, saying where it stopped; while it runs, a command refused for
+// it says why in the status bar. A cursor move whose moment comes while the
+// link is busy waits until it is free, so that the camera ends up where the
+// page shows the cursor.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
 #include "ui/control_model.h"
+#include "ui/shared_values.h"
 #include "ui/status_note.h"
 
 namespace z3u70 {
@@ -77,19 +79,19 @@ class DefectPage {
   void Trans_end_at_kizu();
   // The search result in the cursor and result fields goes into its row.
   void kizu_disp_set();
-  // After every reply: the cursor marker and the defect map follow.
+  // After every reply: the cursor marker and the defect map follow. The
+  // marker (Shape2) is hidden, placed at the cursor (kizu_ax, kizu_ay)
+  // scaled to the picture, and shown again.
   void placeMarker();
   // The map drawn on the picture, from the rows as the page shows them.
   void refreshMap();
-
-  void linkFreed(FreedBy why);
-  void pageChanged();
 
  private:
   void decodeChunk(int chunk);
   void decodeSearchResult();
   // The load ends before its last chunk; the status bar says why.
   void stopLoad(const std::string& why);
+  void loadRequestEnded(const RequestEnd& e);
   void commandRefused();
   bool isMapInput(const Control& c) const;
   int step() const;
@@ -101,6 +103,8 @@ class DefectPage {
   StatusNote note_;
   std::unique_ptr<Timer> autoTimer_;
   int loadChunk_ = -1;
+  OwnerRef load_;        // the load's reads
+  Link::Hold loadHold_;  // DefectLock, while the load runs
   // The controls the defect map is drawn from.
   std::set<const Control*> mapInputs_;
 };

@@ -30,7 +30,13 @@ KizuPage::KizuPage(ControlModel& controls, Link& link, Dialogs& dialogs)
   c_["KizuEEP_Read"].onClick = [this] { KizuEEP_ReadClick(); };
   c_["KizuRead"].onClick = [this] { KizuReadClick(); };
   c_["KizuWrite"].onClick = [this] { KizuWriteClick(); };
-  link_.onFreed([this](FreedBy why) { linkFreed(why); });
+  eepRead_ = makeOwner(OwnerKind::Run, "EEP READ", [this](const RequestEnd& e) { eepReadEnded(e); });
+  detect_ = makeOwner(OwnerKind::Run, "Defect Read", [this](const RequestEnd& e) { detectEnded(e); });
+}
+
+bool KizuPage::answeredFor(const OwnerRef& owner) const {
+  const Request* r = link_.answered();
+  return r && r->owner == owner;
 }
 
 Control& KizuPage::rowControl(int row, const char* suffix) const {
@@ -110,9 +116,28 @@ void KizuPage::KizuEEP_ReadClick() {
 }
 
 void KizuPage::KizuEEPRead() {
-  if (link_.sendIfFree({kRead, kDefectGroup, kRowRead, highByte(EepReadAddress), lowByte(EepReadAddress)}))
-    return;
-  endChain("the link was busy");
+  const std::vector<std::uint8_t> read = {kRead, kDefectGroup, kRowRead, highByte(EepReadAddress),
+                                          lowByte(EepReadAddress)};
+  // The first read goes out on the click; each next one for the answer before it.
+  const bool sent = answeredFor(eepRead_) ? link_.followUp(read) : link_.send(read, eepRead_);
+  if (!sent) endChain("the link was busy");
+}
+
+void KizuPage::eepReadEnded(const RequestEnd& e) {
+  switch (e.how) {
+    case Ending::Answered:
+      if (EepReadActive && eepRead_->outstanding == 0) endChain("its answer did not carry it on");
+      return;
+    case Ending::Refused:
+    case Ending::Unanswered: return;  // the decoder has said so
+    default: return endChain(endingText(e.how));
+  }
+}
+
+void KizuPage::detectEnded(const RequestEnd& e) {
+  if (e.how == Ending::Answered || !detecting_) return;
+  detectAnswered();
+  if (e.how != Ending::Refused) note_.say(std::string("Defect Read got no result: ") + endingText(e.how));
 }
 
 void KizuPage::KizuEEPSet() {
@@ -130,8 +155,8 @@ void KizuPage::KizuEEPSet() {
   rowControl(row, "H").setMarked(false);
   rowControl(row, "V").setMarked(false);
   if (address != kLastRow) return;
-  // Selecting another cursor button runs its click, which writes the code
-  // just read back to the camera.
+  // Selecting another cursor button runs its click, which sends nothing
+  // while an answer is decoded: the code is the camera's already.
   const int code = cursorCodeOf(image);
   (code == 0 ? c_["COFF"] : rowControl(code - 1, "C")).setChecked(true);
 }
@@ -161,7 +186,7 @@ void KizuPage::KizuReadClick() {
   c_["KizuRead"].setEnabled(false);
   detecting_ = true;
   note_.takeBack();
-  link_.send({kRead, kDefectGroup, kDetect});
+  link_.send({kRead, kDefectGroup, kDetect}, detect_);
 }
 
 void KizuPage::KizuDetectSet() {
@@ -197,44 +222,23 @@ void KizuPage::KizuWriteClick() {
 
 void KizuPage::Trans_end_kizu() {
   if (link_.R(0) != kAccepted) {
-    endChain("the camera refused the read");
-    if (detecting_) detectAnswered();
+    if (answeredFor(eepRead_)) endChain("the camera refused the read");
+    if (answeredFor(detect_)) detectAnswered();
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
-  if (link_.R(1) != kDefectGroup) return;
-  // An answer says by its item what it is; while its operation waits for it,
-  // it is taken even when a write of the adjuster's went out after the read.
-  const bool afterRead = link_.P(0) == kRead;
+  if (link_.R(1) != kDefectGroup || link_.P(0) != kRead) return;
   switch (link_.R(2)) {
-    case kDetect:
-      if (afterRead || detecting_) KizuDetectSet();
-      break;
+    case kDetect: KizuDetectSet(); break;
     case kRowRead:
-      if (EepReadActive) chainStep();
+      if (EepReadActive && answeredFor(eepRead_)) chainStep();
       break;
     default: break;
   }
 }
 
-void KizuPage::linkFreed(FreedBy why) {
-  switch (why) {
-    case FreedBy::NoAnswer: endChain("the camera did not answer"); break;
-    case FreedBy::Cancel: endChain("cancelled"); break;
-    case FreedBy::PortLost: endChain("the port was lost"); break;
-    case FreedBy::NotOpen: endChain("the port is not open"); break;
-  }
-  if (detecting_) detectAnswered();
-}
-
 void KizuPage::cameraReset() {
   endChain("the camera was reset");
-  if (detecting_) detectAnswered();
-}
-
-void KizuPage::pageChanged() {
-  if (c_["PageControl1"].activePage() == tables::Kizu) return;
-  endChain("another page was shown");
   if (detecting_) detectAnswered();
 }
 

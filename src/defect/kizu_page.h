@@ -12,8 +12,8 @@
 //
 // While EEP READ runs, a row edit is not written (the chain's own fills must
 // not write back what they read) and the page says so. A chain whose answer
-// is lost, refused, cancelled, or goes to another page ends there and says
-// where, so that the rows can be edited again. Nothing is written from a
+// is lost, refused or cancelled ends there and says where, so that the rows
+// can be edited again. Nothing is written from a
 // field that is not hexadecimal or lies beyond its range: the edit is marked
 // and the status bar says why.
 #include <cstdint>
@@ -54,11 +54,8 @@ class KizuPage {
   // The page's decoder, run for every reply while the page is shown.
   void Trans_end_kizu();
 
-  // The link was freed without an answer; the camera was reset; another
-  // page is shown: what waited for an answer ends here.
-  void linkFreed(FreedBy why);
+  // The camera was reset: what waited for an answer ends here.
   void cameraReset();
-  void pageChanged();
 
  private:
   // The row's H or V as typed: nothing when the text is not hexadecimal or
@@ -70,6 +67,9 @@ class KizuPage {
   // The chain ends before its last row: the status bar says where and why.
   void endChain(const std::string& why);
   void detectAnswered();
+  void eepReadEnded(const RequestEnd& e);
+  void detectEnded(const RequestEnd& e);
+  bool answeredFor(const OwnerRef& owner) const;
   Control& rowControl(int row, const char* suffix) const;
 
   ControlModel& c_;
@@ -81,6 +81,7 @@ class KizuPage {
   bool filling_ = false;
   // "Defect Read" waits for its answer (the button is disabled).
   bool detecting_ = false;
+  OwnerRef eepRead_, detect_;
 };
 
 }  // namespace z3u70

@@ -205,6 +205,10 @@ void TComm::Write(const std::uint8_t* data, std::size_t count) {
   if (!device_->write(data, count)) throw ECommReadWriteError(kDeviceRefused);
 }
 
+bool TComm::Drain(int timeoutMs) {
+  return !device_ || device_->drain(timeoutMs);
+}
+
 std::size_t TComm::Read(std::uint8_t* buffer, std::size_t count) {
   if (!device_) throw ECommError("通信が開始されていない。");
   std::size_t got = 0;

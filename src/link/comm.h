@@ -125,6 +125,9 @@ class TComm {
   void Close();
   bool IsOpen() const { return device_ != nullptr; }
   void Write(const std::uint8_t* data, std::size_t count);
+  // Waits up to timeoutMs until everything written has left for the line;
+  // true when it has (or the port is closed).
+  bool Drain(int timeoutMs);
   // Reads up to count bytes that have arrived; returns how many were read
   // (fewer when fewer were waiting, e.g. when a nested notification took
   // them). The rest of the buffer is left untouched.

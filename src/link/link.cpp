@@ -1,168 +1,396 @@
 #include "link/link.h"
 
 #include <algorithm>
-#include <charconv>
-#include <new>
-#include <stdexcept>
+#include <cmath>
 #include <utility>
 
 #include "link/hex.h"
-#include "link/resend_rules.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr const char* kPagePanels[] = {"Panel3", "Panel2", "Panel6", "Panel7", "Panel4", "Panel5"};
-constexpr int kCommandSends = 2;  // the first send and one resend
-constexpr int kBlockSends = 2;
-constexpr std::uint8_t kReset = 0xF1;             // camera reset: may not answer at once
-constexpr std::uint8_t kPresetGroup = 0x20;       // presets; item 0 is taken without a busy cursor
-constexpr std::uint8_t kWaitForAdjustEnd = 0x46;  // lens adjustment wait: answers when it is done
-constexpr std::size_t kBlockStage = 512;          // data part of a block frame goes out in four writes
-constexpr const char* kDrOff = "Camera Connection changed (DR OFF)";
-
-// The text of MASK_POS as a decimal integer, failing as the platform's number
-// parser does for anything else.
-int parseDecimal(const std::string& text) {
-  int v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  auto [ptr, ec] = std::from_chars(b, e, v);
-  if (text.empty() || ec != std::errc() || ptr != e)
-    throw std::invalid_argument("'" + text + "' is not a valid integer value");
-  return v;
-}
+constexpr std::size_t kBlockStage = 512;  // the data part of a block frame goes out in four writes
+constexpr std::uint8_t kPresetGroup = 0x20;
 }  // namespace
 
-Link::Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialogs, CursorService& cursor,
-           SharedValues& shared)
-    : chains(controls, loop),
-      c_(controls),
-      comm_(comm),
-      loop_(loop),
-      dialogs_(dialogs),
-      cursor_(cursor),
-      shared_(shared) {
-  cursorTimer_ = loop_.createTimer(kCursorTimerMs, [this] {
-    cursorTimer_->setEnabled(false);
-    cursor_.setShape(CursorShape::Normal);
+const char* endingText(Ending how) {
+  switch (how) {
+    case Ending::Answered: return "answered";
+    case Ending::Refused: return "refused";
+    case Ending::Lost: return "the camera answered a later command instead";
+    case Ending::GivenUp: return "the camera did not answer";
+    case Ending::PortLost: return "the port was lost";
+    case Ending::Cancelled: return "cancelled";
+    case Ending::NotSent: return "the port is not open";
+    case Ending::Unanswered: return "not answered";
+  }
+  return "";
+}
+
+const char* wireRoleRemark(WireRole role) {
+  switch (role) {
+    case WireRole::Stray: return "stray answer: no command awaits it; not decoded";
+    case WireRole::Duplicate: return "duplicate answer to a command sent again; not decoded";
+    case WireRole::Late: return "late answer to a command that had ended; not decoded";
+    default: return nullptr;
+  }
+}
+
+OwnerRef makeOwner(OwnerKind kind, std::string name, std::function<void(const RequestEnd&)> onEnd) {
+  auto o = std::make_shared<Owner>();
+  o->kind = kind;
+  o->name = std::move(name);
+  o->onEnd = std::move(onEnd);
+  return o;
+}
+
+std::string Request::text() const {
+  if (block) return "the adjustment block";
+  int n = static_cast<int>(kPayloadSize);
+  while (n > 3 && payload[static_cast<std::size_t>(n - 1)] == 0) --n;
+  std::string t;
+  for (int i = 0; i < n; ++i) t += (i ? " " : "") + hex_byte(payload[static_cast<std::size_t>(i)]);
+  return t;
+}
+
+// ---- holds -----------------------------------------------------------------------
+
+Link::Hold::Hold(Hold&& o) noexcept : link_(std::exchange(o.link_, nullptr)), id_(o.id_) {}
+
+Link::Hold& Link::Hold::operator=(Hold&& o) noexcept {
+  if (this != &o) {
+    release();
+    link_ = std::exchange(o.link_, nullptr);
+    id_ = o.id_;
+  }
+  return *this;
+}
+
+Link::Hold::~Hold() {
+  release();
+}
+
+void Link::Hold::release() {
+  if (!link_) return;
+  auto& h = link_->holds_;
+  h.erase(std::remove_if(h.begin(), h.end(), [this](const HoldEntry& e) { return e.id == id_; }), h.end());
+  link_ = nullptr;
+}
+
+Link::Hold Link::hold(std::string reason, std::function<void()> onRefused) {
+  const std::uint64_t id = nextHoldId_++;
+  holds_.push_back({id, std::move(reason), std::move(onRefused)});
+  return Hold(this, id);
+}
+
+std::vector<std::string> Link::holdReasons() const {
+  std::vector<std::string> out;
+  for (const auto& h : holds_) out.push_back(h.reason);
+  return out;
+}
+
+bool Link::gateOpen() const {
+  return holds_.empty() && !blockInFlight() && !decoding();
+}
+
+bool Link::Trans_chk() {
+  if (gateOpen()) return true;
+  if (!decoding() && !blockInFlight() && holds_.front().onRefused) {
+    const auto onRefused = holds_.front().onRefused;  // it may release the hold
+    onRefused();
+  }
+  return false;
+}
+
+// ---- construction ------------------------------------------------------------------
+
+Link::Link(TComm& comm, EventLoop& loop) : comm_(comm), loop_(loop) {
+  superviseTimer_ = loop_.createTimer(kMinWaitMs, [this] {
+    superviseTimer_->setEnabled(false);
+    supervise();
   });
-  sendTimer_ = loop_.createTimer(kSendTimerMs, [this] { SendTimerTimer(); });
   reconnectTimer_ = loop_.createTimer(kReconnectMs, [this] { tryReconnect(); });
 }
 
 Link::~Link() = default;
 
-// ---- frame codec ---------------------------------------------------------
+std::uint8_t Link::P(int n) const {
+  if (answered_) return answered_->P(n);
+  return commandFrame_[static_cast<std::size_t>(n) + 1];
+}
 
 std::string Link::lastCommandText() const {
-  // The block went out after CommandFrame's command: it is the one to name.
-  if (awaitingBlock_) return "the adjustment block";
-  int n = static_cast<int>(kPayloadSize);
-  while (n > 3 && P(n - 1) == 0) --n;
-  std::string text;
-  for (int i = 0; i < n; ++i) text += (i ? " " : "") + hex_byte(P(i));
-  return text;
+  for (auto it = flight_.rbegin(); it != flight_.rend(); ++it)
+    if ((*it)->block && (*it)->state == Request::State::Awaiting) return (*it)->text();
+  proto::PayloadBytes p{};
+  std::copy(commandFrame_.begin() + 1, commandFrame_.begin() + 1 + kPayloadSize, p.begin());
+  Request r;
+  r.payload = p;
+  return r.text();
 }
 
 int Link::addWireTap(WireTap t) {
-  taps_.emplace_back(nextTapId_, std::move(t));
-  return nextTapId_++;
+  taps_.emplace_back(nextListenerId_, std::move(t));
+  return nextListenerId_++;
 }
 
 void Link::removeWireTap(int id) {
-  for (auto it = taps_.begin(); it != taps_.end(); ++it)
-    if (it->first == id) {
-      taps_.erase(it);
-      return;
-    }
+  std::erase_if(taps_, [id](const auto& p) { return p.first == id; });
 }
 
-void Link::tap(bool outgoing, const std::uint8_t* bytes, std::size_t count, std::int64_t firstUs) {
+int Link::addEndListener(std::function<void(const RequestEnd&)> l) {
+  endListeners_.emplace_back(nextListenerId_, std::move(l));
+  return nextListenerId_++;
+}
+
+void Link::removeEndListener(int id) {
+  std::erase_if(endListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void Link::tap(const WireFrame& f) {
   if (taps_.empty()) return;
-  const WireFrame f{outgoing, bytes, count, firstUs, loop_.nowUs()};
   for (auto& [id, t] : std::vector(taps_)) t(f);  // a tap may remove itself
 }
 
-void Link::writeFrame(const std::uint8_t* bytes, std::size_t count) {
-  comm_.Write(bytes, count);
-  tap(true, bytes, count, loop_.nowUs());
+// ---- sending ------------------------------------------------------------------------
+
+bool Link::mayQueue(const OwnerRef& owner) const {
+  // The decoders of an answer send only for an owner that carries itself on;
+  // whatever a control they set would send on its own stays unsent.
+  if (decoding() && !owner) return false;
+  return !blockInFlight();
 }
 
-int Link::StxCommand(int count) {
-  if (BusyFlag) return 0;
+Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context,
+                                  int count) {
+  auto r = std::make_shared<Request>();
+  r->serial = nextSerial_++;
+  r->payload = payload;
+  r->owner = std::move(owner);
+  r->context = context >= 0 ? context : (sendContext ? sendContext() : -1);
+  r->expect = proto::expectationOf(payload);
+  r->unrepeatable = proto::unrepeatable(payload);
+  r->optionalAnswer = payload[0] == proto::kReset;
+  CommandBytes frame{};
+  std::copy(payload.begin(), payload.end(), frame.begin() + 1);
+  if (count == 15) frame[15] = 0;
+  sealCommandFrame(frame, count, cameraId ? cameraId() : 1);
+  r->frame.assign(frame.begin(), frame.end());
+  return r;
+}
+
+bool Link::send(std::initializer_list<std::uint8_t> payload, OwnerRef owner, int context) {
+  return send(std::vector<std::uint8_t>(payload), std::move(owner), context);
+}
+
+bool Link::send(const std::vector<std::uint8_t>& bytes, OwnerRef owner, int context) {
+  if (!mayQueue(owner)) return false;
+  proto::PayloadBytes p{};
+  const std::size_t n = std::min(bytes.size(), p.size());
+  std::copy_n(bytes.begin(), n, p.begin());
+  return submit(newCommand(p, std::move(owner), context, static_cast<int>(std::max<std::size_t>(n, 1))));
+}
+
+bool Link::sendRecord(const std::array<std::uint8_t, 15>& record, OwnerRef owner) {
+  if (!mayQueue(owner)) return false;
+  proto::PayloadBytes p{};
+  std::copy_n(record.begin(), p.size(), p.begin());
+  return submit(newCommand(p, std::move(owner), -1, 15));
+}
+
+bool Link::followUp(std::initializer_list<std::uint8_t> payload) {
+  return followUp(std::vector<std::uint8_t>(payload));
+}
+
+bool Link::followUp(const std::vector<std::uint8_t>& payload) {
+  if (!answered_ || !answered_->owner) return false;
+  const OwnerKind k = answered_->owner->kind;
+  if (k != OwnerKind::Chain && k != OwnerKind::Run) return false;
+  return send(payload, answered_->owner, answered_->context);
+}
+
+bool Link::SohCommand(const std::array<std::int32_t, 2048>& image, OwnerRef owner) {
+  if (!mayQueue(owner)) return false;
+  auto r = std::make_shared<Request>();
+  r->serial = nextSerial_++;
+  r->block = true;
+  r->owner = std::move(owner);
+  r->context = sendContext ? sendContext() : -1;
+  r->expect = proto::blockExpectation();
+  r->frame = makeBlockFrame(image.data());
+  return submit(r);
+}
+
+bool Link::submit(RequestPtr r) {
+  if (r->owner) ++r->owner->outstanding;
   if (!comm_.IsOpen()) {
-    notSent();
-    return 0;
+    // Said where the adjuster looks, and whoever waits for the answer hears
+    // at once that none can come.
+    setState(state_ == LinkState::Lost ? LinkState::Lost : LinkState::NotOpen);
+    end(r, Ending::NotSent, nullptr);
+    return false;
   }
-  if (P(0) == kReset || (P(1) == kPresetGroup && P(2) == 0x00))
-    Cursor_set(0);
-  else
-    Cursor_set(1);
-  const auto id = static_cast<std::uint8_t>(c_["IDUpDown"].position() & 0xFF);
-  sealCommandFrame(CommandFrame, count, id);
-  writeFrame(CommandFrame.data(), CommandFrame.size());
-  awaitingBlock_ = false;
-  ReplyTimeout = P(1) == kWaitForAdjustEnd ? kAdjustWaitTicks : kReplyTicks;
-  RetryBudget = kCommandSends;
-  waitedTicks_ = 0;
-  c_["StatusBar1"].setPanelText(1, hex_bytes(CommandFrame.data() + 1, kPayloadSize));
-  return 0;
-}
-
-void Link::keepAwaitingAnswer() {
-  if (!decoding_ || BusyFlag) return;
-  ReplyTimeout = kReplyTicks;
-  waitedTicks_ = 0;
-  Cursor_set(1);
-}
-
-int Link::send(std::initializer_list<std::uint8_t> payload) {
-  // While a block awaits its reply StxCommand sends nothing; the payload is
-  // not written either, so that CommandFrame keeps telling the decoders what
-  // the awaited reply answers.
-  if (BusyFlag) return 0;
-  int i = 0;
-  for (auto b : payload) setP(i++, b);
-  return StxCommand(i);
-}
-
-bool Link::sendIfFree(std::initializer_list<std::uint8_t> payload) {
-  if (!Trans_chk()) return false;
-  send(payload);
+  flight_.push_back(r);
+  if (!heldBack(*r)) {
+    try {
+      transmit(*r);
+    } catch (...) {
+      // A port that refuses the write: the request never went out.
+      std::erase(flight_, r);
+      if (r->owner) --r->owner->outstanding;
+      throw;
+    }
+  }
+  schedule();
   return true;
 }
 
-void Link::writeBlock(const std::vector<std::uint8_t>& frame) {
-  // SOH and type, the data in four parts, then ETX and CRC: the camera
-  // takes the block in these stages.
-  comm_.Write(frame.data(), 2);
-  for (std::size_t part = 0; part < kBlockDataSize / kBlockStage; ++part)
-    comm_.Write(frame.data() + 2 + part * kBlockStage, kBlockStage);
-  comm_.Write(frame.data() + 2 + kBlockDataSize, 3);
-  tap(true, frame.data(), frame.size(), loop_.nowUs());
+// A request waits unsent while an earlier one that would take the same
+// answer may still be answered: sent again and not answered twice yet, or
+// ended (cancelled, given up) while its answer could still come. It also
+// waits behind any request already waiting, so that the order stays the
+// order of sending.
+bool Link::heldBack(const Request& r) const {
+  for (const auto& o : flight_) {
+    if (o.get() == &r) break;
+    if (o->state == Request::State::Held) return true;
+    if (o->block && o->state == Request::State::Awaiting) return true;
+    const bool mayAnswerAgain = (o->sends > 1 && o->state == Request::State::Awaiting) ||
+                                o->state == Request::State::Guarding || o->state == Request::State::Closed;
+    if (mayAnswerAgain && o->expect == r.expect) return true;
+  }
+  return false;
 }
 
-void Link::SohCommand() {
-  if (BusyFlag) {
-    c_["StatusBar1"].setPanelText(1, "Busy");
-    return;
+void Link::transmit(Request& r) {
+  const bool first = r.sends == 0;
+  writeFrame(r.frame, r.block);
+  ++r.sends;
+  r.lastSentMs = loop_.nowMs();
+  r.state = Request::State::Awaiting;
+  if (first) {
+    if (r.block) {
+      if (events.blockInFlight) events.blockInFlight(true);
+    } else {
+      std::copy(r.frame.begin(), r.frame.begin() + kCommandFrameSize, commandFrame_.begin());
+    }
+    if (events.sent) events.sent(r);
   }
-  if (!comm_.IsOpen()) {
-    notSent();
-    return;
-  }
-  BusyFlag = 1;
-  c_["PageControl1"].setEnabled(false);
-  Cursor_set(1);
-  lastBlock_ = makeBlockFrame(shared_.AdjustImage.data());
-  writeBlock(lastBlock_);
-  awaitingBlock_ = true;
-  ReplyTimeout = kBlockReplyTicks;
-  RetryBudget = kBlockSends;
-  waitedTicks_ = 0;
-  if (auto* bar = optional("ProgressBar3")) bar->setPosition(bar->max());
+  // The request at the head starts its wait now; one behind others starts
+  // when the camera has answered those.
+  if (head() == &r) startHead();
 }
+
+void Link::writeFrame(const std::vector<std::uint8_t>& frame, bool block) {
+  const std::int64_t first = loop_.nowUs();
+  if (block) {
+    // SOH and type, the data in four parts, then ETX and CRC: the camera
+    // takes the block in these stages.
+    comm_.Write(frame.data(), 2);
+    for (std::size_t part = 0; part < kBlockDataSize / kBlockStage; ++part)
+      comm_.Write(frame.data() + 2 + part * kBlockStage, kBlockStage);
+    comm_.Write(frame.data() + 2 + kBlockDataSize, 3);
+  } else {
+    comm_.Write(frame.data(), frame.size());
+  }
+  tap({true, frame.data(), frame.size(), first, loop_.nowUs(), block ? WireRole::Block : WireRole::Command});
+}
+
+void Link::releaseHeld() {
+  for (std::size_t i = 0; i < flight_.size(); ++i) {
+    auto r = flight_[i];
+    if (r->state != Request::State::Held) continue;
+    if (heldBack(*r) || !comm_.IsOpen()) return;
+    transmit(*r);
+  }
+}
+
+// ---- what is in flight --------------------------------------------------------------
+
+Request* Link::head() {
+  for (auto& r : flight_)
+    if (r->state == Request::State::Awaiting && !r->optionalAnswer) return r.get();
+  return nullptr;
+}
+
+bool Link::idle() const {
+  for (const auto& r : flight_)
+    if ((r->state == Request::State::Awaiting || r->state == Request::State::Held) && !r->optionalAnswer)
+      return false;
+  return true;
+}
+
+bool Link::blockInFlight() const {
+  for (const auto& r : flight_)
+    if (r->block && (r->state == Request::State::Awaiting || r->state == Request::State::Held)) return true;
+  return false;
+}
+
+std::vector<const Request*> Link::pending() const {
+  std::vector<const Request*> out;
+  for (const auto& r : flight_)
+    if ((r->state == Request::State::Awaiting || r->state == Request::State::Held) && !r->optionalAnswer)
+      out.push_back(r.get());
+  return out;
+}
+
+void Link::end(const RequestPtr& r, Ending how, const proto::AnswerBytes* answer) {
+  if (r->owner) --r->owner->outstanding;
+  if (r->block && events.blockInFlight) events.blockInFlight(false);
+  const RequestEnd e{how, *r, answer};
+  if (r->owner && r->owner->onEnd) r->owner->onEnd(e);
+  for (auto& [id, l] : std::vector(endListeners_)) l(e);
+}
+
+// A request ended without its answer, which may still come: until then
+// the answer is taken for it (and not decoded) instead of passing for the
+// next request's.
+void Link::closeAfter(const RequestPtr& r, std::int64_t untilMs) {
+  r->state = Request::State::Closed;
+  r->guardUntilMs = untilMs;
+  r->absorbsLeft = r->sends;
+}
+
+void Link::endAll(Ending how) {
+  const std::int64_t now = loop_.nowMs();
+  auto all = flight_;
+  for (auto& r : all) {
+    if (r->state != Request::State::Awaiting && r->state != Request::State::Held) continue;
+    // Nobody waits for the reset's answer; if it comes it is still the reset's.
+    if (r->optionalAnswer) continue;
+    // A request cancelled may still be answered within its wait; one given
+    // up may yet be answered late. Until then its answer is its own.
+    if (r->sends > 0 && how == Ending::Cancelled)
+      closeAfter(r, r->startedMs >= 0 ? std::max(now, r->deadlineMs) : now + rtoMs_);
+    else if (r->sends > 0 && how == Ending::GivenUp)
+      closeAfter(r, now + kMinWaitMs);
+    else
+      std::erase(flight_, r);
+    end(r, how, nullptr);
+  }
+}
+
+void Link::cancelAll() {
+  endAll(Ending::Cancelled);
+  waitingShown_ = false;
+  if (state_ == LinkState::Waiting) setState(LinkState::Connected);
+  schedule();
+  if (idle() && events.idle) events.idle();
+}
+
+void Link::cameraReset() {
+  cancelAll();
+}
+
+void Link::prune() {
+  const std::int64_t now = loop_.nowMs();
+  std::erase_if(flight_, [now](const RequestPtr& r) {
+    const bool absorbing = r->state == Request::State::Guarding || r->state == Request::State::Closed;
+    return absorbing && (r->guardUntilMs <= now || r->absorbsLeft <= 0);
+  });
+}
+
+// ---- receiving ------------------------------------------------------------------------
 
 int Link::r_data(std::uint8_t byte) {
   const int crcErrors = parser_.crcErrors();
@@ -178,8 +406,8 @@ int Link::r_data(std::uint8_t byte) {
 
 void Link::framingError(bool missingEtx) {
   ++framingErrors_;
-  setState(state_);  // the count shows beside the state
-  // A bad CRC drops the frame without a word, as it always has; it counts.
+  setState(state_);  // the count shows in the status bar
+  // A bad CRC is dropped silently, as it always has been; it counts.
   if (!missingEtx) return;
   // Noise or a wrong baud rate spoils frame after frame: one notice for the
   // whole episode, never a stack of boxes.
@@ -188,22 +416,255 @@ void Link::framingError(bool missingEtx) {
   noticeArmed_ = false;
   lastNoticeMs_ = now;
   noticeOpen_ = true;
-  dialogs_.messageBox("sr_err1", "recv_chr", Buttons::OkCancel);
+  if (events.framingNotice) events.framingNotice();
   noticeOpen_ = false;
 }
 
-// ---- transaction engine ----------------------------------------------------
+void Link::Comm1CommReceive(std::uint16_t size) {
+  for (std::uint16_t i = 0; i < size; ++i) {
+    if (!comm_.IsOpen()) return;  // a decoder closed the port (exit)
+    std::uint8_t byte = 0;
+    // A message box shown while handling an earlier byte may have let a
+    // nested notification take the rest.
+    if (comm_.Read(&byte, 1) == 0) return;
+    if (parser_.state() == ReplyParser::State::Idle && byte == STX) replyFirstUs_ = loop_.nowUs();
+    if (r_data(byte) != 3 || !up_) continue;
+    std::uint8_t line[kCommandFrameSize];
+    std::copy(parser_.frame().begin(), parser_.frame().end(), line);
+    line[17] = static_cast<std::uint8_t>(parser_.replyCrc() >> 8);
+    line[18] = static_cast<std::uint8_t>(parser_.replyCrc() & 0xFF);
+    proto::AnswerBytes body{};
+    std::copy(parser_.frame().begin() + 1, parser_.frame().begin() + 1 + kReplyBodySize, body.begin());
+    answerArrived(body, line);
+  }
+}
 
-void Link::Cursor_set(int cursor) {
-  if (cursor != 0) {
-    // A restore still pending from the previous reply would take the
-    // hourglass away while this command is in flight.
-    cursorTimer_->setEnabled(false);
-    cursor_.setShape(CursorShape::Hourglass);
+void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* line) {
+  noticeArmed_ = true;  // the line carries whole frames again
+  prune();
+  const WireFrame frame{false, line, kCommandFrameSize, replyFirstUs_, loop_.nowUs(), WireRole::Answer};
+
+  // The oldest request the answer fits; what waits only for a duplicate or
+  // a late answer is passed over when the answer is not its.
+  std::size_t match = flight_.size();
+  for (std::size_t i = 0; i < flight_.size(); ++i) {
+    auto& r = flight_[i];
+    if (r->state == Request::State::Held) break;  // nothing sent from here on
+    if (!proto::fits(r->expect, body)) continue;
+    if (r->state == Request::State::Guarding || r->state == Request::State::Closed) {
+      // The second answer to a request sent again, or the late answer to one
+      // that has ended: its, not the next request's.
+      --r->absorbsLeft;
+      WireFrame f = frame;
+      f.role = r->state == Request::State::Guarding ? WireRole::Duplicate : WireRole::Late;
+      tap(f);
+      prune();
+      return;
+    }
+    match = i;
+    break;
+  }
+  if (match == flight_.size()) {
+    ++strays_;
+    WireFrame f = frame;
+    f.role = WireRole::Stray;
+    tap(f);
+    setState(state_);  // the count shows in the status bar
     return;
   }
-  cursorTimer_->setEnabled(true);
+
+  RequestPtr r = flight_[match];
+  tap(frame);
+  // The camera answers in order: the requests before it will not be answered.
+  std::vector<RequestPtr> skipped;
+  for (std::size_t i = 0; i < match; ++i)
+    if (flight_[i]->state == Request::State::Awaiting) skipped.push_back(flight_[i]);
+  flight_.erase(flight_.begin(), flight_.begin() + static_cast<std::ptrdiff_t>(match));
+  // Taken out before anyone hears of it: a message box a decoder shows lets
+  // further answers arrive meanwhile.
+  if (r->sends > 1) {
+    // Its other answers may still come: they are its duplicates.
+    r->state = Request::State::Guarding;
+    r->guardUntilMs = r->lastSentMs + std::max<std::int64_t>(r->waitMs, rtoMs_);
+    r->absorbsLeft = r->sends - 1;
+  } else {
+    std::erase(flight_, r);
+    if (!r->optionalAnswer && r->startedMs >= 0) sample(loop_.nowMs() - r->startedMs);
+  }
+  for (auto& s : skipped) end(s, s->optionalAnswer ? Ending::Unanswered : Ending::Lost, nullptr);
+
+  if (state_ != LinkState::Connected) setState(LinkState::Connected);
+  waitingShown_ = false;
+  lastAnswer_ = body;
+  {
+    RequestPtr outer = std::exchange(answered_, r);
+    try {
+      if (events.answer) events.answer(*r, body);
+    } catch (...) {
+      answered_ = outer;
+      throw;
+    }
+    answered_ = outer;
+  }
+  end(r, body[0] == proto::kAccepted ? Ending::Answered : Ending::Refused, &body);
+  releaseHeld();
+  startHead();
+  schedule();
+  if (idle() && events.idle) events.idle();
 }
+
+// ---- supervision ----------------------------------------------------------------------
+
+void Link::sample(std::int64_t rttMs) {
+  // RFC 6298's smoothing: a quarter of the variance and an eighth of the
+  // mean move with each answer; the wait covers four variances above it.
+  const double r = static_cast<double>(std::max<std::int64_t>(rttMs, 0));
+  if (!haveSample_) {
+    srttMs_ = r;
+    rttvarMs_ = r / 2;
+    haveSample_ = true;
+  } else {
+    rttvarMs_ = 0.75 * rttvarMs_ + 0.25 * std::abs(srttMs_ - r);
+    srttMs_ = 0.875 * srttMs_ + 0.125 * r;
+  }
+  const double rto = srttMs_ + std::max(4 * rttvarMs_, 100.0);
+  rtoMs_ =
+      static_cast<int>(std::clamp(rto, static_cast<double>(kMinWaitMs), static_cast<double>(kMaxWaitMs)));
+}
+
+std::int64_t Link::waitFor(const Request& r) const {
+  if (r.block) return kBlockWaitMs;
+  if (r.P(1) == proto::group::LensAdjustWait && r.P(0) == proto::kWrite) return kAdjustWaitMs;
+  return rtoMs_;
+}
+
+int Link::waitsFor(const Request& r) const {
+  if (r.block) return kBlockWaits;
+  if (r.P(1) == proto::group::LensAdjustWait && r.P(0) == proto::kWrite) return 1;
+  return state_ == LinkState::NoAnswer ? kSilentWaits : kCommandWaits;
+}
+
+// The camera works on one command at a time: a request's wait begins when
+// the requests before it have been answered.
+void Link::startHead() {
+  Request* h = head();
+  if (!h || h->startedMs >= 0) return;
+  const std::int64_t now = loop_.nowMs();
+  h->startedMs = now;
+  h->waitMs = waitFor(*h);
+  h->deadlineMs = now + h->waitMs;
+  waitingShown_ = false;
+}
+
+void Link::schedule() {
+  const std::int64_t now = loop_.nowMs();
+  std::int64_t next = -1;
+  auto consider = [&](std::int64_t t) { next = next < 0 ? t : std::min(next, t); };
+  for (const auto& r : flight_) {
+    if (r->state == Request::State::Guarding || r->state == Request::State::Closed) consider(r->guardUntilMs);
+    if (r->optionalAnswer && r->state == Request::State::Awaiting)
+      consider(r->lastSentMs + kOptionalAnswerMs);
+  }
+  if (const Request* h = const_cast<Link*>(this)->head()) {
+    consider(h->deadlineMs);
+    if (!waitingShown_) consider(h->startedMs + kWaitingShownMs);
+  }
+  superviseTimer_->setEnabled(false);
+  if (next < 0) return;
+  superviseTimer_->setInterval(static_cast<int>(std::max<std::int64_t>(next - now, 1)));
+  superviseTimer_->setEnabled(true);
+}
+
+void Link::supervise() {
+  const std::int64_t now = loop_.nowMs();
+  // The port was closed under the link (Exit): nothing can be answered.
+  if (!comm_.IsOpen()) {
+    endAll(Ending::PortLost);
+    flight_.clear();
+    schedule();
+    return;
+  }
+  // A reset's answer, if it comes at all, comes soon; later the reset ends.
+  for (auto r : std::vector<RequestPtr>(flight_.begin(), flight_.end()))
+    if (r->optionalAnswer && r->state == Request::State::Awaiting &&
+        now >= r->lastSentMs + kOptionalAnswerMs) {
+      std::erase(flight_, r);
+      end(r, Ending::Unanswered, nullptr);
+    }
+  prune();
+  releaseHeld();
+  Request* h = head();
+  // A connection still being made holds the command; it is not overdue yet.
+  if (h && comm_.IsOpen() && comm_.Connecting()) {
+    h->deadlineMs = now + h->waitMs;
+    h->startedMs = now;
+  } else if (h) {
+    if (!waitingShown_ && now >= h->startedMs + kWaitingShownMs) {
+      waitingShown_ = true;
+      if (state_ == LinkState::Connected) setState(LinkState::Waiting);
+    }
+    if (now >= h->deadlineMs) {
+      for (auto& r : flight_)
+        if (r.get() == h) {
+          overdue(r);
+          break;
+        }
+    }
+  }
+  schedule();
+  if (idle() && events.idle) events.idle();
+}
+
+void Link::overdue(const RequestPtr& r) {
+  ++r->overdue;
+  if (r->overdue >= waitsFor(*r)) return giveUp(r);
+  // The answer is late or lost: wait twice as long from here (the camera
+  // may be slower than thought), and send the command again when that is
+  // harmless and nothing was sent after it (a resend behind other commands
+  // would come back out of their order).
+  if (!r->block) rtoMs_ = std::min(rtoMs_ * 2, kMaxWaitMs);
+  bool alone = true;
+  for (const auto& o : flight_)
+    if (o != r && (o->state == Request::State::Awaiting || o->state == Request::State::Held) &&
+        o->serial > r->serial)
+      alone = false;
+  const std::int64_t now = loop_.nowMs();
+  r->waitMs = r->block ? kBlockWaitMs : std::min<std::int64_t>(r->waitMs * 2, kMaxWaitMs);
+  if (alone && !r->unrepeatable && comm_.IsOpen()) {
+    writeFrame(r->frame, r->block);
+    ++r->sends;
+    r->lastSentMs = now;
+  }
+  r->deadlineMs = now + r->waitMs;
+}
+
+void Link::giveUp(const RequestPtr& r) {
+  const std::string command = r->text();
+  const char* what = r->unrepeatable;
+  const int sends = r->sends;
+  // The camera is silent: nothing in flight will be answered either.
+  endAll(Ending::GivenUp);
+  waitingShown_ = false;
+  // The next command starts from what the camera's answers taught, not from
+  // the doubled waits.
+  rtoMs_ =
+      haveSample_
+          ? static_cast<int>(std::clamp(srttMs_ + std::max(4 * rttvarMs_, 100.0),
+                                        static_cast<double>(kMinWaitMs), static_cast<double>(kMaxWaitMs)))
+          : kFirstWaitMs;
+  setState(LinkState::NoAnswer);
+  std::string text = "The camera on " + portName() + " did not answer " + command;
+  if (what)
+    text += " (" + std::string(what) +
+            "). It may or may not have carried it out, so it was not sent again. "
+            "Camera -> Load reads the page to show what the camera holds.";
+  else
+    text += sends > 1 ? ", sent " + std::to_string(sends) + " times" : "";
+  if (!what) text += ". Check the cable and the camera's power; Camera -> Load reads the page again.";
+  if (events.gaveUp) events.gaveUp(text);
+}
+
+// ---- the connection ------------------------------------------------------------------
 
 bool Link::DR_check() const {
   return comm_.DsrState();
@@ -220,10 +681,9 @@ std::string Link::portName() const {
   return comm_.PortName();
 }
 
-void Link::setState(LinkState s) {
-  state_ = s;
+std::string Link::stateText() const {
   const char* what = "";
-  switch (s) {
+  switch (state_) {
     case LinkState::NotOpen: what = "not open"; break;
     case LinkState::Connected: what = "connected"; break;
     case LinkState::Waiting: what = "waiting for the camera…"; break;
@@ -232,342 +692,21 @@ void Link::setState(LinkState s) {
   }
   std::string text = portName() + ": " + what;
   if (framingErrors_ > 0) text += ", " + std::to_string(framingErrors_) + " bad frames";
-  c_["StatusBar1"].setPanelText(0, text);
+  if (strays_ > 0)
+    text += ", " + std::to_string(strays_) + (strays_ == 1 ? " stray answer" : " stray answers");
+  return text;
+}
+
+void Link::setState(LinkState s) {
+  state_ = s;
+  if (events.stateChanged) events.stateChanged(s);
 }
 
 void Link::portOpened() {
   parser_.reset();
-  LinkPhase = 2;
+  up_ = true;
   lostReason_.clear();
   setState(LinkState::Connected);
-}
-
-void Link::Trans_Create() {
-  c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
-  try {
-    CnctDataLink(1, 9600);
-  } catch (const ECommError&) {
-    setState(LinkState::NotOpen);
-    throw;
-  }
-  portOpened();
-  BusyFlag = 0;
-  // Replies are supervised from here on, so that a camera that stops
-  // answering cannot leave a page disabled for good.
-  sendTimer_->setEnabled(true);
-  ReLoadClick();
-}
-
-void Link::ReLoadClick() {
-  if (!DR_check()) {
-    dialogs_.messageBox(kDrOff, "Z3U70", Buttons::OkCancel);
-    return;
-  }
-  c_["PageControl1"].setEnabled(false);
-  setPagePanelsEnabled(false);
-  PageSequence = static_cast<std::uint8_t>(c_["PageControl1"].activePage());
-  Trans_init(PageSequence, 0);
-}
-
-bool Link::Trans_chk() const {
-  if (gateOpen()) return true;
-  const bool onlyDefectLock = SequenceStep == 0 && BusyFlag != 1;
-  if (onlyDefectLock && !decoding_ && hooks.refusedByDefectLock) hooks.refusedByDefectLock();
-  return false;
-}
-
-void Link::Comm1CommReceive(std::uint16_t size) {
-  for (std::uint16_t i = 0; i < size; ++i) {
-    if (!comm_.IsOpen()) return;  // a decoder closed the port (exit)
-    std::uint8_t byte = 0;
-    // A message box shown while handling an earlier byte may have let a
-    // nested notification take the rest.
-    if (comm_.Read(&byte, 1) == 0) return;
-    if (parser_.state() == ReplyParser::State::Idle && byte == STX) replyFirstUs_ = loop_.nowUs();
-    if (r_data(byte) != 3 || LinkPhase != 2) continue;
-    if (!taps_.empty()) {
-      std::uint8_t line[19];
-      std::copy(parser_.frame().begin(), parser_.frame().end(), line);
-      line[17] = static_cast<std::uint8_t>(parser_.replyCrc() >> 8);
-      line[18] = static_cast<std::uint8_t>(parser_.replyCrc() & 0xFF);
-      tap(false, line, sizeof line, replyFirstUs_);
-    }
-    if (lateDuplicate()) continue;
-    c_["StatusBar1"].setPanelText(2, hex_bytes(parser_.frame().data() + 1, kReplyBodySize));
-    noticeArmed_ = true;  // the line carries whole frames again
-    if (state_ != LinkState::Connected) setState(LinkState::Connected);
-    ReplyTimeout = -1;
-    LinkPhase = 2;
-    Cursor_set(0);
-    BusyFlag = 0;
-    const auto step = SequenceStep;
-    Trans_end();
-    // A decoder that changed SequenceStep started or stopped something itself.
-    if (SequenceStep != 0 && SequenceStep == step) Trans_init(PageSequence, SequenceStep);
-  }
-}
-
-// The first reply after a resend is taken, whichever send it answers, and
-// remembered. The reply after it is the first send's late second answer when
-// it echoes the same group and item while the command now out has others, or
-// when it is that answer again byte for byte (the next word of a transfer
-// has the same group and item).
-bool Link::lateDuplicate() {
-  std::array<std::uint8_t, kReplyBodySize> body{};
-  std::copy(parser_.frame().begin() + 1, parser_.frame().begin() + 1 + kReplyBodySize, body.begin());
-  if (resent_) {
-    resent_ = false;
-    answerAfterResend_ = body;
-    return false;
-  }
-  if (!answerAfterResend_) return false;
-  const auto taken = *std::exchange(answerAfterResend_, std::nullopt);
-  const bool echoesTaken = body[1] == taken[1] && body[2] == taken[2];
-  const bool echoesCommandOut = body[1] == P(1) && body[2] == P(2);
-  return echoesTaken && (!echoesCommandOut || body == taken);
-}
-
-void Link::Trans_end() {
-  struct Decoding {
-    bool& flag;
-    explicit Decoding(bool& f) : flag(f) { flag = true; }
-    ~Decoding() { flag = false; }
-  } decoding(decoding_);
-  if (hooks.Trans_end_common) hooks.Trans_end_common();
-  // The page shown now decides, not the page whose sequence runs.
-  if (hooks.pageDecoder) hooks.pageDecoder(c_["PageControl1"].activePage());
-  if (hooks.Trans_cstm_hidden) hooks.Trans_cstm_hidden();
-  if (hooks.placeMarker)
-    hooks.placeMarker();
-  else
-    placeDefectMarker();
-}
-
-void Link::placeDefectMarker() {
-  auto* marker = optional("Shape2");
-  auto* picture = optional("Shape1");
-  auto* ax = optional("kizu_ax");
-  auto* ay = optional("kizu_ay");
-  if (!marker || !picture || !ax || !ay) return;
-  // The extents are 1 until the camera has reported them; never divide by 0.
-  const long long pw = std::max(shared_.PictureWidth, 1);
-  const long long ph = std::max(shared_.PictureHeight, 1);
-  const auto left = static_cast<int>(hex_value(ax->text()) * picture->width() / pw);
-  const auto top = static_cast<int>(hex_value(ay->text()) * picture->height() / ph);
-  marker->setVisible(false);
-  marker->setBounds(left, top, marker->width(), marker->height());
-  marker->setVisible(true);
-}
-
-void Link::Trans_init(int page, int k) {
-  SequenceStep = k + 1;
-  // Every step is a read (P0 = 0x31), written by send() with the rest.
-  switch (page) {
-    case 4:  // Easy: the status block items 0..11, then the EEPROM word 0x0151
-      if (k == 0)
-        for (const char* n : {"wb_select", "AWB", "ATWBar", "AWBBar", "WB"})
-          if (auto* c = optional(n)) c->setEnabled(true);
-      if (k <= 11) return void(send({0x31, 0x60, static_cast<std::uint8_t>(k)}));
-      if (k == 12) return void(send({0x31, 0x0C, 0x01, 0x51}));
-      break;
-    case 5:  // Line: resolution, TV system, IRIS bias, language
-      if (k == 0) return void(send({0x31, 0x0A, 0x01}));
-      if (k == 1) return void(send({0x31, 0x0A, 0x40}));
-      if (k == 2) return void(send({0x31, 0x53}));
-      if (k == 3) return void(send({0x31, 0x5B}));
-      break;
-    case 6:  // Easy2: position number, masks 1..4 at MASK_POS, motion, power-on, comm
-      if (k == 0) return void(send({0x31, 0x52, 0x00}));
-      if (k >= 1 && k <= 4) {
-        int v;
-        try {
-          v = parseDecimal(c_["MASK_POS"].text());
-        } catch (const std::invalid_argument&) {
-          // The page cannot be read with that position: free the link, then report.
-          endSequence();
-          throw;
-        }
-        return void(
-            send({0x31, 0x57, static_cast<std::uint8_t>(k - 1), static_cast<std::uint8_t>(v & 0xFF)}));
-      }
-      if (k == 5) return void(send({0x31, 0x5C, 0x00, 0x00}));
-      if (k == 6) return void(send({0x31, 0x5D, 0x00, 0x00}));
-      if (k == 7) return void(send({0x31, 0x5F, 0x00}));
-      break;
-    default:  // CCD Defect, Debug, Kizu, Copy, AF: resolution and TV system words
-      if (k == 0) return void(send({0x31, 0x0A, 0x01}));
-      if (k == 1) return void(send({0x31, 0x0A, 0x40}));
-      break;
-  }
-  endSequence();
-}
-
-void Link::Trans_init1(int step) {
-  Trans_init(0, step);
-}
-void Link::Trans_init2(int step) {
-  Trans_init(1, step);
-}
-void Link::Trans_init3(int step) {
-  Trans_init(2, step);
-}
-void Link::Trans_init4(int step) {
-  Trans_init(3, step);
-}
-void Link::Trans_init5(int step) {
-  Trans_init(4, step);
-}
-void Link::Trans_init6(int step) {
-  Trans_init(5, step);
-}
-void Link::Trans_init7(int step) {
-  Trans_init(6, step);
-}
-void Link::Trans_init8(int step) {
-  Trans_init(7, step);
-}
-
-void Link::endSequence() {
-  SequenceStep = 0;
-  c_["PageControl1"].setEnabled(true);
-  setPagePanelsEnabled(true);
-  Trans_release();
-}
-
-void Link::setPagePanelsEnabled(bool on) {
-  for (const char* n : kPagePanels) c_[n].setEnabled(on);
-}
-
-void Link::showOrder() {
-  c_["Order"].setCaption(std::to_string(queue_.bOrder()));
-}
-
-void Link::Trans_release() {
-  if (queue_.bOrder() == 0) {
-    cursor_.nudgePointer();
-    return;
-  }
-  // Hand the link to the oldest page request.
-  PageSequence = static_cast<std::uint8_t>(queue_.takeOldest());
-  showOrder();
-  if (!DR_check()) {
-    dialogs_.messageBox(kDrOff, "W5N4QD", Buttons::OkCancel);
-    return;
-  }
-  setPagePanelsEnabled(false);  // PageControl1 stays usable: further changes queue up
-  SequenceStep = 0;
-  Trans_init(PageSequence, 0);
-}
-
-void Link::CancelPushClick() {
-  BusyFlag = 0;
-  Cursor_set(0);
-  SequenceStep = 0;
-  // The adjuster has given up on the request in flight: a late reply is
-  // still decoded, but it is no longer sent again or reported as missing.
-  ReplyTimeout = -1;
-  if (state_ == LinkState::Waiting) setState(LinkState::Connected);
-  c_["PageControl1"].setEnabled(true);
-  setPagePanelsEnabled(true);
-  // A chain waiting for that reply would hold its controls for good.
-  chains.endAll();
-  for (auto& l : freedListeners_) l(FreedBy::Cancel);
-  Trans_release();
-}
-
-void Link::PageControl1Change() {
-  if (SequenceStep == 0 && queue_.bOrder() == 0) {
-    ReLoadClick();
-    return;
-  }
-  try {
-    queue_.push(c_["PageControl1"].activePage());
-  } catch (const std::bad_alloc&) {
-    const bool hadList = queue_.bOrder() > 0;
-    dialogs_.messageBox("Handle of Allocated Memory is NULL", "W5N4QD", Buttons::OkCancel);
-    if (hadList) {
-      queue_.clear();
-      dialogs_.messageBox("Allocated Memory is Released", "W5N4QD", Buttons::OkCancel);
-    }
-    showOrder();
-    // The running sequence is abandoned with the queue; leave nothing disabled.
-    SequenceStep = 0;
-    c_["PageControl1"].setEnabled(true);
-    setPagePanelsEnabled(true);
-    return;
-  }
-  showOrder();
-}
-
-void Link::SendTimerTimer() {
-  // Nothing to supervise before the link is set up or after the port closed.
-  if (LinkPhase != 2 || !comm_.IsOpen()) return;
-  if (ReplyTimeout == -1) return;
-  // A connection still being made holds the command; it is not overdue yet.
-  if (comm_.Connecting()) return;
-  if (++waitedTicks_ == kWaitingShownTicks) setState(LinkState::Waiting);
-  --ReplyTimeout;
-  if (ReplyTimeout != -1) return;
-  --RetryBudget;
-  const char* what = awaitingBlock_ ? nullptr : unrepeatable(P(0), P(1), P(2), P(3));
-  if (RetryBudget <= 0 || what) return giveUp(what);
-  resent_ = true;
-  answerAfterResend_.reset();
-  if (awaitingBlock_) {
-    // CommandFrame holds an older command; what is unanswered is the block,
-    // and the camera needs as long for it as the first time.
-    writeBlock(lastBlock_);
-    ReplyTimeout = kBlockReplyTicks;
-    return;
-  }
-  writeFrame(CommandFrame.data(), CommandFrame.size());
-  ReplyTimeout = kReplyTicks;
-}
-
-void Link::notSent() {
-  // Said where the adjuster looks, without an hourglass that nothing would
-  // take away; and what the click started (a load, a chain, a page read)
-  // must not wait for an answer that cannot come.
-  c_["StatusBar1"].setPanelText(0, portName() + ": not open, nothing sent");
-  freeLink(FreedBy::NotOpen);
-}
-
-void Link::freeLink(FreedBy why) {
-  ReplyTimeout = -1;
-  resent_ = false;
-  answerAfterResend_.reset();
-  BusyFlag = 0;
-  awaitingBlock_ = false;
-  parser_.reset();
-  Cursor_set(0);
-  c_["PageControl1"].setEnabled(true);
-  // Operations waiting for an answer give their controls back.
-  chains.endAll();
-  if (why == FreedBy::PortLost || why == FreedBy::NotOpen) {
-    // Nothing can be read through a lost port: queued page changes go.
-    queue_.clear();
-    showOrder();
-    SequenceStep = 0;
-    setPagePanelsEnabled(true);
-  }
-  for (auto& l : freedListeners_) l(why);
-  // The camera is silent but the port is fine: the next page waiting gets
-  // the link. Replies stay welcome (LinkPhase stays 2).
-  if (SequenceStep != 0) endSequence();
-}
-
-void Link::giveUp(const char* unrepeatable) {
-  const std::string command = lastCommandText();
-  freeLink(FreedBy::NoAnswer);
-  setState(LinkState::NoAnswer);
-  std::string text = "The camera on " + portName() + " did not answer " + command;
-  if (unrepeatable)
-    text += " (" + std::string(unrepeatable) +
-            "). It may or may not have carried it out, so it was not sent again. "
-            "Camera -> Load reads the page to show what the camera holds.";
-  else
-    text += ", sent twice. Check the cable and the camera's power; Camera -> Load reads the page again.";
-  dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
 }
 
 void Link::commLost(const std::string& why) {
@@ -578,15 +717,16 @@ void Link::commLost(const std::string& why) {
     reconnectTimer_->setEnabled(true);
     return;
   }
-  const bool queued = queue_.bOrder() > 0;
-  freeLink(FreedBy::PortLost);
+  endAll(Ending::PortLost);
+  flight_.clear();
+  parser_.reset();
   setState(LinkState::Lost);
   reconnectTimer_->setEnabled(true);
   std::string text = "The port " + portName() + " failed: " + why;
   if (text.back() != '.' && text.back() != '?') text += '.';
-  if (queued) text += " The page changes waiting for it were dropped.";
-  text += " The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.";
-  dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
+  if (events.portLost) events.portLost(text);
+  schedule();
+  if (events.idle) events.idle();
 }
 
 void Link::tryReconnect() {
@@ -601,22 +741,17 @@ void Link::tryReconnect() {
   if (comm_.Connecting()) return;
   reconnectTimer_->setEnabled(false);
   portOpened();
-  ReLoadClick();
+  if (events.reopened) events.reopened();
 }
 
 void Link::Reconnect() {
   reconnectTimer_->setEnabled(false);
   comm_.Close();
-  freeLink(FreedBy::PortLost);
-  c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
-  try {
-    CnctDataLink(1, 9600);
-  } catch (const ECommError&) {
-    setState(LinkState::NotOpen);
-    throw;  // the exception display says why
-  }
+  endAll(Ending::PortLost);
+  flight_.clear();
+  schedule();
+  CnctDataLink(1, 9600);  // throws when it cannot be opened; the caller says why
   portOpened();
-  ReLoadClick();
 }
 
 }  // namespace z3u70

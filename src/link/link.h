@@ -1,64 +1,140 @@
 #pragma once
-// The camera link: the shared command and reply buffers, the two send
-// operations, the reply parser, the page read sequences, the page-change
-// queue and the supervision of replies. It runs inside the main window, on
-// the UI loop, and works on its controls.
+// The camera link: the transaction engine. It owns every request from the
+// moment it is sent to the moment it ends, and knows bytes, frames and
+// requests, nothing of controls or pages.
 //
-//   tool                                          camera
-//    |  StxCommand: STX P0..P13 ID ETX CRC  ------->|
-//    |  (or SohCommand: SOH 75 data[2048] ETX CRC)  |
-//    |<------------  STX R0..R14 ETX CRC            |   one reply per frame
-//    |
-//    |  Comm1CommReceive -> r_data, byte by byte -> on a whole, valid frame:
-//    |  status read-out, cursor, BusyFlag cleared -> Trans_end (common
-//    |  decoder, decoder of the page shown, hidden checks, defect marker)
-//    |  -> next step of a running read sequence, unless a decoder moved
-//    |  SequenceStep itself
+//   tool                                                  camera
+//    | send: STX P0..P13 ID ETX CRC ------------------------->|  request A
+//    | send: STX P0..P13 ID ETX CRC ------------------------->|  request B
+//    |<------------------------------- STX R0..R14 ETX CRC   |  answers A
+//    |<------------------------------- STX R0..R14 ETX CRC   |  answers B
 //
-// A page read sequence sends one read per step, each after the reply to the
-// previous one; while it runs (SequenceStep > 0) the page is disabled and
-// Trans_chk() refuses single commands. When it ends, the oldest queued page
-// change (if any) gets the link.
+// The camera answers in order and carries no sequence number, so several
+// requests may be in flight and each answer goes to the oldest request it
+// fits (R1 echoes the group, R2 the item, R3.. an address: protocol.h).
+// Requests an answer skipped are lost: the camera answered a later one.
+// An answer that fits no request is a stray: counted, shown in the wire
+// taps, never decoded.
 //
-// Supervision: SendTimer ticks every 50 ms. A reply takes about 40 ms at
-// 9600 baud; one overdue by about a second (21 ticks) has its frame sent
-// again, once, if that is safe (resend_rules.h); then the adjuster is told
-// which command got no answer and the link is freed, so a silent camera
-// never leaves a page locked. A block frame and the wait for the lens
-// adjustment get longer. A lost port frees the link the same way and is
-// opened again by itself when it comes back.
+//        send            answer fits              owner told (answered)
+//   Held ----> Awaiting ------------> [decoded] -----------------------> gone
+//    ^  (a guard with the   |  overdue: sent again if safe and alone,
+//    |   same answer open)  |  else waited for longer (back-off)
+//    |                      |  too long: given up, with every other
+//    |                      v  request in flight
+//    |                 Guarding (answered after a resend: the second
+//    |                 answer to it is its duplicate, recognised by time
+//    '---------------- until the guard lapses; nothing that would expect
+//                      the same answer goes out meanwhile)
+//
+// Every owner hears how each of its requests ended: answered, refused,
+// lost, given up, port lost, cancelled, not sent. The first wait for an
+// answer is a second; it learns from the camera's answer times as TCP's
+// retransmission timer does (smoothed time and variance, doubled on every
+// overdue answer, bounded), so a camera that answers in three seconds is
+// slow but never given up on. A block frame and the wait for the lens
+// adjustment have their own, longer waits.
+//
+// While the decoders of one answer run, the gate is shut: a control they
+// set may run its handler, but nothing goes out unless the request being
+// answered belongs to a chain or run that carries itself on (followUp).
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "link/chains.h"
 #include "link/codec.h"
 #include "link/comm.h"
-#include "link/page_queue.h"
-#include "platform/dialogs.h"
+#include "link/protocol.h"
 #include "platform/event_loop.h"
-#include "ui/control_model.h"
 
 namespace z3u70 {
 
-// Values shared by several subsystems, owned by the main window.
-struct SharedValues {
-  // Word view: entry a = EEPROM word a (low 16 bits); entries 0..255 also
-  // shadow DSP register n. Byte view: entries 2a, 2a+1 = low, high byte of
-  // word a, as the block frame sends them.
-  std::array<std::int32_t, 2048> AdjustImage{};
-  std::int32_t PictureWidth = 1;
-  std::int32_t PictureHeight = 1;
-  std::uint8_t TvSystemNtsc = 0;
-  std::uint16_t MarkX = 0;
-  std::uint16_t MarkY = 0;
+// The connection as the adjuster sees it in the status bar.
+enum class LinkState {
+  NotOpen,    // the port could not be opened (or was closed)
+  Connected,  // open; the camera answers
+  Waiting,    // a command has waited longer than a moment
+  NoAnswer,   // the link gave up on the camera's answer
+  Lost,       // the port failed while open; reconnecting
+};
+
+// How a request ended.
+enum class Ending {
+  Answered,    // the camera accepted it (R0 = A0)
+  Refused,     // the camera answered with another status
+  Lost,        // the camera answered a later request instead
+  GivenUp,     // no answer however long the link waited
+  PortLost,    // the port failed or was closed under it
+  Cancelled,   // Cancel, a reset, or the owner stopped waiting
+  NotSent,     // the port is not open: it never went out
+  Unanswered,  // a command whose answer is optional (the reset) got none
+};
+const char* endingText(Ending how);
+
+enum class OwnerKind {
+  Command,   // a user's single command
+  PageRead,  // a step of a page's read
+  Chain,     // an operation of several exchanges a click started
+  Run,       // a load, a transfer, a dump: many exchanges, one after another
+};
+
+struct Request;
+struct RequestEnd {
+  Ending how;
+  const Request& request;
+  const proto::AnswerBytes* answer;  // the answer, when there was one
+};
+
+// Who a request belongs to. Follow-ups a decoder sends for the request it
+// decodes belong to the same owner.
+struct Owner {
+  OwnerKind kind = OwnerKind::Command;
+  std::string name;  // for messages: "AWB", "the \"Easy\" page read"
+  std::function<void(const RequestEnd&)> onEnd;
+  int outstanding = 0;  // its requests not yet ended (kept by the link)
+};
+using OwnerRef = std::shared_ptr<Owner>;
+OwnerRef makeOwner(OwnerKind kind, std::string name, std::function<void(const RequestEnd&)> onEnd = {});
+
+struct Request {
+  enum class State { Held, Awaiting, Guarding, Closed };
+  std::uint64_t serial = 0;
+  bool block = false;
+  proto::PayloadBytes payload{};    // P0..P13 (a block: zero)
+  std::vector<std::uint8_t> frame;  // as it goes on the line
+  OwnerRef owner;                   // may be empty: nobody waits
+  int context = -1;                 // the front end's: the page whose decoder takes the answer
+  proto::Expectation expect;
+  const char* unrepeatable = nullptr;  // why it is never sent again
+  bool optionalAnswer = false;         // the reset: an answer, if any, is taken
+  State state = State::Held;
+  int sends = 0;
+  int overdue = 0;  // how often its wait ran out
+  std::int64_t lastSentMs = 0;
+  std::int64_t startedMs = -1;    // when its wait began (it reached the head); -1: not yet
+  std::int64_t deadlineMs = 0;    // when it is overdue
+  std::int64_t waitMs = 0;        // the wait in force
+  std::int64_t guardUntilMs = 0;  // Guarding / Closed: until then it absorbs late answers
+  int absorbsLeft = 0;            // answers it may still absorb
+  std::uint8_t P(int n) const { return payload[static_cast<std::size_t>(n)]; }
+  // P0.. in hex with blanks, without the zeros of its unused tail (but
+  // always code, group and item); "the adjustment block" for a block.
+  std::string text() const;
 };
 
 // One frame that crossed the line, as the tool saw it.
+enum class WireRole {
+  Command,    // a command frame the tool sent
+  Block,      // the adjustment block
+  Answer,     // an answer taken by its request
+  Stray,      // an answer that fits no request
+  Duplicate,  // the second answer to a request sent again
+  Late,       // the answer to a request already ended (cancelled, given up)
+};
 struct WireFrame {
   bool outgoing;  // what the tool sent
   const std::uint8_t* bytes;
@@ -66,227 +142,226 @@ struct WireFrame {
   // When its first and its last byte went out or came in (the loop's
   // clock, microseconds). A frame sent goes out in one write.
   std::int64_t firstUs, lastUs;
+  WireRole role = WireRole::Command;
 };
 using WireTap = std::function<void(const WireFrame&)>;
+// The remark a wire log writes after an answer the link did not take for a
+// command; nullptr for any other frame.
+const char* wireRoleRemark(WireRole role);
 
-// The connection as the adjuster sees it in the status bar.
-enum class LinkState {
-  NotOpen,    // the port could not be opened (or was closed)
-  Connected,  // open; the camera answers
-  Waiting,    // a command has waited longer than a moment
-  NoAnswer,   // supervision gave up on the last command
-  Lost,       // the port failed while open; reconnecting
-};
-
-// Why the link was freed without an answer.
-// NotOpen: a command could not go out (the port is not open), so nothing
-// can answer it.
-enum class FreedBy { NoAnswer, Cancel, PortLost, NotOpen };
-
-// What the later subsystems plug into the link.
-struct LinkHooks {
-  std::function<void()> Trans_end_common;     // the common status decoder
-  std::function<void(int page)> pageDecoder;  // decoder of the page shown
-  std::function<void()> Trans_cstm_hidden;    // checks run after every reply
-  // Places the defect cursor marker; when unset the link places Shape2
-  // from kizu_ax / kizu_ay itself (if those controls exist).
-  std::function<void()> placeMarker;
-  // Trans_chk refused a command only because the defect workflow holds the
-  // link (DefectLock); not called while decoders run. The workflow says in
-  // the status bar why nothing was sent.
-  std::function<void()> refusedByDefectLock;
-  std::function<void()> closeTransferFile;  // Reset closes a PC-to-camera transfer
+// What the front end hears from the link.
+struct LinkEvents {
+  std::function<void(const Request&)> sent;
+  // Decode the answer (the link holds the gate shut meanwhile).
+  std::function<void(const Request&, const proto::AnswerBytes&)> answer;
+  // Nothing is awaited any more (the hourglass may go).
+  std::function<void()> idle;
+  std::function<void(LinkState)> stateChanged;
+  // The link gave up on the camera; the message says on what and why.
+  std::function<void(const std::string& message)> gaveUp;
+  // The port failed while open; the message says why and what happens next.
+  std::function<void(const std::string& message)> portLost;
+  // The port is open again after a loss: the page shown is to be read.
+  std::function<void()> reopened;
+  // Frames are arriving broken (missing ETX): once an episode.
+  std::function<void()> framingNotice;
+  // A block frame went out or its request ended.
+  std::function<void(bool inFlight)> blockInFlight;
 };
 
 class Link {
  public:
-  Link(ControlModel& controls, TComm& comm, EventLoop& loop, Dialogs& dialogs, CursorService& cursor,
-       SharedValues& shared);
+  Link(TComm& comm, EventLoop& loop);
   ~Link();
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
 
-  LinkHooks hooks;
-  // Operations of several exchanges in progress; Cancel and a link that
-  // gives up on the camera end them.
-  Chains chains;
+  LinkEvents events;
+  // The camera ID each command carries (IDUpDown).
+  std::function<std::uint8_t()> cameraId;
+  // The context of a request sent without one (the page shown).
+  std::function<int()> sendContext;
 
-  // ---- shared buffers --------------------------------------------------
-  CommandBytes CommandFrame{};
-  // Payload byte n of the last command (CommandFrame byte n + 1), and the
-  // write side for handlers that fill a payload before StxCommand.
-  std::uint8_t P(int n) const { return CommandFrame[static_cast<std::size_t>(n) + 1]; }
-  void setP(int n, std::uint8_t v) { CommandFrame[static_cast<std::size_t>(n) + 1] = v; }
-  // The last command for messages: P0.. in hex with blanks, without the
-  // zeros of its unused tail (but always code, group and item); "the
-  // adjustment block" when the block was sent after it.
+  // ---- sending ---------------------------------------------------------------
+  // P0.. (the rest zero) as one command frame. False when nothing went out:
+  // the decoders are running and the owner is not given, a block is in
+  // flight, or the port is not open (the owner hears NotSent).
+  bool send(std::initializer_list<std::uint8_t> payload, OwnerRef owner = {}, int context = -1);
+  bool send(const std::vector<std::uint8_t>& payload, OwnerRef owner = {}, int context = -1);
+  // A whole record: P0..P13 and a 15th byte where the ID goes, which the
+  // camera ID replaces (a replayed file line, the raw command).
+  bool sendRecord(const std::array<std::uint8_t, 15>& record, OwnerRef owner = {});
+  // The next command of the chain or run whose answer is being decoded, for
+  // the same owner; false (nothing sent) when no such answer is decoded.
+  bool followUp(std::initializer_list<std::uint8_t> payload);
+  bool followUp(const std::vector<std::uint8_t>& payload);
+  // SohCommand: the adjustment image as one block frame. While a block is in
+  // flight nothing else goes out.
+  bool SohCommand(const std::array<std::int32_t, 2048>& image, OwnerRef owner = {});
+
+  // ---- the gate ---------------------------------------------------------------
+  // Something that keeps single commands from going out while it lasts (a
+  // page read, the defect workflow). Releasing it is destroying it.
+  class Hold {
+   public:
+    Hold() = default;
+    Hold(Hold&& o) noexcept;
+    Hold& operator=(Hold&& o) noexcept;
+    ~Hold();
+    explicit operator bool() const { return link_ != nullptr; }
+    void release();
+
+   private:
+    friend class Link;
+    Hold(Link* link, std::uint64_t id) : link_(link), id_(id) {}
+    Link* link_ = nullptr;
+    std::uint64_t id_ = 0;
+  };
+  // `reason` says what holds the link (for "what is still pending");
+  // `onRefused` runs when the gate refuses a command because of it alone.
+  Hold hold(std::string reason, std::function<void()> onRefused = {});
+  // What the holds are for, oldest first.
+  std::vector<std::string> holdReasons() const;
+  // The gate every handler asks before it sends on a user action: no hold,
+  // no block in flight, no answer being decoded. A refusal for holds alone
+  // is reported to the oldest hold's onRefused.
+  bool Trans_chk();
+  // The same condition, asked without reporting anything.
+  bool gateOpen() const;
+  // True while the decoders of one answer run.
+  bool decoding() const { return answered_ != nullptr; }
+  // The request whose answer is being decoded; nullptr when none is.
+  const Request* answered() const { return answered_.get(); }
+  // Payload byte n of the command being answered (while decoding), else of
+  // the last command sent.
+  std::uint8_t P(int n) const;
+  // Reply byte n of the answer being decoded (or the last one taken).
+  std::uint8_t R(int n) const { return lastAnswer_[static_cast<std::size_t>(n)]; }
+  // The 19 bytes of the last command sent.
+  const CommandBytes& CommandFrame() const { return commandFrame_; }
   std::string lastCommandText() const;
-  // Reply byte n of the last reply.
-  std::uint8_t R(int n) const { return parser_.R(n); }
-  const std::array<std::uint8_t, kReplyFrameSize>& ReplyFrame() const { return parser_.frame(); }
-  ReplyParser& parser() { return parser_; }
 
-  // ---- link state ---------------------------------------------------------
-  std::uint8_t BusyFlag = 0;
-  std::int32_t SequenceStep = 0;
-  std::uint8_t PageSequence = 0;
-  std::uint8_t DefectLock = 0;
-  std::uint8_t LinkPhase = 0;
-  // Nothing is awaited until the first send (a camera with DSR off at
-  // start-up must not be reported as silent later).
-  std::int32_t ReplyTimeout = -1;
-  std::int32_t RetryBudget = 0;
+  // ---- what is in flight --------------------------------------------------------
+  // Nothing awaited or held (answers that are optional aside).
+  bool idle() const;
+  bool blockInFlight() const;
+  // The requests awaited, oldest first, for telling what is pending.
+  std::vector<const Request*> pending() const;
+  // Every awaited request ends Cancelled (Cancel). Their late answers are
+  // taken for them, not decoded.
+  void cancelAll();
+  // The camera was reset: what it was asked before will not be answered.
+  void cameraReset();
 
-  // ---- frame codec ---------------------------------------------------------
-  // Sends P0..P(count-1) already in CommandFrame; see the codec for the frame.
-  int StxCommand(int count);
-  // Fills the payload and sends it (returns StxCommand's result). While a
-  // block awaits its reply it neither writes the payload nor sends.
-  int send(std::initializer_list<std::uint8_t> payload);
-  // For a decoder: the reply being decoded answered an earlier command, not
-  // the one out now (a click's answer that came after the next command left).
-  // That command's own answer is still to come; supervision waits for it as
-  // for any answer (sent again once when overdue, then given up).
-  void keepAwaitingAnswer();
-  // Sends only when Trans_chk() allows; true when sent.
-  bool sendIfFree(std::initializer_list<std::uint8_t> payload);
-  void SohCommand();
+  // ---- the connection ------------------------------------------------------------
+  // Opens COM<port> at `baud` (closing it first).
+  void CnctDataLink(int port, int baud);
+  // The port is open: the parser starts clean and replies are taken.
+  void portOpened();
+  // Camera -> Reconnect: closes the port, opens it again.
+  void Reconnect();
+  // The port failed while open (unplugged adapter, lost connection).
+  void commLost(const std::string& why);
+  bool DR_check() const;
+  LinkState state() const { return state_; }
+  // The state in the adjuster's words ("COM1: connected, 2 bad frames").
+  std::string stateText() const;
+  std::string portName() const;
+  const std::string& lostReason() const { return lostReason_; }
+  int framingErrors() const { return framingErrors_; }
+  int strays() const { return strays_; }
+
+  // Bytes arrived: each goes through the reply parser; a whole, valid
+  // reply is matched to its request.
+  void Comm1CommReceive(std::uint16_t size);
   // One byte into the reply parser: 3 when it completed a valid frame, else -1.
   int r_data(std::uint8_t byte);
 
-  // ---- transaction engine ----------------------------------------------------
-  // Non-zero: hourglass at once (cancelling a pending restore); 0: the
-  // normal cursor 10 ms later, from cursor_timer.
-  void Cursor_set(int cursor);
-  bool DR_check() const;
-  void CnctDataLink(int port, int baud);
-  void Trans_Create();
-  void ReLoadClick();
-  // The gate every handler asks before it sends on a user action. A refusal
-  // for DefectLock alone is reported through hooks.refusedByDefectLock.
-  bool Trans_chk() const;
-  // The same condition, asked without reporting anything (a timer that
-  // waits for the link to come free).
-  bool gateOpen() const { return SequenceStep == 0 && BusyFlag != 1 && DefectLock != 1; }
-  void Comm1CommReceive(std::uint16_t size);
-  void Trans_end();
-  // Hides Shape2, places it at the cursor (kizu_ax, kizu_ay) scaled to the
-  // picture, and shows it again; Trans_end does it after every reply unless
-  // hooks.placeMarker does it instead.
-  void placeDefectMarker();
-  // True while the decoders of one reply run: a control written now shows
-  // the camera's value, and a handler that must not send it back tests this.
-  bool decoding() const { return decoding_; }
-  void Trans_init1(int step);
-  void Trans_init2(int step);
-  void Trans_init3(int step);
-  void Trans_init4(int step);
-  void Trans_init5(int step);
-  void Trans_init6(int step);
-  void Trans_init7(int step);
-  void Trans_init8(int step);
-  // The read sequence of page index `page` (0..7) with step k.
-  void Trans_init(int page, int step);
-  // A sequence ended or was cancelled: the oldest queued page gets the
-  // link, or, with none queued, the pointer is nudged.
-  void Trans_release();
-  // Forced release: no sequence, no block awaited, no reply supervised, no
-  // operation of several exchanges still holding its controls; a late reply
-  // is still decoded.
-  void CancelPushClick();
-  // Reply supervision: one tick of SendTimer.
-  void SendTimerTimer();
-  static constexpr int kSendTimerMs = 50;
-  // Ticks before an answer counts as lost: a command, a block frame (2 KB
-  // on the line, then written into the EEPROM), the lens adjustment wait.
-  static constexpr int kReplyTicks = 20;
-  static constexpr int kBlockReplyTicks = 600;
-  static constexpr int kAdjustWaitTicks = 1200;
-  // A command that has waited this many ticks shows "waiting" in the status bar.
-  static constexpr int kWaitingShownTicks = 6;
-  // A lost port is tried again this often.
-  static constexpr int kReconnectMs = 1000;
-
-  // ---- the connection ------------------------------------------------------
-  LinkState state() const { return state_; }
-  // The port's name as the adjuster gave it (COM1, /dev/ttyUSB0, tcp://...).
-  std::string portName() const;
-  // Why the port was lost, in the device's words (empty unless Lost).
-  const std::string& lostReason() const { return lostReason_; }
-  // Camera -> Reconnect, and after the port was changed: closes the port,
-  // opens it again (the name the factory now gives) and reads the page shown.
-  void Reconnect();
-  // Framing errors (missing ETX, bad CRC) since the link was set up.
-  int framingErrors() const { return framingErrors_; }
-  // Called after supervision, Cancel or a lost port freed the link without
-  // an answer; chains that wait for one end here.
-  void onFreed(std::function<void(FreedBy)> listener) { freedListeners_.push_back(std::move(listener)); }
-  static constexpr int kCursorTimerMs = 10;
-  Timer& SendTimer() { return *sendTimer_; }
-
-  // Every frame that goes out or comes in, for the wire log, the monitor
-  // and the command line; returns an id for removeWireTap.
+  // Every frame that goes out or comes in, for the wire log, the monitor and
+  // the command line; returns an id for removeWireTap.
   int addWireTap(WireTap tap);
   void removeWireTap(int id);
+  // Every request's end, after its owner heard it.
+  int addEndListener(std::function<void(const RequestEnd&)> listener);
+  void removeEndListener(int id);
 
-  // Page-change requests waiting for the link.
-  PageQueue& queue() { return queue_; }
-  const PageQueue& queue() const { return queue_; }
-  void PageControl1Change();
-
-  // Enables or disables the page panels (Panel3, Panel2, Panel6, Panel7,
-  // Panel4, Panel5) together.
-  void setPagePanelsEnabled(bool on);
-
-  // The port failed while open (unplugged adapter, lost connection).
-  void commLost(const std::string& why);
-  // The port is open (again): the status bar says so.
-  void portOpened();
+  // ---- waits ------------------------------------------------------------------
+  static constexpr int kFirstWaitMs = 1000;   // before anything is known of the camera
+  static constexpr int kMinWaitMs = 1000;     // never less: a camera may pause
+  static constexpr int kMaxWaitMs = 8000;     // the longest wait back-off reaches
+  static constexpr int kCommandWaits = 3;     // 1 s, 2 s, 4 s: then the camera is given up
+  static constexpr int kSilentWaits = 2;      // once it has been given up: 1 s, 2 s
+  static constexpr int kBlockWaitMs = 30000;  // 2 KB on the line, then written into EEPROM
+  static constexpr int kBlockWaits = 2;
+  static constexpr int kAdjustWaitMs = 60000;     // the lens adjustment answers when done
+  static constexpr int kOptionalAnswerMs = 3000;  // how long a reset's answer is taken
+  static constexpr int kWaitingShownMs = 300;     // then the status bar says "waiting"
+  static constexpr int kReconnectMs = 1000;       // a lost port is tried again this often
+  // The wait a new command would get now.
+  int currentWaitMs() const { return rtoMs_; }
 
  private:
-  ControlModel& c_;
-  TComm& comm_;
-  EventLoop& loop_;
-  Dialogs& dialogs_;
-  CursorService& cursor_;
-  SharedValues& shared_;
-  void endSequence();
+  using RequestPtr = std::shared_ptr<Request>;
+  bool submit(RequestPtr r);
+  RequestPtr newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count);
+  bool mayQueue(const OwnerRef& owner) const;
+  bool heldBack(const Request& r) const;
+  void transmit(Request& r);
+  void writeFrame(const std::vector<std::uint8_t>& frame, bool block);
+  void releaseHeld();
+  void answerArrived(const proto::AnswerBytes& body, const std::uint8_t* line);
+  void end(const RequestPtr& r, Ending how, const proto::AnswerBytes* answer);
+  void endAll(Ending how);
+  void closeAfter(const RequestPtr& r, std::int64_t untilMs);
+  void prune();
+  Request* head();
+  void startHead();
+  void supervise();
+  void schedule();
+  void overdue(const RequestPtr& r);
+  void giveUp(const RequestPtr& r);
+  void sample(std::int64_t rttMs);
+  std::int64_t waitFor(const Request& r) const;
+  int waitsFor(const Request& r) const;
   void setState(LinkState s);
-  // Supervision gave up on the answer to the last command or block.
-  void giveUp(const char* unrepeatable);
-  // Frees the link without an answer: nothing awaited, the page usable.
-  void freeLink(FreedBy why);
-  // A command or block that cannot go out: said in the status bar, and
-  // whatever was started to wait for its answer ends.
-  void notSent();
   void framingError(bool missingEtx);
   void tryReconnect();
-  void writeFrame(const std::uint8_t* bytes, std::size_t count);
-  void writeBlock(const std::vector<std::uint8_t>& frame);
-  void showOrder();
-  Control* optional(const char* name) const { return c_.find(name); }
+  void tap(const WireFrame& f);
+
+  TComm& comm_;
+  EventLoop& loop_;
   ReplyParser parser_;
-  PageQueue queue_;
-  // The block frame last sent, and whether it (rather than CommandFrame) is
-  // what the reply supervision would have to send again.
-  std::vector<std::uint8_t> lastBlock_;
-  bool awaitingBlock_ = false;
-  bool decoding_ = false;
-  // A command sent again may be answered twice (its first answer only
-  // late); the second answer must not pass for the next command's.
-  bool resent_ = false;                                                        // no answer since the resend
-  std::optional<std::array<std::uint8_t, kReplyBodySize>> answerAfterResend_;  // the one taken
-  bool lateDuplicate();
-  std::unique_ptr<Timer> cursorTimer_;
-  std::unique_ptr<Timer> sendTimer_;
+  std::deque<RequestPtr> flight_;  // Held, Awaiting, Guarding and Closed, in the order sent
+  std::uint64_t nextSerial_ = 1;
+  bool up_ = false;  // replies are taken (the port has been opened)
+  CommandBytes commandFrame_{};
+  proto::AnswerBytes lastAnswer_{};
+  RequestPtr answered_;  // being decoded
+  bool waitingShown_ = false;
+
+  // The wait, learnt from the camera's answers.
+  bool haveSample_ = false;
+  double srttMs_ = 0, rttvarMs_ = 0;
+  int rtoMs_ = kFirstWaitMs;
+
+  struct HoldEntry {
+    std::uint64_t id;
+    std::string reason;
+    std::function<void()> onRefused;
+  };
+  std::vector<HoldEntry> holds_;
+  std::uint64_t nextHoldId_ = 1;
+
+  std::unique_ptr<Timer> superviseTimer_;
   std::unique_ptr<Timer> reconnectTimer_;
-  void tap(bool outgoing, const std::uint8_t* bytes, std::size_t count, std::int64_t firstUs);
   std::vector<std::pair<int, WireTap>> taps_;
-  int nextTapId_ = 1;
-  std::int64_t replyFirstUs_ = 0;  // when the STX of the reply being received came
+  std::vector<std::pair<int, std::function<void(const RequestEnd&)>>> endListeners_;
+  int nextListenerId_ = 1;
+  std::int64_t replyFirstUs_ = 0;
   LinkState state_ = LinkState::NotOpen;
-  int waitedTicks_ = 0;
   std::string lostReason_;
-  std::vector<std::function<void(FreedBy)>> freedListeners_;
   int framingErrors_ = 0;
+  int strays_ = 0;
   // The "sr_err1" notice: once per episode of framing errors (a valid frame
   // ends one), never while one is open, and not more often than this.
   static constexpr int kNoticeQuietMs = 60000;

@@ -4,80 +4,23 @@
 
 #include "link/codec.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "link/wire_log.h"
 #include "platform/replace_file.h"
 
 namespace z3u70 {
 
-namespace {
-
-struct GroupName {
-  std::uint8_t group;
-  const char* name;
-};
-
-// The camera's command groups as the adjuster knows them.
-constexpr GroupName kGroups[] = {
-    {0x0A, "DSP register"},
-    {0x0B, "DSP register, no EEPROM"},
-    {0x0C, "EEPROM word"},
-    {0x0D, "RAM"},
-    {0x0E, "OSD test value"},
-    {0x0F, "EEPROM word and RAM copy"},
-    {0x10, "title"},
-    {0x18, "BLC"},
-    {0x19, "BLC area"},
-    {0x1A, "AGC, sensitivity, freeze"},
-    {0x1B, "white balance"},
-    {0x1C, "sync phase"},
-    {0x1D, "reverse, posi/nega"},
-    {0x1E, "save"},
-    {0x20, "presets"},
-    {0x30, "white-balance presets"},
-    {0x32, "push switch"},
-    {0x35, "area samples"},
-    {0x36, "defect table, sensitivity"},
-    {0x37, "shutter and sync use"},
-    {0x38, "AF samples"},
-    {0x39, "AF samples"},
-    {0x3A, "defect search and cursor"},
-    {0x41, "adjustment save/cancel"},
-    {0x42, "CCD timing"},
-    {0x43, "DC lens offset"},
-    {0x45, "lens"},
-    {0x46, "lens adjustment wait"},
-    {0x47, "aperture"},
-    {0x48, "PEAK, ALC, AES, IRIS mode"},
-    {0x49, "initial mode"},
-    {0x50, "BLC sensitivity"},
-    {0x51, "alarm number"},
-    {0x52, "lens positions"},
-    {0x53, "IRIS bias"},
-    {0x55, "manual lens drive"},
-    {0x56, "mark"},
-    {0x57, "privacy masks"},
-    {0x59, "gamma"},
-    {0x5A, "ZOOM+AF"},
-    {0x5B, "OSD language"},
-    {0x5C, "motion detection"},
-    {0x5D, "power-on settings"},
-    {0x5E, "EEPROM word (2)"},
-    {0x5F, "communication ID"},
-    {0x60, "status block"},
-};
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::uint8_t> commandGroups() {
   std::vector<std::uint8_t> out;
-  for (const auto& g : kGroups) out.push_back(g.group);
+  for (const auto& g : proto::groups()) out.push_back(g.group);
   return out;
 }
 
 const char* commandGroupName(std::uint8_t group) {
-  for (const auto& g : kGroups)
-    if (g.group == group) return g.name;
-  return nullptr;
+  const auto* g = proto::groupInfo(group);
+  return g ? g->name : nullptr;
 }
 
 std::optional<std::uint8_t> MonitorEntry::group() const {
@@ -95,7 +38,8 @@ void WireMonitor::attach(Link& link) {
   link_ = &link;
   tapId_ = link.addWireTap([this](const WireFrame& f) {
     if (paused_) return;
-    MonitorEntry e{f.firstUs, f.lastUs, f.outgoing, std::vector<std::uint8_t>(f.bytes, f.bytes + f.count)};
+    MonitorEntry e{f.firstUs, f.lastUs, f.outgoing, std::vector<std::uint8_t>(f.bytes, f.bytes + f.count),
+                   f.role};
     if (onFrame)
       onFrame(std::move(e));
     else
@@ -151,6 +95,12 @@ std::string WireMonitor::meaning(const MonitorEntry& e) {
   const char* name = commandGroupName(b[2]);
   what += ": " + (name ? std::string(name) : "group " + hex_byte(b[2]));
   what += ", item " + hex_byte(b[3]);
+  switch (e.role) {
+    case WireRole::Stray: what += " (stray: no command awaits it; not decoded)"; break;
+    case WireRole::Duplicate: what += " (a second answer to a command sent again; not decoded)"; break;
+    case WireRole::Late: what += " (late: its command had ended; not decoded)"; break;
+    default: break;
+  }
   return what;
 }
 
@@ -166,8 +116,10 @@ bool WireMonitor::saveAs(const std::string& path, std::optional<std::uint8_t> gr
   log.remark("protocol monitor, " + std::to_string(entries_.size()) + " frames" +
              (dropped_ ? ", " + std::to_string(dropped_) + " older ones no longer held" : std::string()));
   for (const auto& e : entries_)
-    if (!group || e.group() == group)
+    if (!group || e.group() == group) {
       log.frame(e.outgoing, e.bytes.data(), e.bytes.size(), e.timeUs, e.lastUs);
+      if (const char* note = wireRoleRemark(e.role)) log.remark(note);
+    }
   if (replaceFile(path, out.str(), why, FileContent::Text)) return true;
   why = "cannot save " + path + ": " + why;
   return false;

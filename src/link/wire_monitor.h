@@ -19,6 +19,9 @@ struct MonitorEntry {
   std::int64_t lastUs = 0;  // and its last
   bool outgoing = false;
   std::vector<std::uint8_t> bytes;
+  // What the link made of an answer: taken by its command, a stray, a
+  // duplicate or a late answer.
+  WireRole role = WireRole::Command;
   // The command group (P1 of a command, R1 of a reply); none for a block.
   std::optional<std::uint8_t> group() const;
 };

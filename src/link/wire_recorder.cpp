@@ -22,8 +22,10 @@ void WireRecorder::start(Link& link, const std::string& program) {
   if (const std::tm* t = std::localtime(&now)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", t);
   log_->remark("run of " + program + " on " + link.portName() + ", " + when);
   link_ = &link;
-  tapId_ = link.addWireTap(
-      [this](const WireFrame& f) { log_->frame(f.outgoing, f.bytes, f.count, f.firstUs, f.lastUs); });
+  tapId_ = link.addWireTap([this](const WireFrame& f) {
+    log_->frame(f.outgoing, f.bytes, f.count, f.firstUs, f.lastUs);
+    if (const char* note = wireRoleRemark(f.role)) log_->remark(note);
+  });
 }
 
 }  // namespace z3u70

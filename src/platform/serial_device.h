@@ -42,6 +42,10 @@ class SerialDevice {
   virtual void purge() = 0;
   // Queues the bytes for sending; false when the device refuses them.
   virtual bool write(const std::uint8_t* data, std::size_t count) = 0;
+  // Waits up to timeoutMs until everything written has left for the line
+  // (a program about to end must not take its last command with it); true
+  // when nothing is left. Devices that write at once have nothing to wait for.
+  virtual bool drain(int timeoutMs) { return true; }
   virtual std::size_t bytesAvailable() const = 0;
   // Reads up to count bytes that have already arrived; returns how many.
   virtual std::size_t read(std::uint8_t* data, std::size_t count) = 0;

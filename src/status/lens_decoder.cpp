@@ -40,10 +40,10 @@ void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
     case 1: block ? decodeFocus(word(7), word(9)) : decodeFocus(word(3), word(5)); break;
     case 2: decodeAutoFocus(R(3)); break;
     case 3:  // one-push AF finished: in current-check mode the focus is polled
-      if (c("CurrentCheck").checked() && link_.chains.poll("lens")) link_.sendIfFree({0x31, 0x45, 0x01});
+      if (c("CurrentCheck").checked() && chains_.poll("lens")) link_.followUp({0x31, 0x45, 0x01});
       break;
-    case 4:                                           // lens adjustment
-      if (R(3) == 0) link_.sendIfFree({0x21, 0x46});  // wait for its end
+    case 4:                                         // lens adjustment
+      if (R(3) == 0) link_.followUp({0x21, 0x46});  // wait for its end
       if (R(3) == 1)
         for (const char* n : {"AdjustGo", "IRISAdjustSet"}) c(n).setEnabled(true);
       break;
@@ -54,16 +54,17 @@ void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
       if (P(0) == kRead) {
         c("DigitalZoom").setItemIndex(R(3));
       } else if (P(0) == kWrite) {
-        const int page = c("PageControl1").activePage();
+        // The page whose click sent the write decides what follows.
+        const int page = senderPage();
         if (page == tables::Easy) {
-          link_.sendIfFree({0x31, 0x45, 0x00});  // the zoom read resizes the zoom range
+          link_.followUp({0x31, 0x45, 0x00});  // the zoom read resizes the zoom range
         } else if (page == tables::Line) {
           // Digital zoom is off: the next step of the IRIS or lens adjustment.
           if (!c("IRISAdjustSet").enabled()) {
-            link_.sendIfFree({0x21, 0x48, 0x03, 0x00});
+            link_.followUp({0x21, 0x48, 0x03, 0x00});
           } else if (!c("AdjustGo").enabled()) {
             c("IRISAdjustSet").setEnabled(false);
-            link_.sendIfFree({0x21, 0x45, 0x04, 0x00});
+            link_.followUp({0x21, 0x45, 0x04, 0x00});
           }
         }
       }
@@ -86,7 +87,7 @@ void StatusDecoder::decodeZoom(unsigned target, unsigned current, unsigned upper
   if (currentCheck && target != current) {
     // The lens is still moving: ask again, while the move that locked the
     // lens controls still runs and has not polled too long.
-    if (link_.chains.poll("lens")) link_.sendIfFree({0x31, 0x45, 0x00});
+    if (chains_.poll("lens")) link_.followUp({0x31, 0x45, 0x00});
     return;
   }
   auto& focusBar = c("FocusStepBar");
@@ -108,7 +109,7 @@ void StatusDecoder::decodeZoom(unsigned target, unsigned current, unsigned upper
   focusBar.setTickFrequency(step);
   focusBar.setPageSize(step);
   if (!currentCheck && !c("AutoFocus").checked()) focusBar.setEnabled(true);
-  link_.sendIfFree({0x31, 0x45, 0x01});
+  link_.followUp({0x31, 0x45, 0x01});
 }
 
 void StatusDecoder::decodeFocus(unsigned target, unsigned current) {
@@ -120,7 +121,7 @@ void StatusDecoder::decodeFocus(unsigned target, unsigned current) {
   const bool manualFocus = !c("AutoFocus").checked();
   if (c("CurrentCheck").checked()) {
     if (target != current) {
-      if (link_.chains.poll("lens")) link_.sendIfFree({0x31, 0x45, 0x01});
+      if (chains_.poll("lens")) link_.followUp({0x31, 0x45, 0x01});
       return;
     }
     // The lens has arrived: release what the lens-moving action locked.

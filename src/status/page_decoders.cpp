@@ -1,8 +1,8 @@
 // The decoders of the "Easy", "Line" and "Easy2" pages: answers to writes,
 // and the follow-up commands that carry multi-step operations on (title
 // chunks, partner reads of the interlocked pairs, AWB polling, the sync
-// range, the IRIS and lens adjustment steps). A follow-up goes out only while
-// the link is free; otherwise the operation waits for a later answer.
+// range, the IRIS and lens adjustment steps). A follow-up goes out only for
+// an answer to the operation's own command (Link::followUp).
 #include "link/hex.h"
 #include "status/blc_area.h"
 #include "status/osd_text.h"
@@ -42,17 +42,13 @@ void StatusDecoder::Trans_end_easy() {
       // Only the answer to a chunk the title write sent carries the write on.
       const bool chunkWrite = P(0) == kWrite && P(1) == 0x10 && P(2) == 0x01;
       const int next = R(3) + 1;
-      if (chunkWrite && P(3) != 3 && next >= 1 && next <= 3 && link_.Trans_chk()) {
-        const auto codes = EncodeTitleChunk(c("CName").text(), next);
-        link_.setP(0, 0x21);
-        link_.setP(1, 0x10);
-        link_.setP(2, 0x01);
-        link_.setP(3, static_cast<std::uint8_t>(next));
-        for (int i = 0; i < kTitleChunkChars; ++i) {
-          link_.setP(4 + 2 * i, static_cast<std::uint8_t>(codes[static_cast<std::size_t>(i)] >> 8));
-          link_.setP(5 + 2 * i, static_cast<std::uint8_t>(codes[static_cast<std::size_t>(i)] & 0xFF));
+      if (chunkWrite && P(3) != 3 && next >= 1 && next <= 3) {
+        std::vector<std::uint8_t> chunk = {kWrite, 0x10, 0x01, static_cast<std::uint8_t>(next)};
+        for (std::uint16_t code : EncodeTitleChunk(c("CName").text(), next)) {
+          chunk.push_back(static_cast<std::uint8_t>(code >> 8));
+          chunk.push_back(static_cast<std::uint8_t>(code & 0xFF));
         }
-        link_.StxCommand(14);
+        link_.followUp(chunk);
       }
       break;
     }
@@ -63,7 +59,7 @@ void StatusDecoder::Trans_end_easy() {
         c("BLCSensBar").setEnabled(blc == 1);
       }
       // BLC's own change is being confirmed: read its partner.
-      if (!c("BLC").enabled()) link_.sendIfFree({0x31, 0x48, 0x00, 0x00});
+      if (!c("BLC").enabled()) link_.followUp({0x31, 0x48, 0x00, 0x00});
       break;
     case 0x1A:
       if (item != 3) break;
@@ -82,11 +78,11 @@ void StatusDecoder::Trans_end_easy() {
         c("AWBBar").setEnabled(true);
       } else if (item == 4 && c("wb_select").itemIndex() == 1 && !c("AWB").enabled()) {
         // AWB still running: poll its status, unless it has been polled too long.
-        if (link_.chains.poll("AWB")) link_.sendIfFree({0x31, 0x1B, 0x04});
+        if (chains_.poll("AWB")) link_.followUp({0x31, 0x1B, 0x04});
       }
       break;
     case 0x1C:
-      if (item == 0 && !c("Sync").enabled()) link_.sendIfFree({0x31, 0x1C, 0x00});
+      if (item == 0 && !c("Sync").enabled()) link_.followUp({0x31, 0x1C, 0x00});
       if (item == 1) applyPhase(signedWord(3));
       break;
     case 0x20:
@@ -98,21 +94,21 @@ void StatusDecoder::Trans_end_easy() {
     case 0x48:
       if (item == 0) {
         c("PeakOnBar").setEnabled(c("PEAK").itemIndex() != 0);
-        if (!c("PEAK").enabled()) link_.sendIfFree({0x31, 0x18, 0x00});
+        if (!c("PEAK").enabled()) link_.followUp({0x31, 0x18, 0x00});
       } else if (item == 1) {
         const int alc = c("ALC").itemIndex();
         if (alc == 0 || alc == 1) {
           c("ALCAutoBar").setEnabled(alc == 0);
           c("ALCFixBar").setEnabled(alc == 1);
         }
-        if (!c("ALC").enabled()) link_.sendIfFree({0x31, 0x48, 0x02, 0x00});
+        if (!c("ALC").enabled()) link_.followUp({0x31, 0x48, 0x02, 0x00});
       } else if (item == 2) {
         const int aes = c("AES").itemIndex();
         if (aes == 0 || aes == 1) {
           c("AESAutoBar").setEnabled(aes == 0);
           c("AESFixBox").setEnabled(aes == 1);
         }
-        if (!c("AES").enabled()) link_.sendIfFree({0x31, 0x48, 0x01, 0x00});
+        if (!c("AES").enabled()) link_.followUp({0x31, 0x48, 0x01, 0x00});
       }
       break;
     case 0x49:
@@ -139,7 +135,7 @@ void StatusDecoder::Trans_end_line() {
   if (R(0) != kNormalAnswer || P(0) != kWrite) return;
   switch (R(1)) {
     case 0x45: DecodeLensReply(R(2), LensLayout::Group); break;
-    case 0x46: link_.sendIfFree({0x21, 0x45, 0x04, 0x01}); break;  // the lens adjustment has ended
+    case 0x46: link_.followUp({0x21, 0x45, 0x04, 0x01}); break;  // the lens adjustment has ended
     case 0x48:
       if (R(2) != 3) break;
       if (R(3) == 0) {  // IRIS adjustment mode entered

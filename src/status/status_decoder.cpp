@@ -16,12 +16,9 @@ constexpr std::uint8_t kMaskGroup = 0x57;
 constexpr int kMaskMotionBlock = 4;  // a mask write answer with this "mask" carries the motion state
 }  // namespace
 
-StatusDecoder::StatusDecoder(ControlModel& controls, Link& link, SharedValues& shared, Dialogs& dialogs)
-    : c_(controls), link_(link), shared_(shared), dialogs_(dialogs) {
-  link_.hooks.Trans_end_common = [this] { Trans_end_common(); };
-  link_.hooks.pageDecoder = [this](int page) { pageDecoder(page); };
-  link_.hooks.Trans_cstm_hidden = [this] { Trans_cstm_hidden(); };
-}
+StatusDecoder::StatusDecoder(ControlModel& controls, Link& link, Chains& chains, SharedValues& shared,
+                             Dialogs& dialogs)
+    : c_(controls), link_(link), chains_(chains), shared_(shared), dialogs_(dialogs) {}
 
 void StatusDecoder::setPageDecoder(int page, std::function<void()> decoder) {
   if (page >= 0 && page < static_cast<int>(otherPageDecoders_.size()))
@@ -132,13 +129,10 @@ void StatusDecoder::decodeReadAnswer() {
       }
       if (item == 1) {
         // A stored position was recalled.
-        if (!c("PosLoad").enabled()) link_.sendIfFree({0x31, 0x45, 0x00});
-        if (c("PageControl1").activePage() == tables::Easy2) {
-          // The masks of the recalled position: the rest of the page's
-          // sequence, which must chain as the "Easy2" page's.
-          link_.PageSequence = tables::Easy2;
-          link_.Trans_init7(1);
-        }
+        if (!c("PosLoad").enabled()) link_.followUp({0x31, 0x45, 0x00});
+        // The masks of the recalled position: the rest of the "Easy2"
+        // page's read, when the recall was that page's LOAD.
+        if (senderPage() == tables::Easy2 && recallReadsMasks) recallReadsMasks();
       }
       if (item == 2) decodePushSwitch(R(3));
       break;
@@ -162,6 +156,11 @@ void StatusDecoder::decodeReadAnswer() {
     case 0x60: decodeStatusBlock(); break;
     default: break;  // decoded by the page decoders, or not at all
   }
+}
+
+int StatusDecoder::senderPage() const {
+  const Request* r = link_.answered();
+  return r && r->context >= 0 ? r->context : c_["PageControl1"].activePage();
 }
 
 void StatusDecoder::decodeRegister() {

@@ -5,13 +5,16 @@
 //
 // Reply body R0..R14: R0 = 0xA0 for a normal answer, R1 echoes the group,
 // R2 the item (in single-value groups R2 is already the value), values from
-// R3 on, 16-bit values high byte first. The command that the reply answers
-// is still in the link's CommandFrame (P0 = '1' read, '!' write).
+// R3 on, 16-bit values high byte first. The link hands over only answers
+// that belong to a request; the command answered is Link::P (P0 = '1'
+// read, '!' write).
 //
 // Writing a control here behaves like a user action: a changed value runs
-// the control's handler. The handlers guard themselves with Trans_chk, so a
-// page read sequence sends nothing; outside one, the interlocks rely on it.
-// Follow-up commands sent from here go out only while the link is free.
+// the control's handler, and the interlocks rely on it. Nothing a handler
+// would send goes out meanwhile: the gate is shut while answers are
+// decoded. The follow-up commands of an operation a click started (title
+// chunks, partner reads, polls) go out through Link::followUp, only for an
+// answer to that operation's own commands.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -19,13 +22,15 @@
 
 #include "link/link.h"
 #include "platform/dialogs.h"
+#include "status/chains.h"
 #include "ui/control_model.h"
+#include "ui/shared_values.h"
 
 namespace z3u70 {
 
 class StatusDecoder {
  public:
-  StatusDecoder(ControlModel& controls, Link& link, SharedValues& shared, Dialogs& dialogs);
+  StatusDecoder(ControlModel& controls, Link& link, Chains& chains, SharedValues& shared, Dialogs& dialogs);
 
   // Where the values of a lens item lie: in a group 0x45 answer every item's
   // values start at R3; in the status block they are packed with others.
@@ -58,6 +63,10 @@ class StatusDecoder {
   // The motion-detection answer (group 0x5C, and a mask write answer for
   // the motion block), handled by the function controls.
   std::function<void()> MotionSet;
+  // A stored position's recall answered while "Easy2" is shown: the page's
+  // read goes on from its masks (Trans_init7 from step 1), when the recall
+  // was a click that asked for it.
+  std::function<void()> recallReadsMasks;
 
  private:
   // Reply and command bytes.
@@ -66,6 +75,9 @@ class StatusDecoder {
   unsigned word(int n) const { return static_cast<unsigned>(R(n)) << 8 | R(n + 1); }
   int signedWord(int n) const { return static_cast<std::int16_t>(word(n)); }
   Control& c(const std::string& name) const { return c_[name]; }
+  // The page that sent the command being answered (the page shown when
+  // nothing is being answered).
+  int senderPage() const;
 
   // Groups of the common decoder.
   void decodeRegister();
@@ -92,6 +104,7 @@ class StatusDecoder {
 
   ControlModel& c_;
   Link& link_;
+  Chains& chains_;
   SharedValues& shared_;
   Dialogs& dialogs_;
   std::array<std::function<void()>, 8> otherPageDecoders_{};

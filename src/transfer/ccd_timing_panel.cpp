@@ -40,8 +40,9 @@ CcdTimingPanel::CcdTimingPanel(ControlModel& controls, Link& link)
 }
 
 void CcdTimingPanel::send(std::initializer_list<std::uint8_t> payload) {
-  if (link_.decoding()) return;
-  if (link_.sendIfFree(payload)) note_.takeBack();
+  if (!link_.Trans_chk()) return;  // shut while an answer is decoded: the camera's value is not sent back
+  note_.takeBack();
+  link_.send(payload);
 }
 
 void CcdTimingPanel::rg_delayChange() {

@@ -21,17 +21,6 @@ CopyPage::CopyPage(ControlModel& controls, Link& link, SharedValues& shared, Eve
   c("ptocChanged").onClick = [this] { ptocChangedClick(); };
   c("VerifyFile").onClick = [this] { VerifyFileClick(); };
   c("CompareFiles").onClick = [this] { CompareFilesClick(); };
-  // Supervision, Cancel or a lost port freed the link: a transfer waiting
-  // for an answer stops there.
-  link_.onFreed([this](FreedBy why) {
-    if (!run_) return;
-    switch (why) {
-      case FreedBy::NoAnswer: stop("the camera did not answer"); break;
-      case FreedBy::Cancel: stop("cancelled"); break;
-      case FreedBy::PortLost: stop("the port was lost"); break;
-      case FreedBy::NotOpen: stop("the port is not open"); break;
-    }
-  });
 }
 
 CopyPage::~CopyPage() = default;
@@ -158,12 +147,15 @@ void CopyPage::CompareFilesClick() {
 // ---- replies -----------------------------------------------------------------
 
 void CopyPage::Trans_end_copy() {
+  // Only the answers to the transfer's own commands carry it on.
+  const Request* answering = link_.answered();
+  const bool ours = run_ && answering && answering->owner == run_->owner;
   if (R(0) != kAccepted) {
-    if (run_) stop("the camera refused it (status " + hex_byte(R(0)) + ")");
+    if (ours) stop("the camera refused it (status " + hex_byte(R(0)) + ")");
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
-  if (!run_) return;
+  if (!ours) return;
   switch (run_->step) {
     case Step::Reading:
       if (run_->mode == Mode::CameraToPc)
@@ -238,13 +230,13 @@ bool CopyPage::sendLine() {
     endOfWrite();
     return false;
   }
-  for (int i = 0; i < 14; ++i) link_.setP(i, b[static_cast<std::size_t>(i)]);
-  link_.CommandFrame[15] = b[14];  // where the ID goes; StxCommand puts the camera's in
+  // P0..P13 as the line gives them; the ID byte is the camera's.
   if (b[0] == kWrite) r.inFlight = static_cast<std::uint16_t>(b[2] << 8 | b[3]);
-  link_.StxCommand(15);
+  sendForRun(std::vector<std::uint8_t>(b.begin(), b.begin() + 14));
+  if (!run_) return true;  // it could not go out: the run has stopped
   c("ProgressBar3").setPosition(static_cast<int>(r.reader->position()));
   showProgress();
-  if (link_.P(0) == kReset) {
+  if (b[0] == kReset) {
     r.reader->close();
     r.resetSent = true;
     showComplete();
@@ -257,18 +249,20 @@ void CopyPage::blockEnd() {
   Run& r = *run_;
   auto& bar = c("ProgressBar3");
   bar.setPosition(bar.max());
+  // The block ends with a reset of the transfer's own.
+  sendForRun({kReset});
+  if (!run_) return;
   ownReset_ = true;
-  if (Reset1Click) Reset1Click();
+  if (cameraReset) cameraReset();
   ownReset_ = false;
   c("Same").setChecked(true);
   showComplete();
   r.written = r.listed();
   r.resetSent = true;
   progress_.step();
-  // Reset gives the tabs back and expects no answer; the transfer waits for
-  // the camera's answer to the reset, supervised like any command.
+  // Reset gives the tabs back; the transfer goes on once the camera has
+  // answered the reset (or let its answer go).
   lock();
-  link_.ReplyTimeout = Link::kReplyTicks;
   endOfWrite();
 }
 

@@ -14,9 +14,10 @@
 //
 // The click sends the first command; every further step is taken by the
 // page's reply decoder (Trans_end_copy) when the answer to the step before
-// arrives, so while a transfer runs a reply is always outstanding. A write
-// is followed, unless "Verify after writing" is unchecked, by reading back
-// what was written once the camera has answered the reset.
+// arrives, so while a transfer runs a command of it is always in flight. A
+// write is followed, unless "Verify after writing" is unchecked, by reading
+// back what was written once the camera has restarted (it answered the
+// reset, or let the reset's answer go).
 //
 // While a transfer runs, whatever could send a command or change where the
 // next one goes (the page's buttons, the tabs, Camera -> Load, the camera ID)
@@ -40,6 +41,7 @@
 #include "transfer/progress.h"
 #include "transfer/word_compare.h"
 #include "ui/control_model.h"
+#include "ui/shared_values.h"
 
 namespace z3u70 {
 
@@ -93,9 +95,9 @@ class CopyPage {
   bool running() const { return run_ != nullptr; }
   const CopyOutcome& outcome() const { return outcome_; }
 
-  // Set by the main window: its Reset (the block transfer ends with it) and
-  // the keyboard focus.
-  std::function<void()> Reset1Click;
+  // Set by the main window: what a camera reset does besides sending F1
+  // (the block transfer ends with a reset of its own) and the keyboard focus.
+  std::function<void()> cameraReset;
   std::function<void(const std::string& name)> focus;
   // Called after every step of a running transfer and at its end; the
   // command line shows CopyRate from here.
@@ -152,6 +154,10 @@ class CopyPage {
   void unlock();
   void showProgress();
 
+  // One command of the run: the first for the click, each later one for
+  // the answer being decoded.
+  void sendForRun(const std::vector<std::uint8_t>& payload);
+  void runRequestEnded(const RequestEnd& e);
   void sendRead(std::uint16_t address);
   bool barCountsReads() const;
   void startReading(Step step, std::vector<std::uint16_t> addresses, const char* doing);

@@ -62,6 +62,8 @@ void CopyPage::clearResult() {
 
 void CopyPage::begin(Mode mode, std::string path) {
   run_ = std::make_unique<Run>();
+  run_->owner =
+      makeOwner(OwnerKind::Run, c("Label35").caption(), [this](const RequestEnd& e) { runRequestEnded(e); });
   run_->mode = mode;
   run_->path = std::move(path);
   run_->label = c("Label35").caption();
@@ -78,6 +80,32 @@ bool CopyPage::beginWithFile(Mode mode, const std::string& path) {
   run_->bytes = std::move(bytes);
   run_->file = std::move(file);
   return true;
+}
+
+void CopyPage::sendForRun(const std::vector<std::uint8_t>& payload) {
+  const Request* answering = link_.answered();
+  if (answering && answering->owner == run_->owner)
+    link_.followUp(payload);
+  else
+    link_.send(payload, run_->owner);
+}
+
+void CopyPage::runRequestEnded(const RequestEnd& e) {
+  if (!run_ || e.request.owner != run_->owner) return;
+  switch (e.how) {
+    case Ending::Answered:
+      // The decoder took the next step, or finished; anything else leaves
+      // the transfer with nothing in flight.
+      if (run_->owner->outstanding == 0 && run_->step != Step::AwaitReset)
+        stop("its answer to " + e.request.text() + " did not carry it on");
+      return;
+    case Ending::Refused: return;  // the decoder has stopped it
+    case Ending::Unanswered:
+      // The camera restarted without answering the reset: the words are in.
+      if (run_->step == Step::AwaitReset) resetAnswered();
+      return;
+    default: return stop(endingText(e.how));
+  }
 }
 
 void CopyPage::finish(CopyOutcome::Kind kind, const std::string& text) {
@@ -157,7 +185,7 @@ void CopyPage::showProgress() {
 
 void CopyPage::sendRead(std::uint16_t address) {
   run_->inFlight = address;
-  link_.send({kRead, kEepromArea, high(address), low(address)});
+  sendForRun({kRead, kEepromArea, high(address), low(address)});
 }
 
 bool CopyPage::barCountsReads() const {
@@ -230,11 +258,12 @@ void CopyPage::sendWrite() {
     const std::uint16_t a = r.toWrite[r.writeAt++];
     const unsigned w = *r.file.words[a];
     r.inFlight = a;
-    link_.send({kWrite, kEepromArea, high(a), low(a), high(w), low(w)});
-    showProgress();
+    sendForRun({kWrite, kEepromArea, high(a), low(a), high(w), low(w)});
+    if (run_) showProgress();
     return;
   }
-  link_.send({kReset});
+  sendForRun({kReset});
+  if (!run_) return;
   r.resetSent = true;
   showProgress();
   showComplete();
@@ -252,6 +281,14 @@ bool CopyPage::wordWritten() {
   if (link_.P(0) != kWrite) return true;
   if (R(1) != kEepromArea) {
     stop(notAWord());
+    return false;
+  }
+  // The camera answers a word written with the word as it now holds it.
+  const unsigned asked = static_cast<unsigned>(link_.P(4)) << 8 | link_.P(5);
+  const unsigned holds = static_cast<unsigned>(R(4)) << 8 | R(5);
+  if (link_.P(1) == kEepromArea && holds != asked) {
+    stop("the camera answered " + adjust::wordName(run_->inFlight) + " with " + hex_word(holds) + ", not " +
+         hex_word(asked));
     return false;
   }
   ++run_->written;
@@ -278,7 +315,14 @@ void CopyPage::sendBlock() {
   if (focus) focus("Same");
   r.step = Step::Block;
   progress_.phase("Sending the block", 0);
-  link_.SohCommand();
+  if (link_.blockInFlight()) {
+    c_["StatusBar1"].setPanelText(1, "Busy");
+    return stop("another block is still in flight");
+  }
+  if (!link_.SohCommand(shared_.AdjustImage, run_->owner)) {
+    if (run_ && run_->step == Step::Block) stop("the block could not go out");
+    return;
+  }
   showProgress();
 }
 

@@ -31,6 +31,8 @@ struct CopyPage::Run {
   bool resetSent = false;
   // The word of the command that awaits its answer.
   std::uint16_t inFlight = 0;
+  // The run's commands go out under this owner; the link tells it how each ended.
+  OwnerRef owner;
 
   int listed() const { return static_cast<int>(file.order.size()); }
   int records() const { return listed() + 1; }  // and the end record

@@ -101,7 +101,7 @@ TEST(AfLog, ARefusedOrMissingAnswerEndsTheLoop) {
 
   p.h["af_smp_start"].userClick();
   p.h.sent();
-  p.h.loop.advance(5000);  // no answer: sent once more, then given up
+  p.h.loop.advance(kGiveUpMs);  // no answer: sent again, then given up
   p.h.sent();
   EXPECT_TRUE(p.h.w().settled());
   p.h.loop.advance(5000);

@@ -57,7 +57,7 @@ TEST(StartUp, ReadsTheEasyPageAndShowsTheCamerasValues) {
   for (std::uint8_t k = 0; k <= 11; ++k) expected.push_back(pl({0x31, 0x60, k}));
   expected.push_back(pl({0x31, 0x0C, 0x01, 0x51}));
   EXPECT_EQ(sent, expected);
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  EXPECT_FALSE(h.w().reader.reading());
 
   expectShown(h, {
                      {"CName", "text", "Z3U70 CAM      ab.12"},
@@ -180,7 +180,7 @@ TEST(PageReads, Easy2ReadsItsEightStepsAtThePositionTheCameraReports) {
                                       pl({0x31, 0x57, 0x01, 0x05}), pl({0x31, 0x57, 0x02, 0x05}),
                                       pl({0x31, 0x57, 0x03, 0x05}), pl({0x31, 0x5C, 0x00, 0x00}),
                                       pl({0x31, 0x5D, 0x00, 0x00}), pl({0x31, 0x5F, 0x00})}));
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  EXPECT_FALSE(h.w().reader.reading());
   expectShown(
       h, {
              {"MASK_POS", "text", "05"},       {"PositionNo", "text", "05"},     {"MASK_Mode1", "value", "1"},
@@ -233,12 +233,13 @@ TEST(PageReads, PagesFlippedDuringASequenceAreReadOldestFirst) {
   h.finishSequence();
   // A recalled mask position reads the rest of the "Easy2" page; the tab
   // strip stays usable meanwhile.
-  h.w().link.send({0x31, 0x52, 0x01, 0x40});
-  h.sent();
+  h["MASK_POS"].userSetText("64");
+  h["MASK_POS_LOAD"].userClick();
+  ASSERT_EQ(h.sentPayloads(), std::vector<Frame>{pl({0x31, 0x52, 0x01, 0x40})});
   h.replyBody({0xA0, 0x52, 0x01, 0x40});
-  ASSERT_GT(h.w().link.SequenceStep, 0);
+  ASSERT_TRUE(h.w().reader.reading());
   for (int page : {tables::Line, tables::Kizu, tables::Debug}) h["PageControl1"].userSelectPage(page);
-  EXPECT_EQ(h.w().link.queue().bOrder(), 3);
+  EXPECT_EQ(h.w().reader.queue().bOrder(), 3);
   EXPECT_EQ(h["Order"].caption(), "3");
 
   const auto sent = h.finishSequence();
@@ -255,7 +256,7 @@ TEST(PageReads, PagesFlippedDuringASequenceAreReadOldestFirst) {
       pl({0x31, 0x0A, 0x01}), pl({0x31, 0x0A, 0x40}),                                      // Debug
   };
   EXPECT_EQ(tails, expected);
-  EXPECT_EQ(h.w().link.queue().bOrder(), 0);
+  EXPECT_EQ(h.w().reader.queue().bOrder(), 0);
   EXPECT_EQ(h["Order"].caption(), "0");
 }
 

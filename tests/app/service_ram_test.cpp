@@ -136,7 +136,6 @@ TEST(DebugPageRam, ARunThatLosesAnAnswerSaysWhereItStopped) {
       {"dump", "ramAdr", 3, "silence", "The RAM dump stopped at EE06: the camera did not answer"},
       {"sampling", "samp", 17, "silence", "Area sampling stopped at area 17: the camera did not answer"},
       {"dump cancelled", "ramAdr", 1, "Cancel", "The RAM dump stopped at EE02: cancelled"},
-      {"page changed", "samp", 2, "page", "Area sampling stopped at area 2: another page was shown"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -152,11 +151,32 @@ TEST(DebugPageRam, ARunThatLosesAnAnswerSaysWhereItStopped) {
     }
     const std::string then = row.then;
     if (then == "Cancel") page.h["CancelPush"].userClick();
-    if (then == "page") page.h["PageControl1"].userSelectPage(tables::Easy);
-    if (then == "silence") page.h.loop.advance(2 * (Link::kReplyTicks + 1) * Link::kSendTimerMs);
+    if (then == "silence") page.h.loop.advance(kGiveUpMs);
     EXPECT_EQ(page.said(), row.says);
     EXPECT_EQ(page.h.w().service.running(), ServicePage::Run::None);
   }
+}
+
+// The answers go to the run that asked for them, whichever page is shown:
+// another page read on the way does not break the run.
+TEST(DebugPageRam, ARunGoesOnWhileAnotherPageIsShownAndRead) {
+  DebugPageSetup page;
+  page.h["samp"].userClick();
+  auto frames = page.sent();
+  ASSERT_EQ(frames.size(), 1u);
+  page.h["PageControl1"].userSelectPage(tables::Easy);
+  // The camera answers in order: the area, then the page's first read.
+  page.h.reply({0xA0, frames[0][1], frames[0][2], 0x01, 0x00});
+  for (int guard = 0;
+       guard < 200 && (page.h.w().service.running() != ServicePage::Run::None || page.h.w().reader.reading());
+       ++guard) {
+    frames = page.sent();
+    ASSERT_FALSE(frames.empty());
+    for (const auto& f : frames) page.h.reply({0xA0, f[1], f[2], f[3], 0x01, 0x00});
+  }
+  EXPECT_EQ(page.h.w().service.running(), ServicePage::Run::None);
+  EXPECT_EQ(page.said(), "");
+  EXPECT_EQ(page.h["Memo1"].lines().size(), 6u) << "all 48 areas, eight a line";
 }
 
 TEST_F(DebugPage, ARefusedReadStopsTheRunWithAnError) {

@@ -43,7 +43,7 @@ TEST(FormCreate, RunsTheCreationStepsOfLaterSubsystemsInOrder) {
   steps.resetCcdTimingValue = [&] { order.push_back("timing"); };
   steps.clearAfSampling = [&] {
     order.push_back("af");
-    EXPECT_GT(h.w().link.SequenceStep, 0) << "after the link is set up";
+    EXPECT_TRUE(h.w().reader.reading()) << "after the link is set up";
   };
   h.w().FormCreate();
   EXPECT_EQ(order, (std::vector<std::string>{"debug", "timing", "af"}));
@@ -122,7 +122,7 @@ TEST(Reset, DoesNothingWhileAPageIsRead) {
   h.sent();
   for (const char* n : {"ResetButton", "Reset1"}) h[n].userClick();
   EXPECT_TRUE(h.sent().empty());
-  EXPECT_GT(h.w().link.SequenceStep, 0);
+  EXPECT_TRUE(h.w().reader.reading());
 }
 
 TEST(Reset, SendsTheCameraResetAndFreesTheLink) {
@@ -131,17 +131,10 @@ TEST(Reset, SendsTheCameraResetAndFreesTheLink) {
     Harness h;
     answerSteps(h, easyReadReplies());
     h.sent();
-    int closed = 0;
-    auto& link = h.w().link;
-    link.hooks.closeTransferFile = [&] { ++closed; };
-    link.LinkPhase = 1;
-    h["PageControl1"].setEnabled(false);
     h[n].userClick();
     EXPECT_EQ(h.sent(), std::vector<Frame>{commandFrame({0xF1})});
-    EXPECT_EQ(link.ReplyTimeout, -1);
-    EXPECT_EQ(link.LinkPhase, 2);
-    EXPECT_EQ(link.BusyFlag, 0);
-    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(h.w().link.idle()) << "no answer to the reset is awaited";
+    EXPECT_TRUE(h.w().settled());
     EXPECT_TRUE(h["PageControl1"].enabled());
     h.loop.advance(10);
     EXPECT_EQ(h.cursor.shape, CursorShape::Normal);
@@ -154,10 +147,10 @@ TEST(Exit, DropsQueuedPageRequestsClosesThePortAndTheWindow) {
     Harness h;
     int closes = 0;
     h.w().onCloseWindow = [&] { ++closes; };
-    h.w().link.queue().push(tables::Easy2);
-    h.w().link.queue().push(tables::Easy);
+    h.w().reader.queue().push(tables::Easy2);
+    h.w().reader.queue().push(tables::Easy);
     h[n].userClick();
-    EXPECT_EQ(h.w().link.queue().bOrder(), 0);
+    EXPECT_EQ(h.w().reader.queue().bOrder(), 0);
     EXPECT_EQ(h["Order"].caption(), "0");
     EXPECT_FALSE(h.w().Comm1.IsOpen());
     EXPECT_EQ(closes, 1);
@@ -169,7 +162,7 @@ TEST(FormDestroy, OnlyClosesThePort) {
   Harness h;
   int closes = 0;
   h.w().onCloseWindow = [&] { ++closes; };
-  h.w().link.queue().push(tables::Easy2);
+  h.w().reader.queue().push(tables::Easy2);
   h.w().FormDestroy();
   EXPECT_FALSE(h.w().Comm1.IsOpen());
   EXPECT_TRUE(h.w().destroyed());
@@ -205,10 +198,10 @@ TEST(CameraCommands, SentOnlyWhileTheLinkIsFree) {
     answerSteps(h, easyReadReplies());
     h.sent();
     h["PageControl1"].setActivePage(tables::Easy2);
-    h.w().link.DefectLock = 1;  // the defect workflow holds the link: nothing goes out
+    auto held = h.w().link.hold("the defect workflow");  // nothing goes out meanwhile
     k.act(h);
     EXPECT_TRUE(h.sent().empty());
-    h.w().link.DefectLock = 0;
+    held.release();
     h["CommUpDown"].setPosition(1);
     h["CommMode"].setItemIndex(-1);
     h.sent();

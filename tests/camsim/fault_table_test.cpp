@@ -70,7 +70,8 @@ const Images& images() {
     for (std::string line; std::getline(in, line); ++n) {
       if (line.compare(0, 4, "210C") == 0 && n % 7 == 0) {
         char word[5];
-        std::snprintf(word, sizeof word, "%04lX", (std::stoul(line.substr(8, 4), nullptr, 16) ^ 0x5A5A) & 0xFFFF);
+        std::snprintf(word, sizeof word, "%04lX",
+                      (std::stoul(line.substr(8, 4), nullptr, 16) ^ 0x5A5A) & 0xFFFF);
         line.replace(8, 4, word);
       }
       i.otherText += line + "\n";
@@ -161,7 +162,8 @@ void singleRestoreChecks(const Outcome& r) {
     return;
   }
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.err, m, std::regex("stopped at word ([0-9]+) .*The camera took ([0-9]+) words before it")))
+  ASSERT_TRUE(std::regex_search(
+      r.err, m, std::regex("stopped at word ([0-9]+) .*The camera took ([0-9]+) words before it")))
       << r.err;
   const unsigned at = std::stoul(m[1]);
   ASSERT_EQ(std::stoul(m[2]), at);
@@ -183,7 +185,8 @@ void blockRestoreChecks(const Outcome& r) {
     return;
   }
   EXPECT_TRUE(has(r.err, "may or may not have taken the block")) << r.err;
-  EXPECT_TRUE(r.eeprom == images().camera || r.eeprom == images().other) << "the block is taken whole or not at all";
+  EXPECT_TRUE(r.eeprom == images().camera || r.eeprom == images().other)
+      << "the block is taken whole or not at all";
 }
 
 void eepReadChecks(const Outcome& r) {
@@ -197,15 +200,32 @@ void afChecks(const Outcome& r) {
 }
 
 const Operation kOperations[] = {
-    {"backup", {"--service", "--yes", "backup", "{cam}"}, "310C#500", "Camera->PC stopped at word", backupChecks},
-    {"restore", {"--service", "restore", "{other}"}, "210C#500", "PC->Camera(Single) stopped at word",
+    {"backup",
+     {"--service", "--yes", "backup", "{cam}"},
+     "310C#500",
+     "Camera->PC stopped at word",
+     backupChecks},
+    {"restore",
+     {"--service", "restore", "{other}"},
+     "210C#500",
+     "PC->Camera(Single) stopped at word",
      singleRestoreChecks},
-    {"block_restore", {"--service", "restore", "{other}", "--batch"}, "block#1", "PC->Camera stopped",
+    {"block_restore",
+     {"--service", "restore", "{other}", "--batch"},
+     "block#1",
+     "PC->Camera stopped",
      blockRestoreChecks},
     {"eep_read", {"--service", "defects", "read"}, "313612#8", "EEP READ stopped at row H", eepReadChecks},
-    {"defect_table_load", {"--service", "click", "kizu_load", "get", "Defect_A"}, "313A42#1",
-     "Load stopped at chunk 3 of 6", eepromUntouched},
-    {"af_sampling", {"af-sample", "--count", "20"}, "3139#10", "af-sample stopped after 9 of 20 samples", afChecks},
+    {"defect_table_load",
+     {"--service", "click", "kizu_load", "get", "Defect_A"},
+     "313A42#1",
+     "Load stopped at chunk 3 of 6",
+     eepromUntouched},
+    {"af_sampling",
+     {"af-sample", "--count", "20"},
+     "3139#10",
+     "af-sample stopped after 9 of 20 samples",
+     afChecks},
 };
 
 struct FaultKind {
@@ -239,7 +259,8 @@ class FaultInTheMiddle : public ::testing::TestWithParam<Case> {};
 TEST_P(FaultInTheMiddle, EndsAsItSaysAndLeavesCameraAndFileAsItSays) {
   const Case& c = GetParam();
   ASSERT_FALSE(images().camera.empty()) << "z3u70-camsim gave no EEPROM image";
-  const Outcome r = runAgainstFault({"--fault", std::string(c.fault->name) + "@" + c.op->middle}, c.op->command);
+  const Outcome r =
+      runAgainstFault({"--fault", std::string(c.fault->name) + "@" + c.op->middle}, c.op->command);
   SCOPED_TRACE("stdout:\n" + r.out + "stderr:\n" + r.err);
   ASSERT_NE(r.exitCode, -1) << "z3u70 did not end";
   EXPECT_EQ(r.exitCode, c.fault->exitCode);
@@ -258,10 +279,9 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLongOperation, FaultInTheMiddle, ::testing::ValuesIn(allCases()), caseName);
 
-// The reset that ends a single restore, answered late: a little late is
-// waited for (the answer to the reset sent again is not taken for the
-// verify's first read); too late, the words are written but not verified,
-// and the message says so.
+// The reset that ends a single restore needs no answer: one that comes is
+// taken (never for the verify's first read), one that is late or never
+// comes does not fail the restore, and the words are verified.
 TEST(FaultInTheMiddle, ResetAnsweredLate) {
   const struct {
     const char* delayMs;
@@ -269,12 +289,12 @@ TEST(FaultInTheMiddle, ResetAnsweredLate) {
     const char* says;
   } rows[] = {
       {"1500", 0, "written and verified"},
-      {"2500", 3, "the words were written and the reset sent, but then the camera did not answer"},
+      {"5000", 0, "written and verified"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.delayMs);
     const Outcome r = runAgainstFault({"--fault", "delay@F1#1", "--delay", row.delayMs},
-                                  {"--service", "restore", "{other}"});
+                                      {"--service", "restore", "{other}"});
     EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
     EXPECT_TRUE(has(r.out + r.err, row.says)) << r.out << r.err;
     EXPECT_EQ(r.eeprom, images().other);

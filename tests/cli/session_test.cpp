@@ -209,7 +209,7 @@ TEST_F(CliSession, ASilentCameraEndsTheRunWithExitThree) {
        {std::pair{
             "1",
             "did not settle within 1 s: the \"Easy\" page is being read (step 1); no answer yet to 31 60 00"},
-        std::pair{"30", "Comm.ERR: The camera on COM1 did not answer 31 60 00, sent twice"}}) {
+        std::pair{"30", "Comm.ERR: The camera on COM1 did not answer 31 60 00, sent 3 times"}}) {
     BareLine silent(loop);
     const auto started = loop.nowMs();
     const Outcome r = run({"--timeout", timeout, "set", "AGCBar=5"}, &silent);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "link/chains.h"
 #include "paced_camera.h"
+#include "status/chains.h"
 
 namespace z3u70::testing {
 namespace {
@@ -124,8 +124,9 @@ TEST(ChainEnd, CancelOrASilentCameraGivesTheControlsBack) {
        1000,
        [](Paced& t) { t["CancelPush"].userClick(); },
        {"AdjustGo", "IRISAdjustSet"},
-       // The camera answers the wait when it is done, which still stops it.
-       {{pl({0x21, 0x45, 0x04, 0x01})}}},
+       // The camera answers the wait when it is done; the adjuster has given
+       // up on it, so its answer is taken for it and carries nothing on.
+       {}},
       {"a camera reset during AWB: the camera drops the run",
        [](Paced& t) {
          t.h.cam().wbMode = 1;
@@ -147,9 +148,9 @@ TEST(ChainEnd, CancelOrASilentCameraGivesTheControlsBack) {
          t["AWB"].userClick();
        },
        100,
-       [](Paced& t) { t.h.loop.advance(2 * 22 * Link::kSendTimerMs); },
+       [](Paced& t) { t.h.loop.advance(kGiveUpMs); },
        kWhiteBalance,
-       {{pl({0x21, 0x1B, 0x04})}}},  // sent once more before the link gave up
+       {}},  // a start of AWB is never sent twice
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +162,7 @@ TEST(ChainEnd, CancelOrASilentCameraGivesTheControlsBack) {
     const std::size_t from = t.toolSent.size();
     c.end(t);
     expectEnabled(t, c.released, true);
-    // Late answers still arrive and are decoded.
+    // Late answers still arrive: they send nothing the camera was not asked for.
     t.h.loop.advance(10'000);
     EXPECT_TRUE(t.settle());
     const auto got = t.sentSince(from);

@@ -251,7 +251,7 @@ TEST(CommandTable, EveryControlSendsItsPayload) {
     SCOPED_TRACE(c.what);
     FreeLink f;
     c.action(f.h);
-    f.h.loop.advance(1000);  // nothing further may follow
+    f.h.loop.advance(kResendMs - 1);  // nothing further may follow (unanswered, they go again at 1 s)
     EXPECT_EQ(hexAll(f.h.sent()), expectedFrames(c.payloads));
     EXPECT_TRUE(f.h.dialogs.errors.empty());
   }

@@ -22,17 +22,26 @@ struct FreeLink {
   Harness h;
   FreeLink() {
     h["CancelPush"].userClick();
+    // The cancelled read's answer could still come for a moment: a read
+    // like it waits that long.
+    h.loop.advance(Link::kMinWaitMs);
     h.sent();
   }
   // Reads the Easy page again: the gate stays closed until it is answered.
   void startRead() { h["ReLoad"].userClick(); }
-  // Answers every step of the running read with a reply no decoder acts on;
-  // returns the frames sent meanwhile.
+  // Answers every step of the running read with a refusal, which no decoder
+  // takes a value from (the "Easy" page says " Error " for each); returns the
+  // frames sent meanwhile.
   std::vector<Frame> answerRead() {
     std::vector<Frame> sent;
-    for (int guard = 0; h.w().link.SequenceStep != 0 && guard < 20; ++guard) {
-      for (auto& f : h.sent()) sent.push_back(f);
-      h.reply({0xA0, 0xEE});
+    for (int guard = 0; h.w().reader.reading() && guard < 20; ++guard) {
+      Frame step;
+      for (auto& f : h.sent()) {
+        sent.push_back(f);
+        if (f[1] == 0x31 && (f[2] == 0x60 || f[2] == 0x0C)) step = f;  // the read's own step
+      }
+      if (step.empty()) break;
+      h.reply({0xA1, step[2], step[3]});
     }
     for (auto& f : h.sent()) sent.push_back(f);
     return sent;

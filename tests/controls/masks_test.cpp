@@ -142,16 +142,17 @@ TEST(PrivacyMasks, ARectangleEditThatIsNoNumberSendsNothingAndNamesTheEdit) {
   }
 }
 
-// A camera that answers the page's reads with nothing the masks take: the
+// A camera that refuses the page's reads: the masks take nothing, the
 // switches stay unselected, the rectangles empty.
 struct SilentMasks {
   Harness h;
   SilentMasks() {
     h.finishSequence();
     h["PageControl1"].userSelectPage(tables::Easy2);
-    for (int guard = 0; guard < 20 && h.w().link.SequenceStep != 0; ++guard) {
-      h.sent();
-      h.reply({0xA0, 0xEE});
+    for (int guard = 0; guard < 20 && h.w().reader.reading(); ++guard) {
+      const auto out = h.sentPayloads();
+      if (out.empty()) break;
+      h.reply({0xA1, out.back()[1], out.back()[2]});
     }
     h.sent();
   }

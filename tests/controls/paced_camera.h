@@ -60,7 +60,8 @@ struct Paced {
   // baud 0: a camera that answers at once, in no time at all.
   explicit Paced(int baud = 9600) : h(options(baud), false) {
     h.w().link.addWireTap([this](const WireFrame& f) {
-      if (f.outgoing && f.count == kCommandFrameSize) toolSent.emplace_back(f.bytes + 1, f.bytes + 1 + kPayloadSize);
+      if (f.outgoing && f.count == kCommandFrameSize)
+        toolSent.emplace_back(f.bytes + 1, f.bytes + 1 + kPayloadSize);
     });
     h.w().FormCreate();
     EXPECT_TRUE(settle());
@@ -72,11 +73,7 @@ struct Paced {
   }
   // Settled as the command line judges it: no page being read or queued,
   // no block in flight, no reply outstanding, no function-control timer.
-  bool settled() {
-    const Link& l = h.w().link;
-    return l.SequenceStep == 0 && l.BusyFlag == 0 && l.ReplyTimeout == -1 &&
-           h.w().link.queue().bOrder() == 0 && !h.w().functions.timersPending();
-  }
+  bool settled() { return h.w().settled(); }
   // Lets the line run until the tool has settled; false if it has not
   // within `limitMs`.
   bool settle(std::int64_t limitMs = 120'000) {

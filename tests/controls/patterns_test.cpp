@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "free_link.h"
+#include "support/easy_replies.h"
 
 namespace z3u70::testing {
 namespace {
@@ -49,11 +50,14 @@ TEST(DebouncedBar, WritesByCodeThatStartNoTimer) {
   };
   const Case cases[] = {
       {"a decoder writing the same position", [](FreeLink& f) { f.h["AGCBar"].setPosition(0); }},
-      {"a decoder writing a new position during a read",
+      {"the camera's values decoded from a read",
        [](FreeLink& f) {
+         f.h["AGCBar"].userSetPosition(1);
+         f.h.loop.advance(kBarDebounceMs);
+         f.h.reply({0xA0, 0x1A, 0x01, 0x01});
          f.startRead();
-         f.h["AGCBar"].setPosition(6);
-         f.answerRead();
+         answerSteps(f.h, easyReadReplies());
+         ASSERT_EQ(f.h["AGCBar"].position(), 7);
        }},
       {"a zoom answer moving the focus bar into the focus range it reports",
        [](FreeLink& f) {
@@ -101,10 +105,11 @@ TEST(ColourRegisters, ShadowAndReadOutFollowWhatWasSent) {
   EXPECT_EQ(f.h["RYN_DATA"].text(), "-255");
 }
 
-TEST(ColourRegisters, HueChangedDuringAReadIsSentWhenTheReadEnds) {
+TEST(ColourRegisters, AHueWhoseMomentComesDuringAReadIsSentWhenTheReadEnds) {
   FreeLink f;
-  f.startRead();
-  f.h["RYP"].setPosition(-5);  // a decoder's write also starts the hue timer
+  f.reveal("RYP");
+  f.h["RYP"].userSetPosition(-5);
+  f.startRead();  // before the hue's 500 ms are over
   f.h.loop.advance(1000);
   f.answerRead();
   f.h.loop.advance(500);
@@ -268,16 +273,22 @@ TEST(DriveButton, ReleaseSendsTheStopWheneverTheGateIsOpenThen) {
   };
   const Case cases[] = {
       {"press held back, release sent", false, true, {cmd({0x21, 0x55, 0x00, 0x00})}},
-      {"press sent, release held back", true, false, {cmd({0x21, 0x55, 0x00, 0x01})}},
+      // The stop goes out even while something holds the link: the motor
+      // would otherwise run on to its end.
+      {"press sent, release sent all the same",
+       true,
+       false,
+       {cmd({0x21, 0x55, 0x00, 0x01}), cmd({0x21, 0x55, 0x00, 0x00})}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FreeLink f;
     f.reveal("mz_tele");
     auto& link = f.h.w().link;
-    link.DefectLock = c.openAtPress ? 0 : 1;
+    Link::Hold held;
+    if (!c.openAtPress) held = link.hold("the defect workflow");
     f.h["mz_tele"].userMouseDown();
-    link.DefectLock = c.openAtRelease ? 0 : 1;
+    held = c.openAtRelease ? Link::Hold() : link.hold("the defect workflow");
     f.h["mz_tele"].userMouseUp();
     EXPECT_EQ(f.h.sent(), c.frames);
   }

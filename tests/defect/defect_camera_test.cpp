@@ -68,7 +68,7 @@ TEST_F(DefectCamera, LoadShowsTheCamerasWorkingTableOnTheMap) {
   int labelled = 0;
   for (const auto& m : marks) labelled += !m.label.empty();
   EXPECT_EQ(labelled, 2) << "rows A (the sensor's first defect) and E are on; J is not";
-  EXPECT_EQ(h.w().link.DefectLock, 0);
+  EXPECT_TRUE(h.w().link.gateOpen());
   EXPECT_TRUE(h.w().settled());
 }
 

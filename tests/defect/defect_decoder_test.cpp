@@ -62,14 +62,14 @@ TEST_F(DefectAnswers, TheSixChunksFillTheFifteenRowsAndTheLastFreesTheLink) {
   h["kizu_load"].userClick();
   for (int k = 0; k < 6; ++k) {
     ASSERT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x3A, static_cast<std::uint8_t>(0x40 + k)})});
-    EXPECT_EQ(h.w().link.DefectLock, 1) << "held throughout";
+    EXPECT_FALSE(h.w().link.gateOpen()) << "held throughout";
     Frame body = {0xA0, 0x3A, static_cast<std::uint8_t>(0x40 + k)};
     body.insert(body.end(), chunks[static_cast<std::size_t>(k)].begin(),
                 chunks[static_cast<std::size_t>(k)].end());
     h.replyBody(body);
   }
   EXPECT_TRUE(sent().empty()) << "nothing after chunk 5";
-  EXPECT_EQ(h.w().link.DefectLock, 0);
+  EXPECT_TRUE(h.w().link.gateOpen());
   for (int r = 0; r < 15; ++r)
     expectRow(static_cast<char>('A' + r),
               {r % 2 == 0, r == 1 || r == 14, r == 7, hex_word(0x100u + r), hex_word(0x80u + r)});
@@ -89,7 +89,7 @@ TEST_F(DefectAnswers, ASearchResultGoesIntoItsRowAndMovesTheMarker) {
   EXPECT_EQ(h["kizu_ay"].text(), "00F0");
   expectRow('C', {true, true, false, "0180", "00F0"});
   EXPECT_TRUE(sent().empty()) << "choosing the row and its flags sends nothing";
-  EXPECT_EQ(h.w().link.DefectLock, 0);
+  EXPECT_TRUE(h.w().link.gateOpen());
   // Where the marker stands: the position scaled from the sensor (767 x 256)
   // to the picture.
   EXPECT_EQ(h["Shape2"].left(), 0x180 * h["Shape1"].width() / 767);

@@ -40,14 +40,6 @@ TEST(DefectLoadFaults, ALoadThatCannotFinishGivesTheLinkBackAndSaysWhere) {
          p.h.reply({0xA1, 0x3A, 0x42});
        },
        "the camera refused it"},
-      {"another page",
-       [](DefectPageSetup& p) {
-         p.h["PageControl1"].userSelectPage(tables::Kizu);
-         p.answerPageRead({});
-         p.h["PageControl1"].userSelectPage(tables::CcdDefect);
-         p.answerPageRead({});
-       },
-       "another page was shown"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -59,7 +51,7 @@ TEST(DefectLoadFaults, ALoadThatCannotFinishGivesTheLinkBackAndSaysWhere) {
     EXPECT_EQ(page.said(), "Nothing sent: the defect table is loading (chunk 3 of 6); Cancel ends the load");
 
     row.end(page);
-    EXPECT_EQ(page.h.w().link.DefectLock, 0);
+    EXPECT_TRUE(page.h.w().link.gateOpen());
     EXPECT_TRUE(has(page.said(), std::string("Load stopped at chunk 3 of 6: ") + row.said)) << page.said();
     EXPECT_TRUE(has(page.said(), "the rows from F on are not the camera's")) << page.said();
     page.sent();
@@ -75,9 +67,10 @@ TEST_F(CcdDefectPage, AnAnswerToAnEarlierCommandLeavesTheLoadWaitingForItsChunk)
   h["kizu_load"].userClick();  // before the row flag's answer came
   sent();
   h.reply({0xA0, 0x3A, 0x03, 0x00, 0x01});
-  EXPECT_EQ(h.w().link.DefectLock, 1);
+  EXPECT_FALSE(h.w().link.gateOpen());
   EXPECT_FALSE(h.w().settled()) << "the load has not finished";
-  EXPECT_TRUE(has(h.w().pendingWork(), "the defect table load waits for chunk 1 of 6")) << h.w().pendingWork();
+  EXPECT_TRUE(has(h.w().pendingWork(), "the defect table load waits for chunk 1 of 6"))
+      << h.w().pendingWork();
   h.reply({0xA0, 0x3A, 0x40, 0x00, 0x10, 0x02, 0x20});
   EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x3A, 0x41})});
   EXPECT_EQ(h["a_x"].text(), "0010");
@@ -90,11 +83,11 @@ TEST_F(CcdDefectPage, AfterAnAnswerToAnEarlierCommandTheChunkIsStillSupervised) 
   h.reply({0xA0, 0x3A, 0x03, 0x00, 0x01});
   // The camera says nothing more: the chunk's read goes out once more, then
   // the load ends and says so, and the program is usable again.
-  h.loop.advance((Link::kReplyTicks + 1) * Link::kSendTimerMs);
+  h.loop.advance(kResendMs);
   EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x3A, 0x40})});
   giveUpOnTheAnswer();
   EXPECT_TRUE(h.w().settled()) << h.w().pendingWork();
-  EXPECT_EQ(h.w().link.DefectLock, 0);
+  EXPECT_TRUE(h.w().link.gateOpen());
   EXPECT_TRUE(has(said(), "Load stopped at chunk 1 of 6: the camera did not answer")) << said();
 }
 
@@ -102,7 +95,7 @@ TEST_F(CcdDefectPage, StartEndsALoadAndSearches) {
   loadTwoChunks(*this);
   h["kizu_start"].userClick();
   EXPECT_EQ(sent(), std::vector<Frame>{pl({0x21, 0x3A, 0x30, 0x00, 0x01, 0x00, 0x0E, 0x00, 0x09})});
-  EXPECT_EQ(h.w().link.DefectLock, 0);
+  EXPECT_TRUE(h.w().link.gateOpen());
   EXPECT_FALSE(h["Defect_A"].checked() || h["Defect_B"].checked());
 }
 
@@ -146,14 +139,6 @@ TEST(EepReadFaults, AChainThatCannotFinishEndsAndTheRowsCanBeEditedAgain) {
        },
        "the camera refused the read"},
       {"a camera reset", [](DefectPageSetup& p) { p.h["ResetButton"].userClick(); }, "the camera was reset"},
-      {"another page",
-       [](DefectPageSetup& p) {
-         p.h["PageControl1"].userSelectPage(tables::CcdDefect);
-         p.answerPageRead({});
-         p.h["PageControl1"].userSelectPage(tables::Kizu);
-         p.answerPageRead({});
-       },
-       "another page was shown"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

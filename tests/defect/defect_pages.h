@@ -41,7 +41,7 @@ struct DefectPageSetup {
   void afterBurst() { h.loop.advance(100); }
   // Past reply supervision: the answer to a read counts as lost, is asked
   // for once more, and is then given up.
-  void giveUpOnTheAnswer() { h.loop.advance(2 * (Link::kReplyTicks + 1) * Link::kSendTimerMs); }
+  void giveUpOnTheAnswer() { h.loop.advance(kGiveUpMs); }
 
   Harness h;
 };

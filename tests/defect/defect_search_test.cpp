@@ -164,11 +164,12 @@ TEST(DefectCursor, AClickOnThePictureIsScaledToTheSensor) {
     Harness h(false);
     h.w().FormCreate();
     h.settle();
-    // Answers that say nothing of the picture leave its extents at 1.
+    // Answers that say nothing of the picture (refusals) leave its extents at 1.
     const auto bland = [&h] {
-      for (int guard = 0; guard < 20 && h.w().link.SequenceStep != 0; ++guard) {
-        h.sent();
-        h.reply({0xA0, 0x00});
+      for (int guard = 0; guard < 20 && h.w().reader.reading(); ++guard) {
+        const auto out = h.sentPayloads();
+        if (out.empty()) break;
+        h.reply({0xA1, out.back()[1], out.back()[2]});
       }
     };
     bland();

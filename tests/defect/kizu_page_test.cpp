@@ -129,8 +129,9 @@ TEST_F(KizuPageTest, EepReadFillsTheFifteenRowsOneAnswerAfterAnotherAndWritesNon
     answerRow(h, a, PackDefectRow(e));
   }
   // Fifteen rows changed and none was written back; the cursor code of
-  // row O (none) chose COFF, which writes it.
-  EXPECT_EQ(sent(), std::vector<Frame>{pl({0x21, 0x36, 0x18, 0x00})});
+  // row O (none) chose COFF, which is the camera's already: not written.
+  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(h["COFF"].checked());
   EXPECT_EQ(h.w().kizu.EepReadActive, 0);
   EXPECT_EQ(h["AH"].text(), "0100");
   EXPECT_EQ(h["AV"].text(), "01F0");
@@ -145,15 +146,17 @@ TEST_F(KizuPageTest, EepReadFillsTheFifteenRowsOneAnswerAfterAnotherAndWritesNon
 }
 
 TEST_F(KizuPageTest, RowOsAnswerCarriesTheCursorCode) {
+  // The code read chooses its button, and is not written back: the camera
+  // holds it already.
   const struct {
     std::uint8_t r7;
     const char* chosen;
-    std::vector<Frame> written;  // only a changed choice writes the code
+    std::vector<Frame> written;
   } rows[] = {
-      {0xF3, "OC", {pl({0x21, 0x36, 0x18, 0x0F})}},
       {0xF3, "OC", {}},
-      {0x02, "COFF", {pl({0x21, 0x36, 0x18, 0x00})}},
-      {0x32, "CC", {pl({0x21, 0x36, 0x18, 0x03})}},
+      {0xF3, "OC", {}},
+      {0x02, "COFF", {}},
+      {0x32, "CC", {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.chosen);
@@ -169,18 +172,17 @@ TEST_F(KizuPageTest, RowOsAnswerCarriesTheCursorCode) {
   }
 }
 
-TEST_F(KizuPageTest, AnAnswerForAnotherAddressFillsNothingAndTheChainGoesOn) {
+TEST_F(KizuPageTest, AnAnswerForAnotherAddressFillsNothingAndTheChainWaitsForItsOwn) {
   h["KizuEEP_Read"].userClick();
   sent();
-  answerRow(h, 0xC1, {0x01, 0x23, 0x03, 0x45});
-  EXPECT_EQ(h["AH"].text(), "");
-  EXPECT_EQ(h["BH"].text(), "");
+  // Not the row asked for (a doubled or stray answer): no row takes it.
+  answerRow(h, 0xC6, {0x01, 0x23, 0x03, 0x45});
+  for (const char* n : {"AH", "BH", "DH"}) EXPECT_EQ(h[n].text(), "") << n;
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(h.w().kizu.EepReadActive, 1);
+  answerRow(h, 0xC0, {0x00, 0x07, 0x00, 0x08});
+  EXPECT_EQ(h["AH"].text(), "0007");
   EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x36, 0x12, 0x00, 0xC2})}) << "the next address asked for";
-  // An answer echoing a row that was not asked for fills that row; the
-  // chain still goes by what it asked.
-  answerRow(h, 0xC6, {0x00, 0x07, 0x00, 0x08});
-  EXPECT_EQ(h["DH"].text(), "0007");
-  EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x36, 0x12, 0x00, 0xC4})});
 }
 
 TEST_F(KizuPageTest, DefectReadShowsBothResultsAndDataWriteCopiesOneIntoARow) {

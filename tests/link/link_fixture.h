@@ -1,9 +1,11 @@
 #pragma once
 // The main window on an in-memory line with the decoders unplugged, so that
-// what the link itself does with each reply is seen alone.
+// what the link itself does with each answer is seen alone: every answer it
+// hands on for decoding is recorded with the command it answers.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "support/harness.h"
@@ -11,14 +13,48 @@
 
 namespace z3u70::testing {
 
+struct Decoded {
+  Frame command;  // the payload of the command the answer was taken for
+  Frame answer;   // R0..R14
+  int page;       // the page whose decoder would take it
+};
+
 class LinkHarness : public Harness {
  public:
-  explicit LinkHarness(bool start = true) : Harness(start) { w().link.hooks = {}; }
+  explicit LinkHarness(bool start = true) : Harness(false) {
+    w().link.events.answer = [this](const Request& r, const proto::AnswerBytes& body) {
+      decoded.push_back(
+          {Frame(r.payload.begin(), r.payload.end()), Frame(body.begin(), body.end()), r.context});
+      w().presenter.showAnswer(body);
+    };
+    w().link.addEndListener([this](const RequestEnd& e) {
+      ended.push_back({e.how, Frame(e.request.payload.begin(), e.request.payload.end())});
+    });
+    if (start) {
+      w().FormCreate();
+      loop.runPending();
+    }
+  }
   Link& link() { return w().link; }
+  PageReader& reader() { return w().reader; }
 
-  // Answers the frame just sent with a plain accepted reply (A0, its group
-  // and item), as a camera would.
-  void answer(const Frame& command) { replyBody({0xA0, command[2], command[3]}); }
+  std::vector<Decoded> decoded;
+  struct Ended {
+    Ending how;
+    Frame command;
+  };
+  std::vector<Ended> ended;
+  // How the commands with this payload ended, in order.
+  std::vector<Ending> endingsOf(const Frame& payload) const {
+    std::vector<Ending> out;
+    for (const auto& e : ended)
+      if (e.command == payload) out.push_back(e.how);
+    return out;
+  }
+
+  // Answers the frame just sent with a plain accepted reply (A0, its group,
+  // item and next byte), as a camera would.
+  void answer(const Frame& command) { replyBody({0xA0, command[2], command[3], command[4]}); }
 
   // Answers until no sequence runs any more (queued pages included); the
   // frames sent meanwhile.
@@ -65,7 +101,5 @@ inline std::vector<Frame> easyRead() {
   out.push_back(commandFrame({0x31, 0x0C, 0x01, 0x51}));
   return out;
 }
-
-constexpr int kTick = Link::kSendTimerMs;
 
 }  // namespace z3u70::testing

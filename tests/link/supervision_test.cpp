@@ -1,7 +1,8 @@
-// Reply supervision on the fake clock: an overdue answer has its command
-// sent again once, if that is safe; then the adjuster is told which command
-// got no answer and the link is freed. A lost port frees it too and comes
-// back by itself.
+// Waiting for answers on the fake clock: an overdue answer has its command
+// sent again if that is safe, the wait doubling each time; a command that
+// moves or starts something is only waited for longer; after 1 s, 2 s and
+// 4 s the adjuster is told which command got no answer and the link is
+// freed. A lost port frees it too and comes back by itself.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,13 +10,10 @@
 #include <vector>
 
 #include "link/link_fixture.h"
-#include "link/resend_rules.h"
 
 namespace z3u70::testing {
 
 namespace {
-
-constexpr int kOverdue = Link::kReplyTicks + 1;  // ticks until an answer counts as lost
 
 bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -24,46 +22,63 @@ bool has(const std::string& text, const std::string& part) {
 void expectNoAnswerTo(const RecordingDialogs& d, const std::string& command) {
   ASSERT_EQ(d.messages.size(), 1u);
   EXPECT_TRUE(has(d.messages[0].text, "did not answer " + command)) << d.messages[0].text;
-  EXPECT_FALSE(has(d.messages[0].text, "not connected"));
   EXPECT_EQ(d.messages[0].caption, "Comm.ERR");
   EXPECT_EQ(d.messages[0].buttons, Buttons::AbortRetryIgnore);
 }
 
-TEST(Supervision, ResendsALostAnswerOnceAfterAboutASecondThenSaysWhichCommandGotNone) {
+TEST(Supervision, AReadWhoseAnswerIsLostGoesAgainAfterOneSecondThenTwoThenIsGivenUp) {
   LinkHarness h;
   h.drain();
   h.link().send({0x21, 0x1A, 0x01, 0x05});
   const auto original = h.sent();
   ASSERT_EQ(original.size(), 1u);
 
-  h.loop.advance((kOverdue - 1) * kTick);
-  EXPECT_TRUE(h.sent().empty());
+  h.loop.advance(299);
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected");
+  h.loop.advance(1);
   EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: waiting for the camera…");
-  h.loop.advance(kTick);
-  EXPECT_LE(kOverdue * kTick, 1100) << "a lost answer is noticed within about a second";
-  EXPECT_EQ(h.sent(), original) << "the whole frame, as first sent";
+  h.loop.advance(kResendMs - 301);
+  EXPECT_TRUE(h.sent().empty());
+  h.loop.advance(1);
+  EXPECT_EQ(h.sent(), original) << "the whole frame, as first sent, after a second";
+  h.loop.advance(2 * kResendMs - 1);
+  EXPECT_TRUE(h.sent().empty());
+  h.loop.advance(1);
+  EXPECT_EQ(h.sent(), original) << "again two seconds later";
   EXPECT_TRUE(h.dialogs.messages.empty());
 
-  h.loop.advance(kOverdue * kTick);
-  EXPECT_TRUE(h.sent().empty()) << "the second expiry gives up instead of sending";
-  expectNoAnswerTo(h.dialogs, "21 1A 01 05, sent twice");
+  h.loop.advance(4 * kResendMs);
+  EXPECT_TRUE(h.sent().empty()) << "the third wait gives up instead of sending";
+  expectNoAnswerTo(h.dialogs, "21 1A 01 05, sent 3 times");
   EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: no answer");
-  EXPECT_EQ(h.link().ReplyTimeout, -1);
+  EXPECT_TRUE(h.link().idle());
   EXPECT_TRUE(h.link().Trans_chk());
+  EXPECT_EQ(h.endingsOf(Harness::payload(original[0])), std::vector<Ending>{Ending::GivenUp});
 
-  h.loop.advance(1000 * kTick);
+  h.loop.advance(100 * kResendMs);
   EXPECT_TRUE(h.sent().empty());
   EXPECT_EQ(h.dialogs.messages.size(), 1u) << "reported once";
 
-  // The camera is back: its replies are still taken.
-  int decoded = 0;
-  h.link().hooks.pageDecoder = [&](int) { ++decoded; };
+  // Once given up, the next command is given up sooner: 1 s and 2 s.
+  h.link().send({0x31, 0x1A, 0x01});
+  h.sent();
+  h.loop.advance(3 * kResendMs);
+  EXPECT_EQ(h.sent().size(), 1u) << "sent again once";
+  EXPECT_EQ(h.dialogs.messages.size(), 2u);
+
+  // The camera is back: its answers are taken. (A command like the one
+  // just given up waits a moment: the late answer to that one would
+  // otherwise pass for its own.)
+  h.link().send({0x31, 0x1A, 0x01});
+  h.loop.advance(Link::kMinWaitMs);
+  ASSERT_EQ(h.sent().size(), 1u);
+  h.decoded.clear();
   h.replyBody({0xA0, 0x1A, 0x01});
-  EXPECT_EQ(decoded, 1);
+  EXPECT_EQ(h.decoded.size(), 1u);
   EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected");
 }
 
-TEST(Supervision, ACommandThatMovesStepsOrTogglesIsNeverSentTwice) {
+TEST(Supervision, ACommandThatMovesStepsOrStartsSomethingIsNeverSentTwice) {
   const struct {
     std::vector<std::uint8_t> payload;
     bool resent;
@@ -75,27 +90,38 @@ TEST(Supervision, ACommandThatMovesStepsOrTogglesIsNeverSentTwice) {
       {{0x21, 0x3A, 0x31}, false},                                // next defect search result
       {{0x21, 0x3A, 0x02, 0x00, 0x01, 0x00}, true},               // cursor to an absolute position
       {{0x21, 0x55, 0x00, 0x01}, false},                          // zoom drive
+      {{0x21, 0x55, 0x00, 0x00}, true},                           // its stop
       {{0x21, 0x32, 0x02}, false},                                // a push-switch key
       {{0x21, 0x45, 0x00, 0x12, 0x34}, true},                     // zoom target
+      {{0x21, 0x1B, 0x04}, false},                                // AWB start
+      {{0x21, 0x45, 0x03}, false},                                // one-push AF
+      {{0x21, 0x45, 0x04, 0x00}, false},                          // lens adjustment start
+      {{0x21, 0x45, 0x04, 0x01}, true},                           // ... and its stop
+      {{0x21, 0x20, 0x00}, false},                                // the preset's Enter
+      {{0x21, 0x0C, 0x01, 0x51, 0x00, 0x12}, true},               // an EEPROM word
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.payload));
     LinkHarness h;
     h.drain();
-    for (std::size_t i = 0; i < row.payload.size(); ++i) h.link().setP(static_cast<int>(i), row.payload[i]);
-    h.link().StxCommand(static_cast<int>(row.payload.size()));
+    h.link().send(row.payload);
     const auto first = h.sent();
-    h.loop.advance(kOverdue * kTick);
+    h.loop.advance(kGiveUpMs - 1);
+    const auto again = h.sent();
     if (row.resent) {
-      EXPECT_EQ(h.sent(), first);
+      EXPECT_EQ(again, std::vector<Frame>({first[0], first[0]}));
       EXPECT_TRUE(h.dialogs.messages.empty());
       continue;
     }
-    EXPECT_TRUE(h.sent().empty());
+    EXPECT_TRUE(again.empty()) << "waited for, never sent again";
+    EXPECT_TRUE(h.dialogs.messages.empty()) << "a camera that is only slow is waited for";
+    h.loop.advance(1);
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     const std::string& text = h.dialogs.messages[0].text;
     EXPECT_TRUE(has(text, "may or may not have carried it out")) << text;
-    EXPECT_TRUE(has(text, unrepeatable(h.link().P(0), h.link().P(1), h.link().P(2), h.link().P(3))));
+    proto::PayloadBytes p{};
+    std::copy(row.payload.begin(), row.payload.end(), p.begin());
+    EXPECT_TRUE(has(text, proto::unrepeatable(p))) << text;
     EXPECT_TRUE(h.link().Trans_chk());
   }
 }
@@ -105,15 +131,15 @@ TEST(Supervision, TheWaitForTheLensAdjustmentIsLongAndNeverRepeated) {
   h.drain();
   h.link().send({0x21, 0x46});
   h.sent();
-  h.loop.advance(Link::kAdjustWaitTicks * kTick);
+  h.loop.advance(Link::kAdjustWaitMs - 1);
   EXPECT_TRUE(h.sent().empty());
   EXPECT_TRUE(h.dialogs.messages.empty()) << "a minute is the adjustment's own time";
   h.replyBody({0xA0, 0x46});
-  EXPECT_EQ(h.link().ReplyTimeout, -1);
+  EXPECT_TRUE(h.link().idle());
 
   h.link().send({0x21, 0x46});
   h.sent();
-  h.loop.advance((Link::kAdjustWaitTicks + 1) * kTick);
+  h.loop.advance(Link::kAdjustWaitMs);
   EXPECT_TRUE(h.sent().empty()) << "asking again would start the adjustment anew";
   ASSERT_EQ(h.dialogs.messages.size(), 1u);
   EXPECT_TRUE(has(h.dialogs.messages[0].text, "the wait for the lens adjustment"));
@@ -125,11 +151,13 @@ TEST(Supervision, ASilentCameraDoesNotLeaveThePageDisabled) {
   h.sent();
   ASSERT_FALSE(h.pageUsable());
 
-  h.loop.advance(2 * kOverdue * kTick);
+  h.loop.advance(kGiveUpMs);
   expectNoAnswerTo(h.dialogs, "31 60 01");
-  EXPECT_EQ(h.link().SequenceStep, 0);
+  EXPECT_FALSE(h.reader().reading());
   EXPECT_TRUE(h.pageUsable());
-  EXPECT_EQ(h.cursor.nudges, 1) << "the sequence was ended as any other";
+  EXPECT_EQ(h.cursor.nudges, 1) << "the read was ended as any other";
+  EXPECT_TRUE(has(h["StatusBar1"].panelText(3), "\"Easy\" page read stopped at step 2"))
+      << h["StatusBar1"].panelText(3);
   h.loop.advance(10);
   EXPECT_EQ(h.cursor.shape, CursorShape::Normal);
 
@@ -143,126 +171,184 @@ TEST(Supervision, ASilentCameraDoesNotLeaveThePageDisabled) {
 TEST(Supervision, ALostAnswerInASequenceIsResentAndThePageCarriesOn) {
   LinkHarness h;
   const auto step0 = h.sent();
-  h.loop.advance(kOverdue * kTick);
+  h.loop.advance(kResendMs);
   EXPECT_EQ(h.sent(), step0);
   h.answer(step0[0]);
   const auto step1 = h.sent();
   EXPECT_EQ(step1, frames({{0x31, 0x60, 0x01}}));
   h.answer(step1.at(0));
   h.drain();
-  ASSERT_EQ(h.link().SequenceStep, 0);
+  ASSERT_FALSE(h.reader().reading());
   EXPECT_TRUE(h.pageUsable());
-  h.loop.advance(1000 * kTick);
+  h.loop.advance(100 * kResendMs);
   EXPECT_TRUE(h.sent().empty());
   EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
-// A command sent again may still get the answer to its first send, late:
-// two answers come for it. The first is taken; the second, arriving once the
-// next command is out, must not pass for that command's answer (which would
-// leave every later answer one command behind).
-TEST(Supervision, TheLateSecondAnswerToACommandSentAgainIsNotTakenForTheNextOne) {
+// A command sent again may get two answers: the first send's, late, and
+// the second's. The first to come is taken; the other is its duplicate,
+// known by the time it comes, whatever its bytes, and never passes for the
+// next command's answer (which would leave every later answer one behind).
+TEST(Supervision, TheSecondAnswerToACommandSentAgainIsItsDuplicateWhateverItsBytes) {
   using Bytes = std::vector<std::uint8_t>;
   const struct {
     const char* name;
-    bool resent;
-    Bytes first, answer, next, incoming;
-    bool taken;  // the incoming reply is decoded as the next command's
+    Bytes first, answer, next, duplicate;
   } rows[] = {
-      {"a read step's late answer",
-       true,
+      {"a read step, the next step out",
        {0x31, 0x60, 0x00},
        {0xA0, 0x60, 0x00},
        {0x31, 0x60, 0x01},
-       {0xA0, 0x60, 0x00},
-       false},
-      {"an EEPROM word's late answer, the next word's read out",
-       true,
+       {0xA0, 0x60, 0x00}},
+      {"an EEPROM word, the next word's read out",
        {0x31, 0x0C, 0x01, 0xF2},
        {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
        {0x31, 0x0C, 0x01, 0xF3},
-       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
-       false},
-      {"the reset's late answer, the verify's first read out",
-       true,
-       {0xF1},
-       {0xA0, 0x00, 0x00},
-       {0x31, 0x0C, 0x00, 0x00},
-       {0xA0, 0x00, 0x00},
-       false},
-      {"after a resend, the next command's own answer",
-       true,
-       {0x31, 0x60, 0x00},
-       {0xA0, 0x60, 0x00},
-       {0x31, 0x60, 0x01},
-       {0xA0, 0x60, 0x01},
-       true},
-      {"without a resend, an answer like the one before",
-       false,
-       {0x31, 0x0C, 0x01, 0xF2},
-       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
-       {0x31, 0x0C, 0x01, 0xF2},
-       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34},
-       true},
+       {0xA0, 0x0C, 0x01, 0xF2, 0x12, 0x34}},
+      {"an AF sample, whose every byte after the group is data: the next sample waits",
+       {0x31, 0x39},
+       {0xA0, 0x39, 0x01, 0x02, 0x03},
+       {0x31, 0x39},
+       {0xA0, 0x39, 0x04, 0x05, 0x06}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     LinkHarness h;
     h.drain();
-    int decoded = 0;
-    h.link().hooks.pageDecoder = [&](int) { ++decoded; };
-    auto send = [&h](const Bytes& p) {
-      for (std::size_t i = 0; i < p.size(); ++i) h.link().setP(static_cast<int>(i), p[i]);
-      h.link().StxCommand(static_cast<int>(p.size()));
-    };
-    send(r.first);
-    if (r.resent) h.loop.advance(kOverdue * kTick);
+    h.link().send(r.first);
+    h.loop.advance(kResendMs);
+    ASSERT_EQ(h.sent().size(), 2u) << "sent, then sent again";
+    h.decoded.clear();
     h.replyBody(r.answer);
-    send(r.next);
-    h.sent();
-    h.replyBody(r.incoming);
-    EXPECT_EQ(decoded, r.taken ? 2 : 1);
-    EXPECT_EQ(h.link().ReplyTimeout == -1, r.taken) << "the next command still awaits its answer";
-    if (r.taken) continue;
-    // Its own answer comes next and is taken; nothing was sent meanwhile.
-    h.replyBody({0xA0, r.next[1], r.next.size() > 2 ? r.next[2] : std::uint8_t{0}});
-    EXPECT_EQ(decoded, 2);
-    EXPECT_TRUE(h.sent().empty());
-    EXPECT_TRUE(h.dialogs.messages.empty());
+    h.link().send(r.next);
+    auto out = h.sent();
+    h.replyBody(r.duplicate);
+    ASSERT_EQ(h.decoded.size(), 1u);
+    EXPECT_EQ(
+        Frame(h.decoded[0].answer.begin(), h.decoded[0].answer.begin() + static_cast<long>(r.answer.size())),
+        r.answer);
+    EXPECT_EQ(h.link().strays(), 0);
+    // The next command went out at once, or once no second answer could
+    // come any more (it would take the same answer), and takes its own.
+    for (int ms = 0; out.empty() && ms < 2 * Link::kMaxWaitMs; ms += 10) {
+      h.loop.advance(10);
+      out = h.sent();
+    }
+    ASSERT_EQ(out.size(), 1u);
+    Frame next = r.next;
+    next.resize(kPayloadSize);
+    EXPECT_EQ(Harness::payload(out[0]), next);
+    h.answer(out[0]);
+    EXPECT_EQ(h.decoded.size(), 2u);
+    EXPECT_TRUE(h.link().idle());
   }
 }
 
-TEST(Supervision, AGiveUpDuringASequenceServesTheQueuedPageChanges) {
+TEST(Supervision, AfterOneLostAnswerASamplingLoopIsBackAtLineSpeedOnceTheGuardHasPassed) {
+  LinkHarness h;
+  h.drain();
+  h.link().send({0x31, 0x39});
+  h.loop.advance(kResendMs);  // lost: sent again
+  h.sent();
+  h.replyBody({0xA0, 0x39, 0x01});
+  // The next identical query waits until a duplicate could no longer come.
+  h.link().send({0x31, 0x39});
+  EXPECT_TRUE(h.sent().empty());
+  std::vector<Frame> out;
+  for (int ms = 0; out.empty() && ms < 2 * Link::kMaxWaitMs; ms += 10) {
+    h.loop.advance(10);
+    out = h.sent();
+  }
+  ASSERT_EQ(out.size(), 1u);
+  // From here each query goes out the moment the answer before it came.
+  const std::size_t before = h.decoded.size();
+  for (int i = 0; i < 20; ++i) {
+    h.replyBody({0xA0, 0x39, static_cast<std::uint8_t>(i)});
+    h.link().send({0x31, 0x39});
+    ASSERT_EQ(h.sent().size(), 1u) << "sample " << i;
+  }
+  EXPECT_EQ(h.decoded.size(), before + 20) << "every sample taken, none dropped as a duplicate";
+}
+
+TEST(Supervision, AnAnswerForALaterCommandEndsTheEarlierOnesAsLost) {
+  LinkHarness h;
+  h.drain();
+  h.decoded.clear();
+  h.link().send({0x31, 0x1A, 0x01});
+  h.link().send({0x31, 0x1A, 0x02});
+  h.link().send({0x31, 0x1A, 0x03});
+  h.sent();
+  h.replyBody({0xA0, 0x1A, 0x02});  // the first answer never came
+  ASSERT_EQ(h.decoded.size(), 1u);
+  EXPECT_EQ(h.decoded[0].command, pl({0x31, 0x1A, 0x02}));
+  EXPECT_EQ(h.endingsOf(pl({0x31, 0x1A, 0x01})), std::vector<Ending>{Ending::Lost});
+  h.replyBody({0xA0, 0x1A, 0x01});  // too late: fits nothing still awaited
+  EXPECT_EQ(h.link().strays(), 1);
+  h.replyBody({0xA0, 0x1A, 0x03});
+  EXPECT_EQ(h.decoded.size(), 2u);
+  EXPECT_TRUE(h.link().idle());
+}
+
+TEST(Supervision, ACameraThatAnswersInThreeSecondsIsSlowButNeverGivenUp) {
+  LinkHarness h;
+  h.drain();
+  h.decoded.clear();
+  for (std::uint8_t item = 1; item <= 6; ++item) {
+    SCOPED_TRACE(item);
+    h.link().send({0x31, 0x1A, item});
+    h.loop.advance(3000);
+    const auto out = h.sent();
+    ASSERT_GE(out.size(), 1u);
+    // The camera answers the first send three seconds after it, and every
+    // send again three seconds after that send.
+    h.replyBody({0xA0, 0x1A, item});
+    for (std::size_t again = 1; again < out.size(); ++again) {
+      h.loop.advance(1000);
+      h.replyBody({0xA0, 0x1A, item});
+    }
+    h.loop.advance(2 * Link::kMaxWaitMs);
+    EXPECT_TRUE(h.sent().empty());
+  }
+  EXPECT_TRUE(h.dialogs.messages.empty());
+  EXPECT_EQ(h.decoded.size(), 6u) << "each answer taken once, for its own command";
+  EXPECT_EQ(h.link().strays(), 0);
+  EXPECT_GE(h.link().currentWaitMs(), 3000) << "the wait has learnt the camera's pace";
+}
+
+TEST(Supervision, AGiveUpDuringASequenceDropsTheQueuedPageChangesAndSaysSo) {
   LinkHarness h;
   h.switchTo(tables::Line);  // queued behind the start-up read
-  h.loop.advance(kOverdue * kTick);
+  h.switchTo(tables::Debug);
   h.sent();
-  h.loop.advance(kOverdue * kTick);
-  EXPECT_EQ(h.sent(), frames({{0x31, 0x0A, 0x01}}));
-  EXPECT_EQ(h.link().queue().bOrder(), 0);
+  h.loop.advance(kGiveUpMs);
+  EXPECT_EQ(h.sent(), frames({{0x31, 0x60, 0x00}, {0x31, 0x60, 0x00}}))
+      << "the step sent again; a camera that does not answer is not asked for more pages";
+  EXPECT_EQ(h.reader().queue().bOrder(), 0);
+  ASSERT_EQ(h.dialogs.messages.size(), 1u) << "one box";
+  EXPECT_TRUE(h.pageUsable());
 }
 
 TEST(Supervision, AnUnansweredBlockIsSentAgainWholeOnceAfterItsLongerWait) {
   LinkHarness h;
   h.drain();
   h.line.clearWrittenByA();
-  h.link().SohCommand();
+  h.link().SohCommand(h.w().shared.AdjustImage);
   const auto block = h.line.writtenByA();
   ASSERT_EQ(block.size(), kBlockFrameSize);
 
   h.line.clearWrittenByA();
-  h.loop.advance(Link::kBlockReplyTicks * kTick);
+  h.loop.advance(Link::kBlockWaitMs - 1);
   EXPECT_TRUE(h.line.writtenByA().empty()) << "the camera writes its EEPROM meanwhile";
-  h.loop.advance(kTick);
-  EXPECT_EQ(h.line.writtenByA(), block) << "the block, not the older command in CommandFrame";
+  h.loop.advance(1);
+  EXPECT_EQ(h.line.writtenByA(), block) << "the block, not the older command";
   const std::vector<std::size_t> stages = {2, 512, 512, 512, 512, 3};
   EXPECT_EQ(h.line.writeSizesByA(), stages);
 
   h.line.clearWrittenByA();
-  h.loop.advance((Link::kBlockReplyTicks + 1) * kTick);
+  h.loop.advance(Link::kBlockWaitMs);
   EXPECT_TRUE(h.line.writtenByA().empty());
   expectNoAnswerTo(h.dialogs, "the adjustment block");
-  EXPECT_EQ(h.link().BusyFlag, 0);
+  EXPECT_FALSE(h.link().blockInFlight());
   EXPECT_TRUE(h["PageControl1"].enabled());
   EXPECT_TRUE(h.link().Trans_chk());
 }
@@ -280,10 +366,18 @@ TEST(Supervision, StopsForARequestTheAdjusterCancelledOrWhenThePortIsClosed) {
     LinkHarness h;
     h.sent();
     c.act(h);
-    h.loop.advance(1000 * kTick);
+    h.loop.advance(100 * kResendMs);
     EXPECT_TRUE(h.sent().empty());
     EXPECT_TRUE(h.dialogs.messages.empty());
   }
+}
+
+TEST(Supervision, NothingWaitsOnATimerWhenNothingIsAwaited) {
+  LinkHarness h;
+  h.drain();
+  h.loop.advance(kGiveUpMs);  // what a duplicate might still need
+  h.loop.advance(20);
+  EXPECT_EQ(h.loop.activeTimers(), 0) << "an idle link wakes nobody";
 }
 
 TEST(Supervision, ACameraSwitchedOffAtStartUpIsReportedOnceAndNeverAsSilent) {
@@ -291,7 +385,7 @@ TEST(Supervision, ACameraSwitchedOffAtStartUpIsReportedOnceAndNeverAsSilent) {
   h.line.setDsrSeenByA(false);
   h.w().FormCreate();
   h.settle();
-  h.loop.advance(10000 * kTick);
+  h.loop.advance(100 * kGiveUpMs);
   ASSERT_EQ(h.dialogs.messages.size(), 1u);
   EXPECT_EQ(h.dialogs.messages[0].text, "Camera Connection changed (DR OFF)");
   EXPECT_TRUE(h.line.writtenByA().empty());
@@ -306,7 +400,7 @@ TEST(Supervision, APortThatCannotOpenSaysWhyAndNothingIsSentOrRetried) {
   EXPECT_EQ(h.dialogs.errors[0], "オープンエラー ErrorCode = " + std::to_string(EBUSY) +
                                      "\nin-memory line: Device or resource busy");
   EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: not open");
-  h.loop.advance(1000 * kTick);
+  h.loop.advance(100 * kGiveUpMs);
   EXPECT_TRUE(h.dialogs.messages.empty()) << "no port scan, no retry";
   EXPECT_EQ(h.ports.created, 1);
 
@@ -325,7 +419,7 @@ TEST(Supervision, ALostPortFreesTheLinkOnceAndComesBackToReadThePageAgain) {
   h.sent();
   h.switchTo(tables::Line);
   h.switchTo(tables::Easy2);
-  ASSERT_EQ(h.link().queue().bOrder(), 2);
+  ASSERT_EQ(h.reader().queue().bOrder(), 2);
   h.line.breakLink("device unplugged");
   h.settle();
 
@@ -334,8 +428,8 @@ TEST(Supervision, ALostPortFreesTheLinkOnceAndComesBackToReadThePageAgain) {
   EXPECT_TRUE(has(text, "COM1 failed: device unplugged")) << text;
   EXPECT_TRUE(has(text, "page changes waiting for it were dropped")) << text;
   EXPECT_FALSE(h.w().Comm1.IsOpen());
-  EXPECT_EQ(h.link().queue().bOrder(), 0);
-  EXPECT_EQ(h.link().SequenceStep, 0);
+  EXPECT_EQ(h.reader().queue().bOrder(), 0);
+  EXPECT_FALSE(h.reader().reading());
   EXPECT_TRUE(h.pageUsable());
   EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: port lost, reconnecting…");
 
@@ -350,7 +444,7 @@ TEST(Supervision, ALostPortFreesTheLinkOnceAndComesBackToReadThePageAgain) {
   const auto again = h.sent();
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(Harness::payload(again[0]), pl({0x31, 0x52, 0x00})) << "the first read of Easy2, the page shown";
-  EXPECT_EQ(h.link().PageSequence, h["PageControl1"].activePage());
+  EXPECT_EQ(h.reader().page(), h["PageControl1"].activePage());
   EXPECT_EQ(h.dialogs.messages.size(), 1u);
 }
 

@@ -26,8 +26,7 @@ std::vector<SequenceCase> sequenceCases() {
       {"Debug", Page::Debug, twoWords},
       {"Kizu", Page::Kizu, twoWords},
       {"Copy", Page::Copy, twoWords},
-      {"Easy", Page::Easy,
-       easyRead()},
+      {"Easy", Page::Easy, easyRead()},
       {"Line", Page::Line, frames({{0x31, 0x0A, 0x01}, {0x31, 0x0A, 0x40}, {0x31, 0x53}, {0x31, 0x5B}})},
       {"Easy2 (MASK_POS 64)", Page::Easy2,
        frames({{0x31, 0x52, 0x00},
@@ -52,7 +51,7 @@ TEST(ReadSequence, EveryPageSendsItsStepsOneReplyAtATimeAndThenFreesThePage) {
     h["ReLoad"].click();
 
     std::vector<Frame> got;
-    for (int guard = 0; guard < 20 && h.link().SequenceStep != 0; ++guard) {
+    for (int guard = 0; guard < 20 && h.reader().reading(); ++guard) {
       const auto out = h.sent();
       ASSERT_EQ(out.size(), 1u) << "one command per reply, at step " << got.size();
       EXPECT_FALSE(h["PageControl1"].enabled());
@@ -63,7 +62,7 @@ TEST(ReadSequence, EveryPageSendsItsStepsOneReplyAtATimeAndThenFreesThePage) {
     }
     EXPECT_EQ(got, c.steps);
     EXPECT_TRUE(h.sent().empty());
-    EXPECT_EQ(h.link().SequenceStep, 0);
+    EXPECT_FALSE(h.reader().reading());
     EXPECT_TRUE(h.pageUsable());
     EXPECT_TRUE(h.link().Trans_chk());
     EXPECT_EQ(h.cursor.nudges, 2) << "the pointer is nudged when each of the two sequences ends";
@@ -78,76 +77,40 @@ TEST(ReadSequence, TheEasyPageEnablesItsWhiteBalanceControlsBeforeReading) {
   for (const char* n : {"wb_select", "AWB", "ATWBar", "AWBBar", "WB"}) EXPECT_TRUE(h[n].enabled()) << n;
 }
 
-TEST(ReadSequence, ADecoderThatMovesSequenceStepDecidesWhatComesNext) {
-  struct Case {
-    const char* what;
-    std::function<void(Link&)> decoder;  // runs for the reply to Easy step 2
-    std::vector<Frame> next;             // frames sent on that reply
-    int stepAfter;
-  } cases[] = {
-      {"decoder leaves it: the chain goes on", [](Link&) {}, frames({{0x31, 0x60, 0x03}}), 4},
-      {"decoder stops the sequence", [](Link& l) { l.SequenceStep = 0; }, {}, 0},
-      {"decoder runs a step of its own",
-       [](Link& l) {
-         l.SequenceStep = 11;
-         l.send({0x31, 0x0C, 0x01, 0x51});
-       },
-       frames({{0x31, 0x0C, 0x01, 0x51}}), 11},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    LinkHarness h;
-    for (int step = 0; step < 2; ++step) h.answer(h.sent().at(0));
-    const auto step2 = h.sent();
-    ASSERT_EQ(step2, frames({{0x31, 0x60, 0x02}}));
-    h.link().hooks.pageDecoder = [&](int) { c.decoder(h.link()); };
-    h.answer(step2[0]);
-    EXPECT_EQ(h.sent(), c.next);
-    EXPECT_EQ(h.link().SequenceStep, c.stepAfter);
-  }
-}
-
-TEST(ReadSequence, RepliesAreDecodedInOrderAndByThePageShownNotThePageBeingRead) {
+TEST(ReadSequence, EachAnswerIsDecodedByThePageThatSentItsCommandWhicheverIsShownNow) {
   LinkHarness h;
   h.drain();
-  std::vector<std::string> calls;
-  auto& hooks = h.link().hooks;
-  hooks.Trans_end_common = [&] { calls.push_back("common"); };
-  hooks.pageDecoder = [&](int page) { calls.push_back("page " + std::to_string(page)); };
-  hooks.Trans_cstm_hidden = [&] { calls.push_back("hidden"); };
-  hooks.placeMarker = [&] { calls.push_back("marker"); };
-
+  h.decoded.clear();
   h["PageControl1"].setActivePage(Page::Line);
   h["ReLoad"].click();
   h.answer(h.sent().at(0));
   h["PageControl1"].setActivePage(Page::Easy2);  // shown now, while Line is read
   h.answer(h.sent().at(0));
+  const auto step2 = h.sent();
+  EXPECT_EQ(step2, frames({{0x31, 0x53}})) << "the read of the page being read goes on";
+  h.answer(step2.at(0));
+  h.drain();
+  // A single command from the page shown, answered after the adjuster
+  // went back to another page.
+  h.link().send({0x21, 0x57, 0x00, 0x01, 0x00, 0x01, 0x07});
+  h["PageControl1"].setActivePage(Page::Easy);
+  h.replyBody({0xA0, 0x57, 0x00});
 
-  const std::vector<std::string> expected = {"common", "page 5", "hidden", "marker",
-                                             "common", "page 6", "hidden", "marker"};
-  EXPECT_EQ(calls, expected);
-  EXPECT_EQ(h.sent(), frames({{0x31, 0x53}})) << "the sequence of the page being read goes on";
+  std::vector<int> pages;
+  for (const auto& d : h.decoded) pages.push_back(d.page);
+  EXPECT_EQ(pages, (std::vector<int>{Page::Line, Page::Line, Page::Line, Page::Line, Page::Easy2}));
 }
 
-TEST(ReadSequence, AReplyNobodyAwaitsIsStillDecodedButChainsNothing) {
+TEST(ReadSequence, AnAnswerNobodyAwaitsIsAStrayCountedButNeverDecoded) {
   LinkHarness h;
   h.drain();
-  int decoded = 0;
-  h.link().hooks.pageDecoder = [&](int) { ++decoded; };
+  h.decoded.clear();
   h.replyBody({0xA0, 0x5C, 0x00});
-  EXPECT_EQ(decoded, 1);
+  h.replyBody({0xA0, 0x5C, 0x00});
+  EXPECT_TRUE(h.decoded.empty());
   EXPECT_TRUE(h.sent().empty());
-}
-
-TEST(ReadSequence, RepliesAreIgnoredWhileTheLinkIsNotSetUp) {
-  LinkHarness h;
-  h.link().LinkPhase = 1;
-  int decoded = 0;
-  h.link().hooks.pageDecoder = [&](int) { ++decoded; };
-  h.answer(h.sent().at(0));
-  EXPECT_EQ(decoded, 0);
-  EXPECT_TRUE(h.sent().empty());
-  EXPECT_EQ(h["StatusBar1"].panelText(2), "");
+  EXPECT_EQ(h.link().strays(), 2);
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected, 2 stray answers");
 }
 
 TEST(ReadSequence, AnUnreadableMaskPositionEndsTheEasy2ReadAndReportsTheConversionError) {
@@ -164,7 +127,7 @@ TEST(ReadSequence, AnUnreadableMaskPositionEndsTheEasy2ReadAndReportsTheConversi
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("'" + text + "'"), std::string::npos) << errors[0];
     EXPECT_TRUE(h.sent().empty());
-    EXPECT_EQ(h.link().SequenceStep, 0);
+    EXPECT_FALSE(h.reader().reading());
     EXPECT_TRUE(h.pageUsable()) << "the link is freed before the error is shown";
   }
 }
@@ -194,7 +157,7 @@ TEST(Receiving, AssemblesRepliesWhateverWayTheyArriveAndDropsBrokenOnes) {
        frames({{0x31, 0x60, 0x01}}),
        0},
       {"two replies in one notification",
-       {join({good, good})},
+       {join({good, Harness::replyFrame({0xA0, 0x60, 0x01})})},
        frames({{0x31, 0x60, 0x01}, {0x31, 0x60, 0x02}}),
        0},
       {"ACK, NAK and noise around a reply",
@@ -286,7 +249,7 @@ TEST(Cursor, StaysAnHourglassBetweenTheStepsOfASequence) {
 
 // --- Cancel ---------------------------------------------------------------------
 
-TEST(Cancel, StopsTheEasyReadAfterTheStepInFlightWhoseLateReplyIsStillDecoded) {
+TEST(Cancel, StopsTheEasyReadAfterTheStepInFlightWhoseLateAnswerIsTakenForItAndNotDecoded) {
   LinkHarness h;
   h.answer(h.sent().at(0));
   const auto inFlight = h.sent();
@@ -297,22 +260,28 @@ TEST(Cancel, StopsTheEasyReadAfterTheStepInFlightWhoseLateReplyIsStillDecoded) {
   EXPECT_EQ(h.cursor.nudges, 1);
   h.loop.advance(10);
   EXPECT_EQ(h.cursor.shape, CursorShape::Normal);
+  EXPECT_EQ(h.endingsOf(Harness::payload(inFlight[0])), std::vector<Ending>{Ending::Cancelled});
 
-  int decoded = 0;
-  h.link().hooks.pageDecoder = [&](int) { ++decoded; };
+  h.decoded.clear();
   h.answer(inFlight[0]);
-  EXPECT_EQ(decoded, 1);
-  EXPECT_EQ(h["StatusBar1"].panelText(2).substr(0, 6), "A06001");
+  EXPECT_TRUE(h.decoded.empty()) << "the adjuster gave up on it: it moves no control";
+  EXPECT_EQ(h.link().strays(), 0) << "it is known for what it is";
   EXPECT_TRUE(h.sent().empty()) << "no further step";
+  // The cancelled read has had its answer: the same read sent now goes out
+  // at once and takes its own.
+  h.link().send({0x31, 0x60, 0x01});
+  ASSERT_EQ(h.sent(), inFlight);
+  h.answer(inFlight[0]);
+  EXPECT_EQ(h.decoded.size(), 1u);
 }
 
 TEST(Cancel, FreesTheLinkFromABlockTransfer) {
   LinkHarness h;
   h.drain();
-  h.link().SohCommand();
-  ASSERT_EQ(h.link().BusyFlag, 1);
+  h.link().SohCommand(h.w().shared.AdjustImage);
+  ASSERT_TRUE(h.link().blockInFlight());
   h["CancelPush"].click();
-  EXPECT_EQ(h.link().BusyFlag, 0);
+  EXPECT_FALSE(h.link().blockInFlight());
   EXPECT_TRUE(h.pageUsable());
   EXPECT_TRUE(h.link().Trans_chk());
 }
@@ -328,30 +297,26 @@ TEST(StxCommand, ClearsWhatALongerCommandLeftAndCarriesTheCameraId) {
   const auto out = h.sent();
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[1], commandFrame({0x31, 0x0A, 0x01}, 0x7F));
-  EXPECT_EQ(h.link().ReplyTimeout, 20);
-  EXPECT_EQ(h.link().RetryBudget, 2);
 }
 
 TEST(StxCommand, SendsNothingAndShowsNothingWhileABlockAwaitsItsReply) {
   LinkHarness h;
   h.drain();
-  h.link().SohCommand();
+  h.link().SohCommand(h.w().shared.AdjustImage);
   h.sent();
   h.line.clearWrittenByA();
   const std::string panel1 = h["StatusBar1"].panelText(1);
-  const int timeout = h.link().ReplyTimeout;
 
-  const CommandBytes frameBefore = h.link().CommandFrame;
-  EXPECT_EQ(h.link().send({0x21, 0x0A, 0x01}), 0);
+  const CommandBytes frameBefore = h.link().CommandFrame();
+  EXPECT_FALSE(h.link().send({0x21, 0x0A, 0x01}));
   EXPECT_TRUE(h.line.writtenByA().empty());
   EXPECT_EQ(h["StatusBar1"].panelText(1), panel1);
-  EXPECT_EQ(h.link().ReplyTimeout, timeout);
-  EXPECT_EQ(h.link().CommandFrame, frameBefore) << "what the awaited reply answers stays readable";
+  EXPECT_EQ(h.link().CommandFrame(), frameBefore);
 
   // Load now disables the page, and nothing is sent until Cancel frees it.
   h["ReLoad"].click();
   EXPECT_TRUE(h.line.writtenByA().empty());
-  EXPECT_EQ(h.link().CommandFrame, frameBefore);
+  EXPECT_EQ(h.link().CommandFrame(), frameBefore);
   EXPECT_FALSE(h["PageControl1"].enabled());
   h["CancelPush"].click();
   EXPECT_TRUE(h.pageUsable());
@@ -365,27 +330,24 @@ TEST(SohCommand, SendsTheImageInThreeStagesAndHoldsTheLinkUntilTheReply) {
   h.line.clearWrittenByA();
   const std::string panel1 = h["StatusBar1"].panelText(1);
 
-  h.link().SohCommand();
+  h.link().SohCommand(image);
   const std::vector<std::size_t> stages = {2, 512, 512, 512, 512, 3};
   EXPECT_EQ(h.line.writeSizesByA(), stages);
   EXPECT_EQ(h.line.writtenByA(), makeBlockFrame(image.data()));
-  EXPECT_EQ(h.link().BusyFlag, 1);
+  EXPECT_TRUE(h.link().blockInFlight());
   EXPECT_FALSE(h["PageControl1"].enabled());
   EXPECT_FALSE(h.link().Trans_chk());
   EXPECT_EQ(h.cursor.shape, CursorShape::Hourglass);
-  EXPECT_EQ(h.link().ReplyTimeout, Link::kBlockReplyTicks);
-  EXPECT_EQ(h.link().RetryBudget, 2);
   EXPECT_EQ(h["StatusBar1"].panelText(1), panel1);
   if (auto* bar = h.w().controls.find("ProgressBar3")) EXPECT_EQ(bar->position(), bar->max());
 
   h.line.clearWrittenByA();
-  h.link().SohCommand();
+  EXPECT_FALSE(h.link().SohCommand(image));
   EXPECT_TRUE(h.line.writtenByA().empty());
-  EXPECT_EQ(h["StatusBar1"].panelText(1), "Busy");
 
-  h.replyBody({0xA0, 0x0C});
-  EXPECT_EQ(h.link().BusyFlag, 0);
-  EXPECT_EQ(h.link().ReplyTimeout, -1);
+  h.replyBody({0xA0, 0x75});
+  EXPECT_FALSE(h.link().blockInFlight());
+  EXPECT_TRUE(h.link().idle());
 }
 
 // --- Load ------------------------------------------------------------------------
@@ -432,7 +394,7 @@ TEST(Marker, FollowsTheCursorEditsScaledToThePictureAfterEveryReply) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
-    LinkHarness h;
+    Harness h;  // the decoders plugged in: the marker is placed after them
     h["Shape1"].setBounds(0, 0, 200, 150);
     h["Shape2"].setBounds(5, 5, 6, 6);
     h.w().shared.PictureWidth = c.width;

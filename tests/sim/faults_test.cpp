@@ -14,8 +14,8 @@ namespace {
 
 using sim::Fault;
 
-constexpr int kTickMs = Link::kSendTimerMs;
-constexpr int kTicksToResend = 21;  // ReplyTimeout runs from 20 down past 0
+constexpr int kTickMs = 50;
+constexpr int kTicksToResend = Link::kFirstWaitMs / kTickMs;  // a read unanswered for a second goes again
 
 bool logHas(const std::string& log, const std::string& text) {
   return log.find(text) != std::string::npos;
@@ -81,7 +81,7 @@ TEST(SimulatedCameraFaults, EachFaultOnTheFirstEasyReplyIsSurvived) {
     EXPECT_EQ(h.sim->count(0x31, 0x60, 0x00), c.sendsOfFirstStep);
     EXPECT_EQ(h.sim->stats().commands, 12 + c.sendsOfFirstStep);
     EXPECT_EQ(valid, 13);  // every step answered and taken
-    EXPECT_EQ(h.w().link.SequenceStep, 0);
+    EXPECT_FALSE(h.w().reader.reading());
     EXPECT_TRUE(h["PageControl1"].enabled());
     std::vector<std::string> shown;
     for (const auto& m : h.dialogs.messages) shown.push_back(m.text);
@@ -89,18 +89,18 @@ TEST(SimulatedCameraFaults, EachFaultOnTheFirstEasyReplyIsSurvived) {
   }
 }
 
-TEST(SimulatedCameraFaults, SupervisionSendsAgainAfterTwentyOneTicks) {
+TEST(SimulatedCameraFaults, SupervisionSendsAgainAfterASecond) {
   SimHarness h({}, false);
   h.sim->arm(Fault::Drop);
   h.w().FormCreate();
   h.run();
   h.loop.advance(static_cast<std::int64_t>(kTicksToResend) * kTickMs - 1);
   EXPECT_EQ(h.sim->count(0x31, 0x60, 0x00), 1);
-  EXPECT_NE(h.w().link.SequenceStep, 0);
+  EXPECT_TRUE(h.w().reader.reading());
   h.loop.advance(1);
   EXPECT_EQ(h.sim->count(0x31, 0x60, 0x00), 2);
   h.run();
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  EXPECT_FALSE(h.w().reader.reading());
 }
 
 TEST(SimulatedCameraFaults, EveryNthReplyFaultyStillCompletesTheSequence) {
@@ -109,8 +109,8 @@ TEST(SimulatedCameraFaults, EveryNthReplyFaultyStillCompletesTheSequence) {
     SimHarness h({}, false);
     h.sim->every(f, 4);
     h.w().FormCreate();
-    for (int t = 0; t < 6 * kTicksToResend && h.w().link.SequenceStep != 0; ++t) h.loop.advance(kTickMs);
-    EXPECT_EQ(h.w().link.SequenceStep, 0);
+    for (int t = 0; t < 6 * kTicksToResend && h.w().reader.reading(); ++t) h.loop.advance(kTickMs);
+    EXPECT_FALSE(h.w().reader.reading());
     // Every fourth reply lost: 13 steps need 4 more sends.
     EXPECT_EQ(h.sim->stats().commands, 17);
   }
@@ -157,7 +157,7 @@ TEST(SimulatedCameraFaults, CancelFreesTheLinkAfterALostReply) {
   h.w().FormCreate();
   h.run();
   ASSERT_FALSE(h.w().link.Trans_chk());
-  h.w().link.CancelPushClick();
+  h["CancelPush"].userClick();
   EXPECT_TRUE(h.w().link.Trans_chk());
   EXPECT_TRUE(h["PageControl1"].enabled());
 
@@ -165,7 +165,7 @@ TEST(SimulatedCameraFaults, CancelFreesTheLinkAfterALostReply) {
   // sent again for the abandoned step.
   int valid = 0;
   h.w().link.addWireTap([&valid](const WireFrame& f) { valid += f.outgoing ? 0 : 1; });
-  ASSERT_TRUE(h.w().link.sendIfFree({0x31, 0x1A, 0x01}));
+  ASSERT_TRUE(h.w().link.Trans_chk() && h.w().link.send({0x31, 0x1A, 0x01}));
   h.run();
   EXPECT_EQ(valid, 1);
   for (int t = 0; t < kTicksToResend + 1; ++t) h.loop.advance(kTickMs);
@@ -176,17 +176,17 @@ TEST(SimulatedCameraFaults, DsrOffStopsTheLoadUntilTheCameraIsBack) {
   SimHarness h;
   const int before = h.sim->stats().commands;
   h.sim->setDsr(false);
-  h.w().link.ReLoadClick();
+  h.w().reader.ReLoadClick();
   h.run();
   ASSERT_EQ(h.dialogs.messages.size(), 1u);
   EXPECT_EQ(h.dialogs.messages[0].text, "Camera Connection changed (DR OFF)");
   EXPECT_EQ(h.sim->stats().commands, before);
 
   h.sim->setDsr(true);
-  h.w().link.ReLoadClick();
+  h.w().reader.ReLoadClick();
   h.run();
   EXPECT_EQ(h.sim->stats().commands, before + 13);
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  EXPECT_FALSE(h.w().reader.reading());
 }
 
 TEST(SimulatedCameraFaults, BrokenCommandFramesGetNoReply) {
@@ -217,11 +217,11 @@ TEST(SimulatedCameraFaults, BlockFrameWritesTheEeprom) {
   auto& image = h.w().shared.AdjustImage;
   for (std::size_t i = 0; i < image.size(); ++i)
     image[i] = static_cast<std::int32_t>(0x300 + i * 7);  // low byte sent
-  h.w().link.SohCommand();
-  EXPECT_EQ(h.w().link.BusyFlag, 1);
+  h.w().link.SohCommand(h.w().shared.AdjustImage);
+  EXPECT_TRUE(h.w().link.blockInFlight());
   h.run();
   EXPECT_EQ(h.sim->stats().blocks, 1);
-  EXPECT_EQ(h.w().link.BusyFlag, 0);
+  EXPECT_FALSE(h.w().link.blockInFlight());
   for (unsigned a : {0u, 1u, 0x151u, 1023u}) {
     SCOPED_TRACE(a);
     const unsigned low = (0x300 + 2 * a * 7) & 0xFF, high = (0x300 + (2 * a + 1) * 7) & 0xFF;

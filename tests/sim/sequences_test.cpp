@@ -24,7 +24,7 @@ void startWithTap(SimHarness& h, std::vector<Frame>& replies) {
 
 void readPage(SimHarness& h, int page) {
   h["PageControl1"].setActivePage(page);
-  h.w().link.ReLoadClick();
+  h.w().reader.ReLoadClick();
   h.run();
 }
 
@@ -83,7 +83,7 @@ TEST(SimulatedCameraSequences, EasyPageIsReadAndDecoded) {
   expected.push_back(payload({0x31, 0x0C, 0x01, 0x51}));
   EXPECT_EQ(receivedFrom(*h.sim, 0), expected);
   expectEchoes(expected, replies);
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  EXPECT_FALSE(h.w().reader.reading());
   EXPECT_TRUE(h["PageControl1"].enabled());
   EXPECT_TRUE(h.dialogs.messages.empty());
 
@@ -145,7 +145,7 @@ TEST(SimulatedCameraSequences, LinePageIsReadAndDecoded) {
                                          payload({0x31, 0x53}), payload({0x31, 0x5B})};
   EXPECT_EQ(receivedFrom(*h.sim, before), expected);
   expectEchoes(expected, replies);
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  EXPECT_FALSE(h.w().reader.reading());
   EXPECT_EQ(h["BiasNum"].text(), "3C");
   EXPECT_EQ(h["langu_sel"].itemIndex(), 1);
   EXPECT_EQ(h["Resolution"].caption(), "Lo-Resolution");
@@ -173,7 +173,7 @@ TEST(SimulatedCameraSequences, Easy2PageReadsTheMasksOfTheCameraPosition) {
   expected.push_back(payload({0x31, 0x5F, 0x00}));
   EXPECT_EQ(receivedFrom(*h.sim, before), expected);
   expectEchoes(expected, replies);
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  EXPECT_FALSE(h.w().reader.reading());
   EXPECT_EQ(h["MASK_POS"].text(), "07");
   EXPECT_EQ(h["MASK_Mode3"].itemIndex(), 1);
   EXPECT_EQ(h["MASK3_Con"].itemIndex(), 0);

@@ -179,8 +179,8 @@ TEST(WireLog, PacedLineTakesTheWireTimeOfEveryByte) {
   EXPECT_EQ(replies, 0);
   h.loop.advance(4);
   EXPECT_EQ(replies, 1);
-  for (int t = 0; t < 2000 && h.w().link.SequenceStep != 0; ++t) h.loop.advance(1);
-  EXPECT_EQ(h.w().link.SequenceStep, 0);
+  for (int t = 0; t < 2000 && h.w().reader.reading(); ++t) h.loop.advance(1);
+  EXPECT_FALSE(h.w().reader.reading());
 
   const auto r = records(log.str());
   ASSERT_EQ(r.size(), 26u);
@@ -208,7 +208,7 @@ TEST(ToolWireLog, EachRunHasAHeaderAndRepliesTakeTheirTimeOnTheLine) {
     ASSERT_TRUE(rec);
     rec->start(h.w().link, "the test");
     h.w().FormCreate();
-    for (int t = 0; t < 2000 && h.w().link.SequenceStep != 0; ++t) h.loop.advance(1);
+    for (int t = 0; t < 2000 && h.w().reader.reading(); ++t) h.loop.advance(1);
   }
   std::ifstream in(path);
   int headers = 0, replies = 0;

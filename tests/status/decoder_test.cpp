@@ -165,8 +165,7 @@ TEST(ReadAnswers, SetTheControlsTheyReport) {
     Harness h;
     answerSteps(h, easyReadReplies());
     auto& link = h.w().link;
-    for (std::size_t i = 0; i < k.command.size(); ++i) link.setP(static_cast<int>(i), k.command[i]);
-    link.StxCommand(static_cast<int>(k.command.size()));
+    link.send(k.command);
     h.sent();
     h.replyBody(k.reply);
     const Control& c = h[k.control];
@@ -213,9 +212,11 @@ TEST_F(Decoder, RejectedReplyChangesNothingAndIsReportedOnceOnTheEasyPageOnly) {
     SCOPED_TRACE(k.page);
     showPage(k.page);
     h.dialogs.messages.clear();
-    command({0x21, 0x1A, 0x01, 0x03});
     const auto before = snapshot(h.w().controls);
-    for (std::uint8_t status : {0xA1, 0x15}) h.replyBody({status, 0x1A, 0x01, 0x08});
+    for (std::uint8_t status : {0xA1, 0x15}) {
+      command({0x21, 0x1A, 0x01, 0x03});
+      h.replyBody({status, 0x1A, 0x01, 0x08});
+    }
     EXPECT_EQ(snapshot(h.w().controls), before);
     EXPECT_TRUE(h.sent().empty());
     ASSERT_EQ(h.dialogs.messages.size(), 2 * k.messages);
@@ -508,14 +509,42 @@ TEST_F(Decoder, TitleChunkAnswerToAReadWritesNothing) {
   EXPECT_TRUE(payloads().empty());
 }
 
-TEST_F(Decoder, TitleFollowUpWaitsWhileTheLinkIsBusy) {
+TEST_F(Decoder, ACommandSentBetweenTitleChunksNeitherStallsNorSplitsTheTitle) {
+  h["CName"].userSetText("ABCDEFGHIJKLMNOPQRST");
   h["SetTitle"].userClick();
-  h.sent();
-  link().DefectLock = 1;  // the defect workflow holds the link
-  h.replyBody({0xA0, 0x10, 0x01, 0x00, 0x00, 0x23, 0x00, 0x03, 0x00, 0x1E, 0x00, 0x07, 0x00, 0x00});
-  link().DefectLock = 0;
+  auto chunk0 = payloads();
+  ASSERT_EQ(chunk0.size(), 1u);
+  // A slider moved while chunk 0 is on its way: its command follows at once.
+  h["AGCBar"].userSetPosition(3);
+  h.loop.advance(300);
+  ASSERT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1A, 0x01, 0x03})});
+  std::vector<Frame> chunks = chunk0;
+  // The camera answers in order: chunk 0, the slider, then each next chunk.
+  auto echo = [](const Frame& p) {
+    Frame body = {0xA0};
+    body.insert(body.end(), p.begin() + 1, p.end());
+    return body;
+  };
+  h.replyBody(echo(chunks.back()));
+  auto next = payloads();
+  ASSERT_EQ(next.size(), 1u) << "the answer to chunk 0 sends chunk 1";
+  chunks.push_back(next[0]);
+  h.replyBody({0xA0, 0x1A, 0x01, 0x03});
+  EXPECT_TRUE(payloads().empty()) << "the slider's answer carries nothing on";
+  for (int k = 2; k <= 3; ++k) {
+    h.replyBody(echo(chunks.back()));
+    next = payloads();
+    ASSERT_EQ(next.size(), 1u) << "chunk " << k;
+    chunks.push_back(next[0]);
+  }
+  h.replyBody(echo(chunks.back()));
   EXPECT_TRUE(payloads().empty());
-  EXPECT_FALSE(h["SetTitle"].enabled());
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(chunks[static_cast<std::size_t>(k)][2], 0x01);
+    EXPECT_EQ(chunks[static_cast<std::size_t>(k)][3], k) << "chunk " << k << " in its turn";
+  }
+  EXPECT_TRUE(h["SetTitle"].enabled());
+  EXPECT_TRUE(h.w().settled());
 }
 
 TEST_F(Decoder, AwbIsPolledUntilItReportsFinished) {
@@ -590,12 +619,18 @@ TEST_F(Decoder, SyncChangeIsFollowedByTheRangeRead) {
   }
 }
 
-TEST_F(Decoder, FollowUpsWaitWhileAReadSequenceRuns) {
+TEST_F(Decoder, AChainGoesOnWhileAPageIsReadEachAnswerCarryingOnItsOwn) {
   h["PEAK"].userSelect(0);
   h["ReLoad"].userClick();
   EXPECT_EQ(payloads(), (std::vector<Frame>{pl({0x21, 0x48, 0x00, 0x00, 0x00}), pl({0x31, 0x60, 0x00})}));
   h.replyBody({0xA0, 0x48, 0x00, 0x00, 0x00});  // the PEAK change's answer, arriving during the read
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x18, 0x00})}) << "its partner read, at once";
+  h.replyBody(easyReadReplies()[0]);  // the read's first step is answered next
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x60, 0x01})});
+  EXPECT_FALSE(h["PEAK"].enabled());
+  h.replyBody({0xA0, 0x18, 0x00, 0x00});  // BLC OFF: the partner's answer ends the chain
+  EXPECT_TRUE(h["PEAK"].enabled());
+  EXPECT_TRUE(payloads().empty());
 }
 
 TEST_F(Decoder, EepromWord0151DecidesWhetherWhiteBalanceStays) {
@@ -648,13 +683,13 @@ TEST_F(Decoder, MaskWriteAnswerForTheMotionBlockGoesToMotionDetection) {
 
 TEST_F(Decoder, RecalledPositionOnEasy2ReadsItsMasksAgainAsThatPage) {
   showPage(tables::Easy2);
-  h["MASK_POS"].setText("07");
+  h["MASK_POS"].userSetText("07");
   h.sent();
-  link().PageSequence = tables::Easy;  // last read was "Easy"
-  command({0x31, 0x52, 0x01, 0x07});
+  h["MASK_POS_LOAD"].userClick();
+  ASSERT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x52, 0x01, 0x07})});
   h.replyBody({0xA0, 0x52, 0x01, 0x07});
   std::vector<Frame> reads = payloads();
-  while (link().SequenceStep != 0) {
+  while (h.w().reader.reading()) {
     h.replyBody({0xA0, reads.back()[1], reads.back()[2]});
     for (auto& f : payloads()) reads.push_back(f);
   }
@@ -680,17 +715,14 @@ TEST_F(Decoder, RecalledPositionElsewhereOnlyPollsTheZoomInCurrentCheckMode) {
 
 TEST_F(Decoder, LinePageReadAnswersChangeNothingThere) {
   openLinePage();
+  const std::vector<Frame> reads = {Frame{0x31, 0x46}, Frame{0x31, 0x48, 0x03}};
+  for (const Frame& read : reads) link().send(std::vector<std::uint8_t>(read.begin(), read.end()));
+  // An adjustment under way: a read answer must not be taken for its step.
   h["IRISAdjustSet"].userClick();
   payloads();
   const auto before = snapshot(h.w().controls);
-  for (const Frame& read : {Frame{0x31, 0x46}, Frame{0x31, 0x48, 0x03}}) {
-    link().setP(0, read[0]);
-    link().setP(1, read[1]);
-    link().setP(2, read.size() > 2 ? read[2] : 0);
-    link().StxCommand(static_cast<int>(read.size()));
-    h.sent();
+  for (const Frame& read : reads)
     h.replyBody({0xA0, read[1], read.size() > 2 ? read[2] : std::uint8_t{0}, 0x00});
-  }
   EXPECT_TRUE(payloads().empty());
   EXPECT_EQ(snapshot(h.w().controls), before);
 }
@@ -733,11 +765,18 @@ TEST_F(Decoder, LinePageCarriesTheLensAdjustmentOn) {
   EXPECT_TRUE(h["IRISAdjustSet"].enabled());
 }
 
-TEST_F(Decoder, DigitalZoomWriteAnswerOnEasyReadsTheZoom) {
-  command({0x21, 0x45, 0x06, 0x01});
+TEST_F(Decoder, DigitalZoomWriteAnswerReadsTheZoomOnlyForTheClickThatAskedForIt) {
+  h["DigitalZoom"].userSelect(1);
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x45, 0x06, 0x01})});
+  showPage(tables::Easy2);  // the answer is still the "Easy" page's click's
   h.replyBody({0xA0, 0x45, 0x06, 0x01});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x00})});
-  showPage(tables::Easy2);
+  h.replyBody({0xA0, 0x45, 0x00, 0x12, 0x00, 0x12, 0x00, 0x03, 0x00, 0x01, 0x00});
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x45, 0x01})});
+  h.replyBody({0xA0, 0x45, 0x01, 0x02, 0x00, 0x02, 0x00});
+  EXPECT_TRUE(payloads().empty());
+  EXPECT_TRUE(h["DigitalZoom"].enabled());
+  // The same write sent by anything but the click carries nothing on.
   command({0x21, 0x45, 0x06, 0x01});
   h.replyBody({0xA0, 0x45, 0x06, 0x01});
   EXPECT_TRUE(payloads().empty());

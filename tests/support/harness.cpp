@@ -24,9 +24,8 @@ std::vector<Frame> Harness::sent() {
   std::vector<Frame> out;
   std::size_t i = 0;
   while (i < pending_.size()) {
-    std::size_t len = pending_[i] == SOH && i + 1 < pending_.size()
-                          ? 2 + blockDataLength(pending_[i + 1]) + 3
-                          : kCommandFrameSize;
+    std::size_t len = pending_[i] == SOH && i + 1 < pending_.size() ? 2 + blockDataLength(pending_[i + 1]) + 3
+                                                                    : kCommandFrameSize;
     if (i + len > pending_.size()) break;
     out.emplace_back(pending_.begin() + static_cast<std::ptrdiff_t>(i),
                      pending_.begin() + static_cast<std::ptrdiff_t>(i + len));
@@ -36,7 +35,9 @@ std::vector<Frame> Harness::sent() {
   return out;
 }
 
-Frame Harness::payload(const Frame& frame) { return Frame(frame.begin() + 1, frame.begin() + 15); }
+Frame Harness::payload(const Frame& frame) {
+  return Frame(frame.begin() + 1, frame.begin() + 15);
+}
 
 std::vector<Frame> Harness::sentPayloads() {
   std::vector<Frame> out;
@@ -64,7 +65,9 @@ Frame Harness::replyFrame(std::initializer_list<std::uint8_t> body) {
   return Frame(f.begin(), f.end());
 }
 
-void Harness::reply(std::initializer_list<std::uint8_t> body) { fromCamera(replyFrame(body)); }
+void Harness::reply(std::initializer_list<std::uint8_t> body) {
+  fromCamera(replyFrame(body));
+}
 
 void Harness::replyBody(const Frame& body) {
   std::array<std::uint8_t, kReplyBodySize> b{};
@@ -76,12 +79,12 @@ void Harness::replyBody(const Frame& body) {
 std::vector<Frame> Harness::finishSequence() {
   std::vector<Frame> all;
   // A sequence has at most 13 steps; the bound only stops a runaway test.
-  for (int guard = 0; guard < 64 && window->link.SequenceStep != 0; ++guard) {
+  for (int guard = 0; guard < 64 && window->reader.reading(); ++guard) {
     const auto frames = sent();
     if (frames.empty()) break;
     all.insert(all.end(), frames.begin(), frames.end());
     const Frame& last = frames.back();
-    replyBody({0xA0, last[2], last[3]});
+    replyBody({0xA0, last[2], last[3], last[4]});
   }
   const auto rest = sent();
   all.insert(all.end(), rest.begin(), rest.end());

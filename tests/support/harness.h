@@ -32,6 +32,12 @@ class MemoryPortFactory : public SerialDeviceFactory {
 
 using Frame = std::vector<std::uint8_t>;
 
+// How long the link waits for an answer from a camera that has answered at
+// once so far: overdue after a second (a read is sent again then); given
+// up after 1 s, 2 s and 4 s, the wait doubling each time.
+inline constexpr int kResendMs = Link::kFirstWaitMs;
+inline constexpr int kGiveUpMs = Link::kFirstWaitMs * (1 + 2 + 4);
+
 class Harness {
  public:
   // With start = true, FormCreate runs (the link opens and the Easy page's
@@ -65,7 +71,8 @@ class Harness {
   // A valid reply with the given body bytes R0.. (the rest zero).
   void replyBody(const Frame& body);
   // Answers each command the tool sends with a plain answer (A0, then the
-  // command's group and item bytes) until no page read sequence runs;
+  // command's group, item and next byte, as the camera echoes them) until
+  // no page read sequence runs;
   // returns the frames sent meanwhile.
   std::vector<Frame> finishSequence();
   // Runs posted work (receive notifications) until none is left.

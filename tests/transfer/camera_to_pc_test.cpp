@@ -88,22 +88,15 @@ TEST(CameraToPc, ASaveCutShortLeavesTheOldFileAndSaysWhy) {
 
 // A camera the test plays: the copy stops at an answer that is not the
 // word asked for, and no file is written.
-TEST(CameraToPc, AnAnswerOfAnotherKindStopsTheCopyWithoutAFile) {
+TEST(CameraToPc, ARefusedWordStopsTheCopyWithoutAFileAndAnAnswerNotItsOwnIsPassedOver) {
   const struct {
     const char* what;
-    Frame answer;  // to the read of word 1
-    const char* says;
+    Frame answer;      // to the read of word 1
+    const char* says;  // empty: not its answer, which is still awaited
     bool errorBox;
   } rows[] = {
-      {"another group",
-       {0xA0, 0x0D, 0x00, 0x01, 0x12, 0x34},
-       "Camera->PC stopped at word 1 (0001): the answer was not for an EEPROM word (group 0D). No file was "
-       "written.",
-       false},
-      {"another word",
-       {0xA0, 0x0C, 0x00, 0x05, 0x12, 0x34},
-       "Camera->PC stopped at word 1 (0001): the camera answered word 5 (0005) instead. No file was written.",
-       false},
+      {"another group", {0xA0, 0x0D, 0x00, 0x01, 0x12, 0x34}, "", false},
+      {"another word", {0xA0, 0x0C, 0x00, 0x05, 0x12, 0x34}, "", false},
       {"refused",
        {0xA1, 0x0C, 0x00, 0x01},
        "Camera->PC stopped at word 1 (0001): the camera refused it (status A1). No file was written.",
@@ -123,12 +116,21 @@ TEST(CameraToPc, AnAnswerOfAnotherKindStopsTheCopyWithoutAFile) {
     ASSERT_EQ(h.sentPayloads(), std::vector<Frame>{pl({0x31, 0x0C, 0x00, 0x01})});
     h.replyBody(row.answer);
     EXPECT_TRUE(h.sent().empty()) << "nothing more is asked";
-    EXPECT_EQ(h["CopyResult"].caption(), row.says);
     EXPECT_FALSE(std::filesystem::exists(dir.file("cam.dat")));
     EXPECT_EQ(h["Copy_select"].itemIndex(), 0);
     EXPECT_FALSE(h["complete2"].visible());
-    EXPECT_TRUE(h["PageControl1"].enabled());
     EXPECT_EQ(!h.dialogs.messages.empty() && h.dialogs.messages.back().text == " Error ", row.errorBox);
+    if (std::string(row.says).empty()) {
+      // An answer that is not the word's own is no reason to stop: the
+      // copy goes on with the word's own answer.
+      EXPECT_TRUE(h.w().copyPage.running());
+      EXPECT_EQ(h.w().link.strays(), 1);
+      h.reply({0xA0, 0x0C, 0x00, 0x01, 0x12, 0x34});
+      EXPECT_EQ(h.sentPayloads(), std::vector<Frame>{pl({0x31, 0x0C, 0x00, 0x02})});
+      continue;
+    }
+    EXPECT_EQ(h["CopyResult"].caption(), row.says);
+    EXPECT_TRUE(h["PageControl1"].enabled());
     // A late answer changes nothing.
     h.reply({0xA0, 0x0C, 0x00, 0x02, 0x00, 0x00});
     EXPECT_TRUE(h.sent().empty());

@@ -118,7 +118,7 @@ TEST(SingleTransfer, AStopNamesTheWordAndWhatWasWritten) {
     const char* why;
     const char* box;
   } rows[] = {
-      {"silent", sim::Fault::Drop, 2, "the camera did not answer", "Comm.ERR"},
+      {"silent", sim::Fault::Drop, 3, "the camera did not answer", "Comm.ERR"},
       {"refused", sim::Fault::BadStatus, 1, "the camera refused it (status A1)", "ERR"},
   };
   for (const auto& row : rows) {
@@ -129,7 +129,7 @@ TEST(SingleTransfer, AStopNamesTheWordAndWhatWasWritten) {
     rig["ptocOk"].userClick();
     rig.runUntilReceived(300);  // words 0..299 are in; the camera fails on the next
     rig.h.sim->arm(row.fault, row.replies);
-    rig.h.loop.advance(3000);
+    rig.h.loop.advance(kGiveUpMs + 100);  // word 300 goes out once the answer to 299 is in
     EXPECT_EQ(rig.since().size(), 300u + static_cast<std::size_t>(row.replies)) << "no word after 300";
     EXPECT_FALSE(rig.h.w().copyPage.running());
     EXPECT_EQ(rig.result(),

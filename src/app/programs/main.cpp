@@ -132,8 +132,8 @@ int main(int argc, char* argv[]) {
   QCommandLineOption fileOpt("file", "With --press: the file its dialog chooses.", "FILE");
   QCommandLineOption afterOpt("after", "With --press: seconds from the press to the picture (default 5).",
                               "SECONDS", "5");
-  cli.addOptions(
-      {helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt, pressOpt, fileOpt, afterOpt});
+  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt, pressOpt,
+                  fileOpt, afterOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -308,7 +308,7 @@ int main(int argc, char* argv[]) {
       if (shotWindow == "monitor") {
         monitor.show();
         // Some traffic to show: the page is read again with the monitor open.
-        QtEventLoop::guarded([&window] { window.link.ReLoadClick(); });
+        QtEventLoop::guarded([&window] { window.reader.ReLoadClick(); });
         return whenSettled(window, 20000, grab);
       }
       if (page.empty()) return grab();

@@ -145,6 +145,18 @@ bool QtSerialDevice::write(const std::uint8_t* data, std::size_t count) {
   return n == static_cast<qint64>(count);
 }
 
+bool QtSerialDevice::drain(int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (port_.isOpen() && port_.bytesToWrite() > 0) {
+    const qint64 left = timeoutMs - t.elapsed();
+    if (left <= 0 || !port_.waitForBytesWritten(static_cast<int>(left))) break;
+  }
+  // The driver's own queue goes out too.
+  if (port_.isOpen()) port_.flush();
+  return !port_.isOpen() || port_.bytesToWrite() == 0;
+}
+
 std::size_t QtSerialDevice::bytesAvailable() const {
   return port_.isOpen() ? static_cast<std::size_t>(port_.bytesAvailable()) : 0;
 }
@@ -316,6 +328,19 @@ bool QtTcpDevice::write(const std::uint8_t* data, std::size_t count) {
   }
   return socket_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(count)) ==
          static_cast<qint64>(count);
+}
+
+bool QtTcpDevice::drain(int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  // A connection still being made takes what was held for it first.
+  while (open_ && connecting() && t.elapsed() < timeoutMs)
+    socket_.waitForConnected(static_cast<int>(std::max<qint64>(timeoutMs - t.elapsed(), 1)));
+  while (open_ && socket_.bytesToWrite() > 0) {
+    const qint64 left = timeoutMs - t.elapsed();
+    if (left <= 0 || !socket_.waitForBytesWritten(static_cast<int>(left))) break;
+  }
+  return !open_ || socket_.bytesToWrite() == 0;
 }
 
 std::size_t QtTcpDevice::bytesAvailable() const {

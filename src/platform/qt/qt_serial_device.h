@@ -52,6 +52,7 @@ class QtSerialDevice : public SerialDevice {
   void applySettings(const LineSettings& settings) override;
   void purge() override;
   bool write(const std::uint8_t* data, std::size_t count) override;
+  bool drain(int timeoutMs) override;
   std::size_t bytesAvailable() const override;
   std::size_t read(std::uint8_t* data, std::size_t count) override;
   std::optional<bool> dsr() const override;
@@ -93,6 +94,7 @@ class QtTcpDevice : public SerialDevice {
   void applySettings(const LineSettings&) override {}
   void purge() override;
   bool write(const std::uint8_t* data, std::size_t count) override;
+  bool drain(int timeoutMs) override;
   std::size_t bytesAvailable() const override;
   std::size_t read(std::uint8_t* data, std::size_t count) override;
   std::optional<bool> dsr() const override { return std::nullopt; }

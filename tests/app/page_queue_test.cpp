@@ -20,7 +20,7 @@ TEST(PageQueue, ASwitchWhileTheLinkIsIdleReadsThePageAtOnce) {
   LinkHarness h;
   h.drain();
   h.switchTo(Page::Line);
-  EXPECT_EQ(h.link().queue().bOrder(), 0);
+  EXPECT_EQ(h.reader().queue().bOrder(), 0);
   EXPECT_EQ(h["Order"].caption(), "0");
   EXPECT_EQ(h.drain(), kLineRead);
 }
@@ -31,7 +31,7 @@ TEST(PageQueue, SwitchesDuringASequenceAreReadOneAfterAnotherOldestFirst) {
   h.switchTo(Page::Line);
   h.switchTo(Page::Debug);
   h.switchTo(Page::Easy2);
-  EXPECT_EQ(h.link().queue().bOrder(), 3);
+  EXPECT_EQ(h.reader().queue().bOrder(), 3);
   EXPECT_EQ(h["Order"].caption(), "3");
 
   // Answer everything, one frame at a time, noting Order as each goes out.
@@ -74,7 +74,7 @@ TEST(PageQueue, SwitchesDuringASequenceAreReadOneAfterAnotherOldestFirst) {
   EXPECT_EQ(order[lineAt], "2");
   EXPECT_EQ(order[debugAt], "1");
   EXPECT_EQ(order[easy2At], "0");
-  EXPECT_EQ(h.link().queue().bOrder(), 0);
+  EXPECT_EQ(h.reader().queue().bOrder(), 0);
   EXPECT_TRUE(h.pageUsable());
 }
 
@@ -85,7 +85,7 @@ TEST(PageQueue, CancelHandsTheLinkToTheOldestRequest) {
   h.switchTo(Page::Kizu);
   h["CancelPush"].click();
   EXPECT_EQ(h["Order"].caption(), "1");
-  EXPECT_EQ(h.link().PageSequence, Page::Line);
+  EXPECT_EQ(h.reader().page(), Page::Line);
   EXPECT_EQ(h.answerNext(4), kLineRead);
   EXPECT_EQ(h.answerNext(2), kTwoWordRead) << "Kizu follows when Line ends";
   EXPECT_TRUE(h.sent().empty());
@@ -106,14 +106,14 @@ TEST(PageQueue, ACameraSwitchedOffAtHandOverIsReportedAndTheNextRequestWaits) {
   EXPECT_EQ(h.dialogs.messages[0].caption, "W5N4QD");
   EXPECT_EQ(h.dialogs.messages[0].buttons, Buttons::OkCancel);
   EXPECT_TRUE(h.sent().empty());
-  EXPECT_EQ(h.link().queue().bOrder(), 1);
+  EXPECT_EQ(h.reader().queue().bOrder(), 1);
   EXPECT_EQ(h["Order"].caption(), "1");
   EXPECT_TRUE(h.pageUsable());
 
   h.line.setDsrSeenByA(true);
   h["CancelPush"].click();
   EXPECT_EQ(h.drain(), kTwoWordRead);
-  EXPECT_EQ(h.link().queue().bOrder(), 0);
+  EXPECT_EQ(h.reader().queue().bOrder(), 0);
 }
 
 TEST(PageQueue, ExitDropsTheQueuedRequestsBeforeClosingThePort) {
@@ -124,7 +124,7 @@ TEST(PageQueue, ExitDropsTheQueuedRequestsBeforeClosingThePort) {
   bool portOpenWhenClosing = true;
   h.w().onCloseWindow = [&] { portOpenWhenClosing = h.w().Comm1.IsOpen(); };
   h["Exit"].click();
-  EXPECT_EQ(h.link().queue().bOrder(), 0);
+  EXPECT_EQ(h.reader().queue().bOrder(), 0);
   EXPECT_EQ(h["Order"].caption(), "0");
   EXPECT_FALSE(portOpenWhenClosing);
   h["CancelPush"].click();  // nothing left to hand the link to
@@ -136,7 +136,7 @@ TEST(PageQueue, ALongRunOfSwitchesIsCountedInFullAndServed) {
   h.sent();
   const int switches = 300;  // more than a byte can count
   for (int i = 0; i < switches; ++i) h.switchTo(i % 2 ? Page::Easy2 : Page::Line);
-  EXPECT_EQ(h.link().queue().bOrder(), switches);
+  EXPECT_EQ(h.reader().queue().bOrder(), switches);
   EXPECT_EQ(h["Order"].caption(), "300");
   h["CancelPush"].click();
   EXPECT_EQ(h["Order"].caption(), "299");

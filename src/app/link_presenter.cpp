@@ -1,0 +1,86 @@
+#include "app/link_presenter.h"
+
+#include "link/hex.h"
+
+namespace z3u70 {
+
+LinkPresenter::LinkPresenter(ControlModel& controls, Link& link, EventLoop& loop, Dialogs& dialogs,
+                             CursorService& cursor, PageReader& reader)
+    : c_(controls), link_(link), dialogs_(dialogs), cursor_(cursor), reader_(reader) {
+  cursorTimer_ = loop.createTimer(kCursorTimerMs, [this] {
+    cursorTimer_->setEnabled(false);
+    cursor_.setShape(CursorShape::Normal);
+  });
+  link_.events.sent = [this](const Request& r) { sent(r); };
+  link_.events.idle = [this] { Cursor_set(0); };
+  link_.events.stateChanged = [this](LinkState) { showState(); };
+  link_.events.gaveUp = [this](const std::string& text) {
+    dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
+  };
+  link_.events.portLost = [this](const std::string& why) {
+    std::string text = why;
+    if (reader_.droppedByPortLoss() > 0) text += " The page changes waiting for it were dropped.";
+    text += " The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.";
+    dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
+  };
+  link_.events.reopened = [this] { reader_.ReLoadClick(); };
+  link_.events.framingNotice = [this] { dialogs_.messageBox("sr_err1", "recv_chr", Buttons::OkCancel); };
+  link_.events.blockInFlight = [this](bool on) {
+    // Nothing else may go out until the block is answered.
+    if (on)
+      c_["PageControl1"].setEnabled(false);
+    else if (!reader_.reading())
+      c_["PageControl1"].setEnabled(true);
+  };
+  link_.addEndListener([this](const RequestEnd& e) { ended(e); });
+}
+
+void LinkPresenter::Cursor_set(int cursor) {
+  if (cursor != 0) {
+    // A restore still pending from the previous answer would take the
+    // hourglass away while this command is in flight.
+    cursorTimer_->setEnabled(false);
+    cursor_.setShape(CursorShape::Hourglass);
+    return;
+  }
+  cursorTimer_->setEnabled(true);
+}
+
+void LinkPresenter::sent(const Request& r) {
+  if (r.block) {
+    Cursor_set(1);
+    if (auto* bar = c_.find("ProgressBar3")) bar->setPosition(bar->max());
+    return;
+  }
+  // The reset and the preset's item 0 are taken without an hourglass: the
+  // camera may not answer them at once.
+  constexpr std::uint8_t kPresetGroup = 0x20;
+  if (r.P(0) == proto::kReset || (r.P(1) == kPresetGroup && r.P(2) == 0x00))
+    Cursor_set(0);
+  else
+    Cursor_set(1);
+  c_["StatusBar1"].setPanelText(1, hex_bytes(r.payload.data(), kPayloadSize));
+}
+
+void LinkPresenter::showAnswer(const proto::AnswerBytes& body) {
+  c_["StatusBar1"].setPanelText(2, hex_bytes(body.data(), kReplyBodySize));
+}
+
+void LinkPresenter::ended(const RequestEnd& e) {
+  // Said where the adjuster looks, without an hourglass that nothing would
+  // take away.
+  if (e.how == Ending::NotSent) {
+    c_["StatusBar1"].setPanelText(0, link_.portName() + ": not open, nothing sent");
+    Cursor_set(0);
+  }
+}
+
+void LinkPresenter::connecting() {
+  c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
+}
+
+void LinkPresenter::showState() {
+  c_["StatusBar1"].setPanelText(0, link_.stateText());
+}
+
+}  // namespace z3u70
