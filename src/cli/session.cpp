@@ -351,12 +351,11 @@ int Session::usable(Control& c) {
 int Session::press(Control& c) {
   if (int e = usable(c)) return e;
   act([&c] { c.userMouseDown(); });
-  const int pressed = settle();
-  // The button is let go whatever became of the press: a drive whose
-  // answer was lost may be running all the same.
+  // Held until the camera has taken the press, a second at most: a drive
+  // whose answer is lost may be running all the same, and is let go then.
+  p_.runner.runUntil([this] { return w().settled() || w().closing(); }, Link::kFirstWaitMs);
   act([&c] { c.userMouseUp(); });
-  const int released = settle();
-  return pressed ? pressed : released;
+  return settle();
 }
 
 }  // namespace

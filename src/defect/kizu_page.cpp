@@ -137,7 +137,7 @@ void KizuPage::eepReadEnded(const RequestEnd& e) {
 void KizuPage::detectEnded(const RequestEnd& e) {
   if (e.how == Ending::Answered || !detecting_) return;
   detectAnswered();
-  if (e.how != Ending::Refused) note_.say(std::string("Defect Read got no result: ") + endingText(e.how));
+  if (e.how != Ending::Refused) note_.say(std::string("Defect Read stopped: ") + endingText(e.how));
 }
 
 void KizuPage::KizuEEPSet() {

@@ -194,7 +194,9 @@ std::unique_ptr<SerialDevice> TComm::closeDevice() {
   record_.eventMask = 0;
   if (breakTimer_) breakTimer_->setEnabled(false);
   device_->setDtr(false);
-  device_->purge();
+  // What came in goes; what was written still leaves, so that the last
+  // command before a close (the reset, a drive's stop) reaches the camera.
+  device_->purgeInput();
   device_->close();
   return std::move(device_);
 }

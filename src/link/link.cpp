@@ -46,8 +46,11 @@ OwnerRef makeOwner(OwnerKind kind, std::string name, std::function<void(const Re
 
 std::string Request::text() const {
   if (block) return "the adjustment block";
+  // A value of zero the command carries is shown ("21 45 04 00" starts
+  // the adjustment); the unused tail of a whole record is not.
+  const int keep = length < static_cast<int>(kPayloadSize) ? std::max(length, 3) : 3;
   int n = static_cast<int>(kPayloadSize);
-  while (n > 3 && payload[static_cast<std::size_t>(n - 1)] == 0) --n;
+  while (n > keep && payload[static_cast<std::size_t>(n - 1)] == 0) --n;
   std::string t;
   for (int i = 0; i < n; ++i) t += (i ? " " : "") + hex_byte(payload[static_cast<std::size_t>(i)]);
   return t;
@@ -119,16 +122,6 @@ std::uint8_t Link::P(int n) const {
   return commandFrame_[static_cast<std::size_t>(n) + 1];
 }
 
-std::string Link::lastCommandText() const {
-  for (auto it = flight_.rbegin(); it != flight_.rend(); ++it)
-    if ((*it)->block && (*it)->state == Request::State::Awaiting) return (*it)->text();
-  proto::PayloadBytes p{};
-  std::copy(commandFrame_.begin() + 1, commandFrame_.begin() + 1 + kPayloadSize, p.begin());
-  Request r;
-  r.payload = p;
-  return r.text();
-}
-
 int Link::addWireTap(WireTap t) {
   taps_.emplace_back(nextListenerId_, std::move(t));
   return nextListenerId_++;
@@ -166,6 +159,7 @@ Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef o
   auto r = std::make_shared<Request>();
   r->serial = nextSerial_++;
   r->payload = payload;
+  r->length = count;
   r->owner = std::move(owner);
   r->context = context >= 0 ? context : (sendContext ? sendContext() : -1);
   r->expect = proto::expectationOf(payload);
@@ -267,6 +261,7 @@ void Link::transmit(Request& r) {
   writeFrame(r.frame, r.block);
   ++r.sends;
   r.lastSentMs = loop_.nowMs();
+  if (first) r.firstSentMs = r.lastSentMs;
   r.state = Request::State::Awaiting;
   if (first) {
     if (r.block) {
@@ -485,7 +480,7 @@ void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* lin
   if (r->sends > 1) {
     // Its other answers may still come: they are its duplicates.
     r->state = Request::State::Guarding;
-    r->guardUntilMs = r->lastSentMs + std::max<std::int64_t>(r->waitMs, rtoMs_);
+    r->guardUntilMs = r->lastSentMs + duplicateWithinMs(*r);
     r->absorbsLeft = r->sends - 1;
   } else {
     std::erase(flight_, r);
@@ -530,6 +525,16 @@ void Link::sample(std::int64_t rttMs) {
   const double rto = srttMs_ + std::max(4 * rttvarMs_, 100.0);
   rtoMs_ =
       static_cast<int>(std::clamp(rto, static_cast<double>(kMinWaitMs), static_cast<double>(kMaxWaitMs)));
+}
+
+// How long after its last send a request sent again may still get a
+// second answer. The answer that came may be the first send's, as late as
+// it came: the last send's answer then comes as late after the last send.
+std::int64_t Link::duplicateWithinMs(const Request& r) const {
+  const std::int64_t lateness = loop_.nowMs() - r.firstSentMs;
+  const std::int64_t margin =
+      std::max<std::int64_t>(kMinDuplicateMs, static_cast<std::int64_t>(4 * rttvarMs_));
+  return std::min<std::int64_t>(lateness + margin, 2 * kMaxWaitMs);
 }
 
 std::int64_t Link::waitFor(const Request& r) const {

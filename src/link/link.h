@@ -105,6 +105,7 @@ struct Request {
   std::uint64_t serial = 0;
   bool block = false;
   proto::PayloadBytes payload{};    // P0..P13 (a block: zero)
+  int length = 0;                   // how many of them the sender gave
   std::vector<std::uint8_t> frame;  // as it goes on the line
   OwnerRef owner;                   // may be empty: nobody waits
   int context = -1;                 // the front end's: the page whose decoder takes the answer
@@ -114,6 +115,7 @@ struct Request {
   State state = State::Held;
   int sends = 0;
   int overdue = 0;  // how often its wait ran out
+  std::int64_t firstSentMs = 0;
   std::int64_t lastSentMs = 0;
   std::int64_t startedMs = -1;    // when its wait began (it reached the head); -1: not yet
   std::int64_t deadlineMs = 0;    // when it is overdue
@@ -239,7 +241,6 @@ class Link {
   std::uint8_t R(int n) const { return lastAnswer_[static_cast<std::size_t>(n)]; }
   // The 19 bytes of the last command sent.
   const CommandBytes& CommandFrame() const { return commandFrame_; }
-  std::string lastCommandText() const;
 
   // ---- what is in flight --------------------------------------------------------
   // Nothing awaited or held (answers that are optional aside).
@@ -295,6 +296,7 @@ class Link {
   static constexpr int kBlockWaits = 2;
   static constexpr int kAdjustWaitMs = 60000;     // the lens adjustment answers when done
   static constexpr int kOptionalAnswerMs = 3000;  // how long a reset's answer is taken
+  static constexpr int kMinDuplicateMs = 100;     // the least margin a second answer is given
   static constexpr int kWaitingShownMs = 300;     // then the status bar says "waiting"
   static constexpr int kReconnectMs = 1000;       // a lost port is tried again this often
   // The wait a new command would get now.
@@ -322,6 +324,7 @@ class Link {
   void giveUp(const RequestPtr& r);
   void sample(std::int64_t rttMs);
   std::int64_t waitFor(const Request& r) const;
+  std::int64_t duplicateWithinMs(const Request& r) const;
   int waitsFor(const Request& r) const;
   void setState(LinkState s);
   void framingError(bool missingEtx);

@@ -40,6 +40,10 @@ class SerialDevice {
   virtual void applySettings(const LineSettings& settings) = 0;
   // Discards whatever waits in either direction.
   virtual void purge() = 0;
+  // Discards what has come in and not been read; what was written still
+  // goes out (a port closed right after its last command must not take
+  // that command with it).
+  virtual void purgeInput() { purge(); }
   // Queues the bytes for sending; false when the device refuses them.
   virtual bool write(const std::uint8_t* data, std::size_t count) = 0;
   // Waits up to timeoutMs until everything written has left for the line

@@ -345,7 +345,8 @@ struct SimCamera::Impl {
 
   void pump() {
     pumpPosted = false;
-    if (!device) return;
+    // Bytes that came in before the line went are on the camera's wire:
+    // they arrive whether or not anyone is still there for the answer.
     const std::int64_t now = nowUs();
     while (!inbound.empty() && inbound.front().doneUs <= now) {
       const InByte b = inbound.front();
@@ -380,7 +381,7 @@ struct SimCamera::Impl {
   void schedule() {
     std::int64_t next = -1;
     if (!inbound.empty()) next = inbound.front().doneUs;
-    if (!outbound.empty()) {
+    if (!outbound.empty() && device) {  // with no line there is nothing to send on
       OutItem& it = outbound.front();
       if (it.startUs < 0) holdIfLate(it);
       const std::int64_t due = it.startUs < 0 ? it.readyUs : dueOf(it, it.sent);
@@ -417,6 +418,16 @@ SimCamera::SimCamera(EventLoop& loop, std::unique_ptr<SerialDevice> device, SimO
     : impl_(std::make_unique<Impl>(loop, std::move(device), std::move(options))) {}
 
 SimCamera::~SimCamera() = default;
+
+void SimCamera::takeWhatArrived() {
+  auto& i = *impl_;
+  if (i.device) i.onReadyRead();
+  while (!i.inbound.empty()) {
+    const auto b = i.inbound.front();
+    i.inbound.pop_front();
+    i.take(b.byte, b.arrivedUs, b.doneUs);
+  }
+}
 
 void SimCamera::attach(std::unique_ptr<SerialDevice> device) {
   const bool attached = device != nullptr;

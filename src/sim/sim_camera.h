@@ -101,6 +101,9 @@ class SimCamera {
 
   // Serve another device (a new TCP connection), or none; the camera's state stays.
   void attach(std::unique_ptr<SerialDevice> device);
+  // The camera is switched off: the bytes already on its wire are taken at
+  // once, without waiting for their pace (a command sent just before counts).
+  void takeWhatArrived();
 
   CameraState& state();
   const SimStats& stats() const;

@@ -2,6 +2,7 @@
 // The real programs as child processes, for the tests that run them across
 // a pseudo-terminal: standard output on a pipe, standard error to a file
 // when asked; killed when dropped.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <string>
 #include <thread>
 #include <vector>

@@ -1,133 +1,14 @@
-// Faults in the middle of every long operation, across processes: z3u70
-// against z3u70-camsim on a pseudo-terminal, the camera spoiling one answer
-// half-way through (or going away there, so that the port vanishes). Each
-// operation must end by itself, with its documented exit code, say where it
-// stopped, and leave the camera's EEPROM and the file on disk as it says.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <regex>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "camsim/child_process.h"
-#include "support/temp_dir.h"
+// Faults in the middle of every long operation, page read, chain and
+// service command, across processes: z3u70 against z3u70-camsim on a
+// pseudo-terminal, the camera spoiling one answer half-way through, putting
+// it out of place (late, twice, for another command), or going away there so
+// that the port vanishes. Each operation must end by itself, with its
+// documented exit code, say where it stopped, and leave the camera's EEPROM
+// and the file on disk as it says.
+#include "camsim/camsim_run.h"
 
 namespace z3u70::testing {
 namespace {
-
-// The longest fault is a lost answer to the adjustment block: the link waits
-// 30 s for it before sending it again.
-constexpr auto kRunTimeout = std::chrono::seconds(100);
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-using Words = std::map<unsigned, unsigned>;  // EEPROM address -> word
-
-// The data records of an adjustment data file.
-Words wordsOf(const std::string& fileText) {
-  Words w;
-  std::istringstream in(fileText);
-  for (std::string line; std::getline(in, line);) {
-    if (line.size() < 12 || (line.compare(0, 4, "210C") != 0 && line.compare(0, 4, "210c") != 0)) continue;
-    w[std::stoul(line.substr(4, 4), nullptr, 16)] = std::stoul(line.substr(8, 4), nullptr, 16);
-  }
-  return w;
-}
-
-// The camera's own adjustment (seed 1), and a file that differs from it in
-// every seventh word, to restore.
-struct Images {
-  std::string cameraText, otherText;
-  Words camera, other;
-};
-
-const Images& images() {
-  static const Images im = [] {
-    Images i;
-    TempDir dir;
-    Child camsim({bin("z3u70-camsim"), "--pty", "--dump", dir.file("camera.dat")});
-    if (camsim.firstLine(kStartTimeout).empty()) return i;
-    camsim.stop();
-    i.cameraText = readAll(dir.file("camera.dat"));
-    std::istringstream in(i.cameraText);
-    int n = 0;
-    for (std::string line; std::getline(in, line); ++n) {
-      if (line.compare(0, 4, "210C") == 0 && n % 7 == 0) {
-        char word[5];
-        std::snprintf(word, sizeof word, "%04lX",
-                      (std::stoul(line.substr(8, 4), nullptr, 16) ^ 0x5A5A) & 0xFFFF);
-        line.replace(8, 4, word);
-      }
-      i.otherText += line + "\n";
-    }
-    i.camera = wordsOf(i.cameraText);
-    i.other = wordsOf(i.otherText);
-    return i;
-  }();
-  return im;
-}
-
-// One run: camsim with its fault, the tool's command, what came of it.
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-  Words eeprom;           // the camera's EEPROM when it was done
-  std::string savedFile;  // the backup's target afterwards
-  std::vector<std::string> outFolder;
-};
-
-Outcome runAgainstFault(const std::vector<std::string>& fault, const std::vector<std::string>& command) {
-  TempDir dir;
-  Outcome r;
-  writeAll(dir.file("other.dat"), images().otherText);
-  std::filesystem::create_directory(dir.file("out"));
-  // An older file where the backup goes: kept whole unless the new one is.
-  writeAll(dir.file("out/cam.dat"), images().otherText);
-
-  std::vector<std::string> camsimArgs = {bin("z3u70-camsim"), "--pty", "--dump", dir.file("end.dat")};
-  camsimArgs.insert(camsimArgs.end(), fault.begin(), fault.end());
-  Child camsim(camsimArgs);
-  const std::string announced = camsim.firstLine(kStartTimeout);
-  if (announced.empty()) return r;
-
-  std::vector<std::string> args = {bin("z3u70"), "--port", announced.substr(announced.find(' ') + 1)};
-  for (std::string a : command) {
-    if (a == "{other}") a = dir.file("other.dat");
-    if (a == "{cam}") a = dir.file("out/cam.dat");
-    args.push_back(a);
-  }
-  Child tool(args, {}, dir.file("stderr.txt"));
-  r.out = tool.output(kRunTimeout);
-  r.exitCode = tool.exitCode(std::chrono::seconds(5));
-  tool.stop();
-  camsim.stop();
-  r.err = readAll(dir.file("stderr.txt"));
-  r.eeprom = wordsOf(readAll(dir.file("end.dat")));
-  r.savedFile = readAll(dir.file("out/cam.dat"));
-  for (const auto& e : std::filesystem::directory_iterator(dir.file("out")))
-    r.outFolder.push_back(e.path().filename().string());
-  return r;
-}
-
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // ---- the table ---------------------------------------------------------------
 
@@ -135,6 +16,7 @@ struct Operation {
   const char* name;
   std::vector<std::string> command;
   const char* middle;  // camsim's CMD#N: an answer half-way through
+  // What the messages say of where it stopped (one of several, split by '|').
   const char* stopSays;
   // What must hold of the camera and the file, given how the run ended.
   void (*check)(const Outcome&);
@@ -226,6 +108,25 @@ const Operation kOperations[] = {
      "3139#10",
      "af-sample stopped after 9 of 20 samples",
      afChecks},
+    // Page reads, chains and the service commands, each hit half-way.
+    {"easy_read", {"info"}, "3160#5", "page read stopped at step 5|refused 31 60 04", eepromUntouched},
+    {"title",
+     {"set", "CName=ABCDEFGHIJKLMNOPQRST", "click", "SetTitle"},
+     "2110#2",
+     "Title stopped",
+     eepromUntouched},
+    {"partner_read", {"set", "BLC=1"}, "3148", "BLC stopped", eepromUntouched},
+    {"awb_polls", {"set", "wb_select=1", "click", "AWB"}, "311B04#2", "AWB stopped", eepromUntouched},
+    {"defect_read",
+     {"--service", "click", "KizuRead", "get", "kin_x1"},
+     "313602",
+     "Defect Read stopped|refused 31 36 02",
+     eepromUntouched},
+    {"eeprom_reads",
+     {"--service", "eeprom", "read", "10", "4"},
+     "310C0012",
+     "refused 31 0C 00 12|port /dev/pts",
+     eepromUntouched},
 };
 
 struct FaultKind {
@@ -234,8 +135,25 @@ struct FaultKind {
 };
 
 const FaultKind kFaults[] = {
-    {"drop", 0},  {"bad-crc", 0},    {"no-etx", 0}, {"noise", 0},  {"acknak", 0},
-    {"split", 0}, {"bad-status", 4}, {"delay", 0},  {"hangup", 2},
+    {"drop", 0},
+    {"bad-crc", 0},
+    {"no-etx", 0},
+    {"noise", 0},
+    {"acknak", 0},
+    {"split", 0},
+    {"bad-status", 4},
+    {"delay", 0},
+    {"hangup", 2},
+    // Answers out of place: late, for another command, twice, the one
+    // before again, or another command's instead. None of them stops
+    // anything: the link takes each answer for its own command only.
+    {"late=1100", 0},
+    {"late=1500", 0},
+    {"late=3000", 0},
+    {"stray", 0},
+    {"twice", 0},
+    {"stale", 0},
+    {"wrong", 0},
 };
 
 struct Case {
@@ -264,7 +182,12 @@ TEST_P(FaultInTheMiddle, EndsAsItSaysAndLeavesCameraAndFileAsItSays) {
   SCOPED_TRACE("stdout:\n" + r.out + "stderr:\n" + r.err);
   ASSERT_NE(r.exitCode, -1) << "z3u70 did not end";
   EXPECT_EQ(r.exitCode, c.fault->exitCode);
-  if (r.exitCode != 0) EXPECT_TRUE(has(r.err, c.op->stopSays)) << "where it stopped";
+  if (r.exitCode != 0) {
+    bool said = false;
+    std::istringstream alternatives(c.op->stopSays);
+    for (std::string part; std::getline(alternatives, part, '|');) said = said || has(r.err, part);
+    EXPECT_TRUE(said) << "where it stopped: " << c.op->stopSays;
+  }
   if (c.fault->exitCode == 2) EXPECT_TRUE(has(r.err, "port")) << "that the port was lost";
   ASSERT_EQ(r.eeprom.size(), 1023u) << "z3u70-camsim wrote no EEPROM at exit";
   c.op->check(r);
@@ -273,7 +196,7 @@ TEST_P(FaultInTheMiddle, EndsAsItSaysAndLeavesCameraAndFileAsItSays) {
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   std::string name = std::string(info.param.op->name) + "_" + info.param.fault->name;
   for (char& ch : name)
-    if (ch == '-') ch = '_';
+    if (ch == '-' || ch == '=') ch = '_';
   return name;
 }
 

@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
+
 #include "platform/port_problems.h"
 #include "platform/qt/qt_event_loop.h"
 
@@ -139,6 +143,12 @@ void QtSerialDevice::purge() {
   port_.clearError();
 }
 
+void QtSerialDevice::purgeInput() {
+  if (!port_.isOpen()) return;
+  port_.clear(QSerialPort::Input);
+  port_.clearError();
+}
+
 bool QtSerialDevice::write(const std::uint8_t* data, std::size_t count) {
   if (!port_.isOpen()) return false;
   const qint64 n = port_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(count));
@@ -152,9 +162,14 @@ bool QtSerialDevice::drain(int timeoutMs) {
     const qint64 left = timeoutMs - t.elapsed();
     if (left <= 0 || !port_.waitForBytesWritten(static_cast<int>(left))) break;
   }
-  // The driver's own queue goes out too.
-  if (port_.isOpen()) port_.flush();
-  return !port_.isOpen() || port_.bytesToWrite() == 0;
+  if (!port_.isOpen()) return true;
+  if (port_.bytesToWrite() > 0) return false;
+#ifdef Q_OS_UNIX
+  // And out of the driver's queue onto the line: a close purges what is
+  // still queued there, the last command with it.
+  ::tcdrain(static_cast<int>(port_.handle()));
+#endif
+  return true;
 }
 
 std::size_t QtSerialDevice::bytesAvailable() const {

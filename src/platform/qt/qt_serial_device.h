@@ -51,6 +51,7 @@ class QtSerialDevice : public SerialDevice {
   bool isOpen() const override { return port_.isOpen(); }
   void applySettings(const LineSettings& settings) override;
   void purge() override;
+  void purgeInput() override;
   bool write(const std::uint8_t* data, std::size_t count) override;
   bool drain(int timeoutMs) override;
   std::size_t bytesAvailable() const override;

@@ -241,6 +241,8 @@ int main(int argc, char** argv) {
   }
 
   const int rc = app.exec();
+  // A command that reached the camera's wire just before the end is taken.
+  camera.takeWhatArrived();
   // The line goes first, while the server still holds the connection it
   // serves: torn down after the server, it would close a socket that is gone.
   camera.attach(nullptr);

@@ -1,0 +1,156 @@
+#pragma once
+// z3u70 against z3u70-camsim across processes: one run with the camera's
+// faults, what the tool printed and how it ended, the camera's EEPROM at the
+// end, its wire log, and the files the run left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "camsim/child_process.h"
+#include "support/temp_dir.h"
+
+namespace z3u70::testing {
+
+// The longest fault is a lost answer to the adjustment block: the link waits
+// 30 s for it before sending it again.
+inline constexpr auto kRunTimeout = std::chrono::seconds(100);
+
+inline std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void writeAll(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+using Words = std::map<unsigned, unsigned>;  // EEPROM address -> word
+
+// The data records of an adjustment data file.
+inline Words wordsOf(const std::string& fileText) {
+  Words w;
+  std::istringstream in(fileText);
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 12 || (line.compare(0, 4, "210C") != 0 && line.compare(0, 4, "210c") != 0)) continue;
+    w[std::stoul(line.substr(4, 4), nullptr, 16)] = std::stoul(line.substr(8, 4), nullptr, 16);
+  }
+  return w;
+}
+
+// The camera's own adjustment (seed 1), and a file that differs from it in
+// every seventh word, to restore.
+struct Images {
+  std::string cameraText, otherText;
+  Words camera, other;
+};
+
+inline const Images& images() {
+  static const Images im = [] {
+    Images i;
+    TempDir dir;
+    Child camsim({bin("z3u70-camsim"), "--pty", "--dump", dir.file("camera.dat")});
+    if (camsim.firstLine(kStartTimeout).empty()) return i;
+    camsim.stop();
+    i.cameraText = readAll(dir.file("camera.dat"));
+    std::istringstream in(i.cameraText);
+    int n = 0;
+    for (std::string line; std::getline(in, line); ++n) {
+      if (line.compare(0, 4, "210C") == 0 && n % 7 == 0) {
+        char word[5];
+        std::snprintf(word, sizeof word, "%04lX",
+                      (std::stoul(line.substr(8, 4), nullptr, 16) ^ 0x5A5A) & 0xFFFF);
+        line.replace(8, 4, word);
+      }
+      i.otherText += line + "\n";
+    }
+    i.camera = wordsOf(i.cameraText);
+    i.other = wordsOf(i.otherText);
+    return i;
+  }();
+  return im;
+}
+
+// One run: camsim with its fault, the tool's command, what came of it.
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+  Words eeprom;           // the camera's EEPROM when it was done
+  std::string savedFile;  // the backup's target afterwards
+  std::vector<std::string> outFolder;
+  std::string wireLog;  // the camera's: every frame in and out
+  // The commands the camera received, as its wire log decodes them
+  // ("read g=60 i=00", "write g=1B i=04", "reset g=00 i=00").
+  std::vector<std::string> received() const {
+    std::vector<std::string> out;
+    std::istringstream in(wireLog);
+    for (std::string line; std::getline(in, line);) {
+      const auto at = line.find(" in cmd ");
+      if (at == std::string::npos) continue;
+      const auto what = line.substr(at + 8);
+      out.push_back(what.substr(0, what.find(" id=")));
+    }
+    return out;
+  }
+};
+
+enum class Line { Pty, Tcp };
+
+inline Outcome runAgainstFault(const std::vector<std::string>& fault, const std::vector<std::string>& command,
+                               Line line = Line::Pty) {
+  TempDir dir;
+  Outcome r;
+  writeAll(dir.file("other.dat"), images().otherText);
+  std::filesystem::create_directory(dir.file("out"));
+  // An older file where the backup goes: kept whole unless the new one is.
+  writeAll(dir.file("out/cam.dat"), images().otherText);
+
+  std::vector<std::string> camsimArgs = {bin("z3u70-camsim"), "--dump", dir.file("end.dat"), "--log",
+                                         dir.file("wire.log")};
+  if (line == Line::Pty) {
+    camsimArgs.push_back("--pty");
+  } else {
+    camsimArgs.push_back("--tcp");
+    camsimArgs.push_back("127.0.0.1:0");
+  }
+  camsimArgs.insert(camsimArgs.end(), fault.begin(), fault.end());
+  Child camsim(camsimArgs);
+  const std::string announced = camsim.firstLine(kStartTimeout);
+  if (announced.empty()) return r;
+
+  const std::string where = announced.substr(announced.find(' ') + 1);
+  std::vector<std::string> args = {bin("z3u70"), "--port", line == Line::Pty ? where : "tcp://" + where};
+  for (std::string a : command) {
+    if (a == "{other}") a = dir.file("other.dat");
+    if (a == "{cam}") a = dir.file("out/cam.dat");
+    args.push_back(a);
+  }
+  Child tool(args, {}, dir.file("stderr.txt"));
+  r.out = tool.output(kRunTimeout);
+  r.exitCode = tool.exitCode(std::chrono::seconds(5));
+  tool.stop();
+  camsim.stop();
+  r.err = readAll(dir.file("stderr.txt"));
+  r.eeprom = wordsOf(readAll(dir.file("end.dat")));
+  r.wireLog = readAll(dir.file("wire.log"));
+  r.savedFile = readAll(dir.file("out/cam.dat"));
+  for (const auto& e : std::filesystem::directory_iterator(dir.file("out")))
+    r.outFolder.push_back(e.path().filename().string());
+  return r;
+}
+
+inline bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace z3u70::testing
