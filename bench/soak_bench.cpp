@@ -1,7 +1,9 @@
 // z3u70-bench-soak: the tool kept busy for an hour against z3u70-camsim on a
-// pseudo-terminal that spoils about one reply in a hundred (every fault kind
+// pseudo-terminal that spoils about one reply in seventy (every fault kind
 // in turn: lost, bad CRC, no ETX, noise, ACK/NAK, split, refused, 1.5 s
-// late). Each cycle samples the AF evaluation values continuously, then
+// late; and answers out of place: a stray before the answer, the answer
+// twice, 1.1 s late, the one before again, another command's instead).
+// Each cycle samples the AF evaluation values continuously, then
 // reads page after page. Every minute it prints the tool's resident memory
 // (and the camera's) and the errors survived so far, so that a leak shows
 // as a slope. Prints figures; fails nothing.
@@ -61,12 +63,14 @@ long residentKb(pid_t pid) {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// About one reply in a hundred spoiled: every kind of fault, each with a
-// period of its own (primes, so that the kinds seldom meet on one reply).
+// About one reply in seventy spoiled or put out of place: every kind of
+// fault, each with a period of its own (primes, so that the kinds seldom
+// meet on one reply).
 std::vector<std::string> faultArgs() {
-  const std::pair<const char*, int> kinds[] = {{"drop", 401},        {"bad-crc", 503}, {"no-etx", 701},
-                                               {"noise", 907},       {"acknak", 1103}, {"split", 1301},
-                                               {"bad-status", 1699}, {"delay", 1901}};
+  const std::pair<const char*, int> kinds[] = {
+      {"drop", 401},       {"bad-crc", 503},    {"no-etx", 701},  {"noise", 907},   {"acknak", 1103},
+      {"split", 1301},     {"bad-status", 1699}, {"delay", 1901},  {"stray", 1009},  {"twice", 1201},
+      {"late=1100", 1409}, {"stale", 1511},     {"wrong", 1801}};
   std::vector<std::string> out = {"--delay", "1500"};  // later than the tool's wait: it sends again
   for (auto [kind, n] : kinds) {
     out.push_back("--fault");
@@ -185,7 +189,7 @@ int main(int argc, char** argv) {
   });
   tick.start(10);
 
-  std::printf("soak: %d minutes against z3u70-camsim on %s at %d baud, ~1 %% of replies spoiled\n", a.minutes,
+  std::printf("soak: %d minutes against z3u70-camsim on %s at %d baud, ~1.4 %% of replies spoiled\n", a.minutes,
               pty.c_str(), a.baud);
   std::printf("%6s %10s %10s %10s %10s %8s %8s %8s %8s\n", "minute", "tool KB", "camsim KB", "commands",
               "replies", "errors", "freed", "framing", "restarts");

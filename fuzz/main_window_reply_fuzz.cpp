@@ -3,8 +3,11 @@
 // sends, or a raw command. The input plays the camera and the adjuster in
 // turn: replies (any body, or one that echoes the command's group and
 // item), raw bytes, time passing, clicks, page changes and a port that is
-// unplugged and comes back. The model must not crash, leak or run for ever,
-// and when the time is up every operation must have let the link go.
+// unplugged and comes back. The model must not crash, leak or run for ever;
+// whatever the camera sends (stray, late, doubled, refused or no answers),
+// no write goes out for it unless an operation a click started carries
+// itself on; and when the time is up every operation must have let the link
+// go.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -59,22 +62,43 @@ void click(FuzzWindow& f, std::uint8_t which) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   FuzzWindow f(FuzzWindow::Camera::InHand);
+  // A write sent while the camera's bytes are taken must be a step of an
+  // operation a click started; never a control the answer moved.
+  bool cameraSpeaks = false;
+  auto shown = f.w().link.events.sent;
+  f.w().link.events.sent = [&](const z3u70::Request& r) {
+    if (shown) shown(r);
+    if (!cameraSpeaks || r.block || r.P(0) != 0x21) return;
+    const bool carriedOn =
+        r.owner && (r.owner->kind == z3u70::OwnerKind::Chain || r.owner->kind == z3u70::OwnerKind::Run);
+    check(carriedOn, "an answer makes the tool write only as the next step of what a click started");
+  };
   f.start();
   const int page = in.byte() % kPages;
   f.act([&] { f["PageControl1"].userSelectPage(page); });
   for (int records = 0; !in.empty() && records < 256; ++records) {
     switch (in.byte() % 8) {
-      case 0: f.reply(in.bytes(15)); break;
+      case 0:
+        cameraSpeaks = true;
+        f.reply(in.bytes(15));
+        cameraSpeaks = false;
+        break;
       case 1: {
         // An answer to the command in flight: its group and item echoed.
         const auto& link = f.w().link;
         std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(in.byte() & 1 ? 0xA0 : in.byte()),
                                           link.P(1), link.P(2)};
         for (auto b : in.bytes(12)) body.push_back(b);
+        cameraSpeaks = true;
         f.reply(body);
+        cameraSpeaks = false;
         break;
       }
-      case 2: f.fromCamera(in.bytes(in.byte() % 40)); break;
+      case 2:
+        cameraSpeaks = true;
+        f.fromCamera(in.bytes(in.byte() % 40));
+        cameraSpeaks = false;
+        break;
       case 3: f.advance(in.byte() * 8); break;
       case 4: click(f, in.byte()); break;
       case 5: {
@@ -104,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!f.w().settled() && !f.w().closing())
     std::fprintf(stderr, "still waiting: %s\n", f.w().pendingWork().c_str());
   check(f.w().settled() || f.w().closing(), "a silent camera leaves nothing waiting for ever");
+  check(f.w().link.gateOpen() || f.w().closing(), "no operation holds the link once nothing is awaited");
   return 0;
 }

@@ -199,7 +199,8 @@ Exit codes:
   0  success
   1  usage: unknown command, control or value, or a control not usable now
   2  the port cannot be opened (the system's reason is printed), or was lost
-  3  the camera does not answer (or did not settle within --timeout)
+  3  the camera does not answer a command, or answered a later one
+     instead (or did not settle within --timeout)
   4  the camera refused a command (status not A0, or " Error ")
   5  a verify or compare found a difference
   6  a file cannot be read, is malformed, or cannot be written

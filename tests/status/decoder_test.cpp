@@ -797,3 +797,27 @@ TEST_F(Decoder, WhiteBalancePresetButtonsFollowTheAtwBox) {
 
 }  // namespace
 }  // namespace z3u70::testing
+
+namespace z3u70::testing {
+namespace {
+
+// A chain's first answer lost, the camera answering the next command: the
+// chain knows at once that nothing will carry it on.
+TEST_F(Decoder, AChainWhoseStartIsNotAnsweredGivesItsControlsBackAndSaysSo) {
+  ASSERT_TRUE(h["AWB"].enabled());
+  h["AWB"].userClick();
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x04})});
+  for (const char* n : {"AWB", "wb_select", "AWBBar"}) EXPECT_FALSE(h[n].enabled()) << n;
+  h["Gamma"].userSelect(0);
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x59, 0x00, 0x00})});
+  h.replyBody({0xA0, 0x59, 0x00, 0x00});  // the AWB start's answer never came
+  for (const char* n : {"AWB", "wb_select", "AWBBar"}) EXPECT_TRUE(h[n].enabled()) << n;
+  EXPECT_EQ(h["StatusBar1"].panelText(3),
+            "AWB stopped: the camera answered a later command instead (21 1B 04)");
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected");
+  EXPECT_TRUE(payloads().empty()) << "no poll for a run nobody knows started";
+  EXPECT_TRUE(h.w().settled());
+}
+
+}  // namespace
+}  // namespace z3u70::testing
