@@ -13,15 +13,6 @@ std::string formatCode(const char* fmt, int code) {
   return buf;
 }
 
-// Settings-record flag bits (the Windows DCB layout the properties map to).
-constexpr std::uint32_t kFlagBinaryAndParity = 0x0003;
-constexpr std::uint32_t kFlagDtrOn = 0x0010;
-constexpr std::uint32_t kFlagDtrHandshake = 0x0028;  // DTR handshake + DSR output flow
-constexpr std::uint32_t kFlagXonXoff = 0x0300;
-constexpr std::uint32_t kFlagRtsOn = 0x1000;
-constexpr std::uint32_t kFlagRtsHandshake = 0x2004;  // RTS handshake + CTS output flow
-constexpr std::uint32_t kFlagBits2to14 = 0x7FFC;
-
 // Error number reported when the device refuses a write or break request;
 // the devices behind SerialDevice report no finer cause.
 constexpr int kDeviceRefused = EIO;
@@ -46,12 +37,13 @@ TComm::~TComm() {
   Close();
 }
 
+// The properties are stored; an open port takes each change at once. The
+// device is told what it can act on: speed, data bits, parity, stop bits
+// and the handshakes. The queue limits and the event mask are the
+// component's own (the receive watcher always watches for received bytes).
 void TComm::SetBaudRate(std::int32_t v) {
   baudRate_ = v;
-  if (device_) {
-    record_.baudRate = static_cast<std::uint32_t>(baudRate_ == -1 ? baudRateUserDefined_ : baudRate_);
-    applyToDevice();
-  }
+  applyToDevice();
 }
 
 void TComm::SetBaudRateUserDefined(std::uint16_t v) {
@@ -61,65 +53,34 @@ void TComm::SetBaudRateUserDefined(std::uint16_t v) {
 
 void TComm::SetParityBits(TCommParityBits v) {
   parity_ = v;
-  if (device_) {
-    record_.parity = static_cast<std::uint8_t>(v);
-    applyToDevice();
-  }
+  applyToDevice();
 }
 
 void TComm::SetByteSize(TCommByteSize v) {
   byteSize_ = v;
-  if (device_) {
-    record_.byteSize = static_cast<std::uint8_t>(static_cast<int>(v) + 4);
-    applyToDevice();
-  }
+  applyToDevice();
 }
 
 void TComm::SetStopBits(TCommStopBits v) {
   stopBits_ = v;
-  if (device_) {
-    record_.stopBits = static_cast<std::uint8_t>(v);
-    applyToDevice();
-  }
+  applyToDevice();
 }
 
 void TComm::SetFlowControls(const TCommFlowControls& v) {
   flow_ = v;
-  if (!device_) return;
-  std::uint32_t f = record_.flags & ~kFlagBits2to14;
-  f |= flow_.count(TCommFlowControl::cfcRtsCts) ? kFlagRtsHandshake : kFlagRtsOn;
-  f |= flow_.count(TCommFlowControl::cfcDtrDsr) ? kFlagDtrHandshake : kFlagDtrOn;
-  if (flow_.count(TCommFlowControl::cfcXonXoff)) f |= kFlagXonXoff;
-  f |= kFlagBinaryAndParity;
-  record_.flags = f;
-  record_.xonChar = 0x11;
-  record_.xoffChar = 0x13;
   applyToDevice();
 }
 
 void TComm::SetReceiveNotifySize(std::int32_t v) {
   receiveNotifySize_ = v;
-  if (device_) {
-    record_.xoffLim = static_cast<std::uint16_t>(inQueueSize_ - receiveNotifySize_);
-    applyToDevice();
-  }
 }
 
 void TComm::SetSendNotifySize(std::int32_t v) {
   sendNotifySize_ = v;
-  if (device_) {
-    record_.xonLim = static_cast<std::uint16_t>(sendNotifySize_);
-    applyToDevice();
-  }
 }
 
 void TComm::SetEventMask(const TCommEventMask& v) {
   eventMask_ = v;
-  if (!device_) return;
-  std::uint32_t m = 0;
-  for (auto e : eventMask_) m |= 1u << static_cast<int>(e);
-  // The receive watcher keeps its own event in the mask.
-  record_.eventMask = m | kEvRxchar;
 }
 
 bool TComm::DsrState() const {
@@ -128,28 +89,20 @@ bool TComm::DsrState() const {
   return device_->dsr().value_or(true);
 }
 
-void TComm::applyToDevice() {
-  if (!device_) return;
+LineSettings TComm::lineSettings() const {
   LineSettings s;
-  s.baudRate = static_cast<std::int32_t>(record_.baudRate);
-  s.dataBits = record_.byteSize;
-  s.parity = record_.parity;
-  s.stopBits = record_.stopBits;
-  s.rtsCts = (record_.flags & kFlagRtsHandshake) == kFlagRtsHandshake;
-  s.dtrDsr = (record_.flags & kFlagDtrHandshake) == kFlagDtrHandshake;
-  s.xonXoff = (record_.flags & kFlagXonXoff) == kFlagXonXoff;
-  device_->applySettings(s);
+  s.baudRate = baudRate_ == -1 ? baudRateUserDefined_ : baudRate_;
+  s.dataBits = static_cast<int>(byteSize_) + 4;
+  s.parity = static_cast<int>(parity_);
+  s.stopBits = static_cast<int>(stopBits_);
+  s.rtsCts = flow_.count(TCommFlowControl::cfcRtsCts) != 0;
+  s.dtrDsr = flow_.count(TCommFlowControl::cfcDtrDsr) != 0;
+  s.xonXoff = flow_.count(TCommFlowControl::cfcXonXoff) != 0;
+  return s;
 }
 
-void TComm::applyAll() {
-  SetBaudRate(baudRate_);
-  SetByteSize(byteSize_);
-  SetParityBits(parity_);
-  SetStopBits(stopBits_);
-  SetFlowControls(flow_);
-  SetReceiveNotifySize(receiveNotifySize_);
-  SetSendNotifySize(sendNotifySize_);
-  SetEventMask(eventMask_);
+void TComm::applyToDevice() {
+  if (device_) device_->applySettings(lineSettings());
 }
 
 void TComm::Open() {
@@ -166,9 +119,8 @@ void TComm::Open() {
   }
   lastOpenError_.clear();
   device_ = std::move(dev);
-  record_ = TCommLineRecord{};
   device_->purge();
-  applyAll();
+  applyToDevice();
   // The receive watcher: the device announces arrivals on the UI loop.
   device_->setReadyRead([this] { DoCommReceive(); });
   device_->setOnError([this](const std::string& why) {
@@ -191,7 +143,6 @@ std::unique_ptr<SerialDevice> TComm::closeDevice() {
   // Notifications stop before the device goes away.
   device_->setReadyRead(nullptr);
   device_->setOnError(nullptr);
-  record_.eventMask = 0;
   if (breakTimer_) breakTimer_->setEnabled(false);
   device_->setDtr(false);
   // What came in goes; what was written still leaves, so that the last

@@ -53,23 +53,6 @@ enum class TCommEvents {
 using TCommFlowControls = std::set<TCommFlowControl>;
 using TCommEventMask = std::set<TCommEvents>;
 
-// The device-level line settings the properties map to (the fields of the
-// settings record a Windows driver takes), kept so that tests can check the
-// mapping and the device adapter can apply them.
-struct TCommLineRecord {
-  std::uint32_t DCBlength = 28;  // size of the Windows settings record
-  std::uint32_t baudRate = 0;
-  std::uint8_t byteSize = 8;
-  std::uint8_t parity = 0;
-  std::uint8_t stopBits = 0;
-  std::uint32_t flags = 0;
-  std::uint16_t xonLim = 0;
-  std::uint16_t xoffLim = 0;
-  char xonChar = 0x11;
-  char xoffChar = 0x13;
-  std::uint32_t eventMask = 0;
-};
-
 class TComm {
  public:
   // With a loop, SendBreak holds the break for 500 ms on a timer; without
@@ -136,12 +119,6 @@ class TComm {
   // Sets the break state and clears it 500 ms later (see the constructor).
   void SendBreak();
   static constexpr int kBreakMs = 500;
-  // Event-mask bit of received characters: the receive watcher keeps it in
-  // the device's mask while the port is open, whatever EventMask says.
-  static constexpr std::uint32_t kEvRxchar = 0x001;
-
-  // The settings record as last applied (for tests of the field mapping).
-  const TCommLineRecord& LineRecord() const { return record_; }
 
  protected:
   virtual void DoCommEvent(std::uint32_t eventFlags);
@@ -149,7 +126,8 @@ class TComm {
   virtual void DoCommTransmit();
 
  private:
-  void applyAll();
+  // What the properties ask of the device.
+  LineSettings lineSettings() const;
   void applyToDevice();
   // Closes the port and hands back the closed device.
   std::unique_ptr<SerialDevice> closeDevice();
@@ -170,7 +148,6 @@ class TComm {
   std::int32_t receiveNotifySize_ = 3072;
   std::int32_t sendNotifySize_ = 1024;
   TCommEventMask eventMask_;
-  TCommLineRecord record_;
   std::string lastOpenError_;
 };
 

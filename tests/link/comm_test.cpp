@@ -1,5 +1,5 @@
-// TComm, the serial component, on an in-memory line: its settings record,
-// its errors and the life of a port.
+// TComm, the serial component, on an in-memory line: the line settings it
+// gives the device, its errors and the life of a port.
 #include "link/comm.h"
 
 #include <gtest/gtest.h>
@@ -38,90 +38,67 @@ TEST(TComm, OpensWithTheCameraLineSettingsAndRaisesDtr) {
   l.comm.SetReceiveNotifySize(7168);  // as the main window sets them
   l.comm.SetSendNotifySize(8192);
   l.comm.Open();
-  const auto& r = l.comm.LineRecord();
-  EXPECT_EQ(r.DCBlength, 28u);
-  EXPECT_EQ(r.baudRate, 9600u);
-  EXPECT_EQ(r.byteSize, 8);
-  EXPECT_EQ(r.parity, 0);
-  EXPECT_EQ(r.stopBits, 0);
-  EXPECT_EQ(r.flags, 0x2004u | 0x0010u | 0x0003u);
-  EXPECT_EQ(r.xoffLim, 62464) << "4096 - 7168 kept to 16 bits";
-  EXPECT_EQ(r.xonLim, 8192);
-  EXPECT_EQ(r.xonChar, 0x11);
-  EXPECT_EQ(r.xoffChar, 0x13);
-  EXPECT_EQ(r.eventMask, TComm::kEvRxchar) << "the receive watcher's own event";
   EXPECT_TRUE(l.pair.dtrOfA());
-
   const auto& s = l.pair.settingsOfA();
   EXPECT_EQ(s.baudRate, 9600);
   EXPECT_EQ(s.dataBits, 8);
+  EXPECT_EQ(s.parity, 0);
+  EXPECT_EQ(s.stopBits, 0);
   EXPECT_TRUE(s.rtsCts);
   EXPECT_FALSE(s.dtrDsr);
   EXPECT_FALSE(s.xonXoff);
 }
 
-std::map<std::string, std::uint32_t> fields(const TCommLineRecord& r) {
-  return {{"DCBlength", r.DCBlength},
-          {"baudRate", r.baudRate},
-          {"byteSize", r.byteSize},
-          {"parity", r.parity},
-          {"stopBits", r.stopBits},
-          {"flags", r.flags},
-          {"xonLim", r.xonLim},
-          {"xoffLim", r.xoffLim},
-          {"xonChar", static_cast<std::uint32_t>(r.xonChar)},
-          {"xoffChar", static_cast<std::uint32_t>(r.xoffChar)},
-          {"eventMask", r.eventMask}};
+std::map<std::string, std::int32_t> fields(const LineSettings& s) {
+  return {{"baudRate", s.baudRate}, {"dataBits", s.dataBits}, {"parity", s.parity},  {"stopBits", s.stopBits},
+          {"rtsCts", s.rtsCts},     {"dtrDsr", s.dtrDsr},     {"xonXoff", s.xonXoff}};
 }
 
 TEST(TComm, EachPropertyOfAnOpenPortChangesItsOwnFieldOfTheSettingsAndNoOther) {
+  using Fields = std::map<std::string, std::int32_t>;
   struct Case {
     const char* what;
     std::function<void(TComm&)> set;
-    const char* field;
-    std::uint32_t expected;
+    Fields changed;  // what the device is told differently; nothing for the component's own values
   } cases[] = {
-      {"BaudRate", [](TComm& c) { c.SetBaudRate(19200); }, "baudRate", 19200},
-      {"BaudRateUserDefined", [](TComm& c) { c.SetBaudRateUserDefined(1234); }, "baudRate", 1234},
-      {"ByteSize cbs4", [](TComm& c) { c.SetByteSize(TCommByteSize::cbs4); }, "byteSize", 4},
-      {"ByteSize cbs7", [](TComm& c) { c.SetByteSize(TCommByteSize::cbs7); }, "byteSize", 7},
-      {"ParityBits odd", [](TComm& c) { c.SetParityBits(TCommParityBits::cpbOdd); }, "parity", 1},
-      {"ParityBits space", [](TComm& c) { c.SetParityBits(TCommParityBits::cpbSpace); }, "parity", 4},
-      {"StopBits 1.5", [](TComm& c) { c.SetStopBits(TCommStopBits::csb15); }, "stopBits", 1},
-      {"StopBits 2", [](TComm& c) { c.SetStopBits(TCommStopBits::csb2); }, "stopBits", 2},
-      {"no handshake", [](TComm& c) { c.SetFlowControls({}); }, "flags", 0x1013},
-      {"DTR/DSR", [](TComm& c) { c.SetFlowControls({Flow::cfcDtrDsr}); }, "flags", 0x102B},
-      {"XON/XOFF", [](TComm& c) { c.SetFlowControls({Flow::cfcXonXoff}); }, "flags", 0x1313},
+      {"BaudRate", [](TComm& c) { c.SetBaudRate(19200); }, {{"baudRate", 19200}}},
+      {"BaudRateUserDefined", [](TComm& c) { c.SetBaudRateUserDefined(1234); }, {{"baudRate", 1234}}},
+      {"ByteSize cbs4", [](TComm& c) { c.SetByteSize(TCommByteSize::cbs4); }, {{"dataBits", 4}}},
+      {"ByteSize cbs7", [](TComm& c) { c.SetByteSize(TCommByteSize::cbs7); }, {{"dataBits", 7}}},
+      {"ParityBits odd", [](TComm& c) { c.SetParityBits(TCommParityBits::cpbOdd); }, {{"parity", 1}}},
+      {"ParityBits space", [](TComm& c) { c.SetParityBits(TCommParityBits::cpbSpace); }, {{"parity", 4}}},
+      {"StopBits 1.5", [](TComm& c) { c.SetStopBits(TCommStopBits::csb15); }, {{"stopBits", 1}}},
+      {"StopBits 2", [](TComm& c) { c.SetStopBits(TCommStopBits::csb2); }, {{"stopBits", 2}}},
+      {"no handshake", [](TComm& c) { c.SetFlowControls({}); }, {{"rtsCts", 0}}},
+      {"DTR/DSR", [](TComm& c) { c.SetFlowControls({Flow::cfcDtrDsr}); }, {{"rtsCts", 0}, {"dtrDsr", 1}}},
+      {"XON/XOFF", [](TComm& c) { c.SetFlowControls({Flow::cfcXonXoff}); }, {{"rtsCts", 0}, {"xonXoff", 1}}},
       {"all three",
        [](TComm& c) {
          c.SetFlowControls({Flow::cfcDtrDsr, Flow::cfcRtsCts, Flow::cfcXonXoff});
        },
-       "flags", 0x232F},
+       {{"dtrDsr", 1}, {"xonXoff", 1}}},
       {"all three, then RTS/CTS alone clears the others",
        [](TComm& c) {
          c.SetFlowControls({Flow::cfcDtrDsr, Flow::cfcRtsCts, Flow::cfcXonXoff});
          c.SetFlowControls({Flow::cfcRtsCts});
        },
-       "flags", 0x2017},
-      {"ReceiveNotifySize", [](TComm& c) { c.SetReceiveNotifySize(1000); }, "xoffLim", 3096},
-      {"SendNotifySize keeps its low 16 bits", [](TComm& c) { c.SetSendNotifySize(0x12345); }, "xonLim",
-       0x2345},
+       {}},
+      {"ReceiveNotifySize", [](TComm& c) { c.SetReceiveNotifySize(1000); }, {}},
+      {"SendNotifySize", [](TComm& c) { c.SetSendNotifySize(0x12345); }, {}},
       {"EventMask",
        [](TComm& c) {
          c.SetEventMask({TCommEvents::evCts, TCommEvents::evRing});
        },
-       "eventMask", 0x108 | TComm::kEvRxchar},
-      {"EventMask evPerr", [](TComm& c) { c.SetEventMask({TCommEvents::evPerr}); }, "eventMask",
-       0x200 | TComm::kEvRxchar},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Line l;
     l.comm.Open();
-    auto expected = fields(l.comm.LineRecord());
-    expected[c.field] = c.expected;
+    auto expected = fields(l.pair.settingsOfA());
+    for (const auto& [field, value] : c.changed) expected[field] = value;
     c.set(l.comm);
-    EXPECT_EQ(fields(l.comm.LineRecord()), expected);
+    EXPECT_EQ(fields(l.pair.settingsOfA()), expected);
   }
 }
 
@@ -130,7 +107,6 @@ TEST(TComm, BaudRateUserDefinedSelectsItself) {
   l.comm.SetBaudRateUserDefined(4800);
   EXPECT_EQ(l.comm.BaudRate(), -1);
   l.comm.Open();
-  EXPECT_EQ(l.comm.LineRecord().baudRate, 4800u);
   EXPECT_EQ(l.pair.settingsOfA().baudRate, 4800);
 }
 
@@ -141,7 +117,6 @@ TEST(TComm, SettingsOfAClosedPortAreOnlyStoredUntilTheNextOpen) {
   l.comm.SetBaudRate(19200);
   l.comm.SetParityBits(TCommParityBits::cpbEven);
   EXPECT_EQ(l.pair.settingsOfA().baudRate, 9600);
-  EXPECT_EQ(l.comm.LineRecord().baudRate, 9600u);
   l.comm.Open();
   EXPECT_EQ(l.pair.settingsOfA().baudRate, 19200);
   EXPECT_EQ(l.pair.settingsOfA().parity, 2);
@@ -185,7 +160,8 @@ TEST(TComm, RaisesItsOwnErrorsWithTheirMessages) {
          l.pair.setOpenRefused(true);
          l.comm.Open();
        },
-       "オープンエラー ErrorCode = " + std::to_string(EBUSY) + "\nin-memory line: Device or resource busy", EBUSY},
+       "オープンエラー ErrorCode = " + std::to_string(EBUSY) + "\nin-memory line: Device or resource busy",
+       EBUSY},
       {"Write the device rejects",
        [](Line& l) {
          l.comm.Open();
@@ -292,7 +268,6 @@ TEST(TComm, CloseStopsNotificationsBeforeThePortGoesAndDropsDtr) {
   EXPECT_EQ(notified, 0);
   EXPECT_FALSE(l.pair.dtrOfA());
   EXPECT_FALSE(l.comm.DsrState());
-  EXPECT_EQ(l.comm.LineRecord().eventMask, 0u);
   l.comm.Close();  // closing twice does nothing
   EXPECT_FALSE(l.comm.IsOpen());
 }
