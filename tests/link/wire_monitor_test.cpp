@@ -63,3 +63,39 @@ TEST(WireMonitor, SavesAWireLogOfAllFramesOrOfOneGroup) {
 
 }  // namespace
 }  // namespace z3u70::testing
+
+namespace z3u70::testing {
+namespace {
+
+// What the link made of each answer is shown beside it, and saved with it.
+TEST(WireMonitor, NamesTheAnswersTheLinkDidNotTakeForACommand) {
+  LinkHarness h;
+  h.drain();
+  WireMonitor m;
+  m.attach(h.link());
+  h.replyBody({0xA0, 0x5C, 0x00});  // nobody asked
+  h.link().send({0x31, 0x1A, 0x01});
+  h.loop.advance(kResendMs);  // sent again
+  h.replyBody({0xA0, 0x1A, 0x01});
+  h.replyBody({0xA0, 0x1A, 0x01});  // the second answer to it
+  std::vector<std::string> seen;
+  for (const auto& e : m.entries())
+    if (!e.outgoing) seen.push_back(WireMonitor::meaning(e));
+  const std::vector<std::string> expected = {
+      "answer: motion detection, item 00 (stray: no command awaits it; not decoded)",
+      "answer: AGC, sensitivity, freeze, item 01",
+      "answer: AGC, sensitivity, freeze, item 01 (a second answer to a command sent again; not decoded)",
+  };
+  EXPECT_EQ(seen, expected);
+
+  const std::string path = ::testing::TempDir() + "roles.log";
+  std::string why;
+  ASSERT_TRUE(m.saveAs(path, std::nullopt, why)) << why;
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("# stray answer: no command awaits it; not decoded"), std::string::npos) << text;
+  EXPECT_NE(text.find("# duplicate answer to a command sent again; not decoded"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace z3u70::testing
