@@ -821,3 +821,25 @@ TEST_F(Decoder, AChainWhoseStartIsNotAnsweredGivesItsControlsBackAndSaysSo) {
 
 }  // namespace
 }  // namespace z3u70::testing
+
+namespace z3u70::testing {
+namespace {
+
+// A step the camera refuses ends the adjustment there: both buttons come
+// back, and the status bar says which step.
+TEST_F(Decoder, ARefusedStepOfTheLensAdjustmentGivesBothButtonsBack) {
+  openLinePage();
+  h["AdjustGo"].userClick();
+  ASSERT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x45, 0x06, 0x00})});
+  h.replyBody({0xA0, 0x45, 0x06, 0x00});
+  ASSERT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x45, 0x04, 0x00})});
+  EXPECT_FALSE(h["IRISAdjustSet"].enabled());
+  h.replyBody({0xA1, 0x45, 0x04});
+  for (const char* n : {"AdjustGo", "IRISAdjustSet"}) EXPECT_TRUE(h[n].enabled()) << n;
+  EXPECT_EQ(h["StatusBar1"].panelText(3), "Lens adjustment stopped: the camera refused 21 45 04 00");
+  EXPECT_TRUE(payloads().empty());
+  EXPECT_TRUE(h.w().settled());
+}
+
+}  // namespace
+}  // namespace z3u70::testing
