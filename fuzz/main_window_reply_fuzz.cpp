@@ -62,13 +62,20 @@ void click(FuzzWindow& f, std::uint8_t which) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   FuzzWindow f(FuzzWindow::Camera::InHand);
-  // A write sent while the camera's bytes are taken must be a step of an
-  // operation a click started; never a control the answer moved.
-  bool cameraSpeaks = false;
+  // A write sent while an answer is decoded must be a step of an operation
+  // a click started; never a control the answer moved. (A command held back
+  // until the answer came goes out after the decoders, as its click asked.)
+  bool decoding = false;
+  auto decode = f.w().link.events.answer;
+  f.w().link.events.answer = [&](const z3u70::Request& r, const z3u70::proto::AnswerBytes& body) {
+    decoding = true;
+    decode(r, body);
+    decoding = false;
+  };
   auto shown = f.w().link.events.sent;
   f.w().link.events.sent = [&](const z3u70::Request& r) {
     if (shown) shown(r);
-    if (!cameraSpeaks || r.block || r.P(0) != 0x21) return;
+    if (!decoding || r.block || r.P(0) != 0x21) return;
     const bool carriedOn =
         r.owner && (r.owner->kind == z3u70::OwnerKind::Chain || r.owner->kind == z3u70::OwnerKind::Run);
     check(carriedOn, "an answer makes the tool write only as the next step of what a click started");
@@ -78,27 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f.act([&] { f["PageControl1"].userSelectPage(page); });
   for (int records = 0; !in.empty() && records < 256; ++records) {
     switch (in.byte() % 8) {
-      case 0:
-        cameraSpeaks = true;
-        f.reply(in.bytes(15));
-        cameraSpeaks = false;
-        break;
+      case 0: f.reply(in.bytes(15)); break;
       case 1: {
         // An answer to the command in flight: its group and item echoed.
         const auto& link = f.w().link;
         std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(in.byte() & 1 ? 0xA0 : in.byte()),
                                           link.P(1), link.P(2)};
         for (auto b : in.bytes(12)) body.push_back(b);
-        cameraSpeaks = true;
         f.reply(body);
-        cameraSpeaks = false;
         break;
       }
-      case 2:
-        cameraSpeaks = true;
-        f.fromCamera(in.bytes(in.byte() % 40));
-        cameraSpeaks = false;
-        break;
+      case 2: f.fromCamera(in.bytes(in.byte() % 40)); break;
       case 3: f.advance(in.byte() * 8); break;
       case 4: click(f, in.byte()); break;
       case 5: {
