@@ -1,7 +1,7 @@
 #pragma once
-// Page changes that arrive while the link is busy wait here, oldest first,
-// until the running read sequence ends. Served on the UI loop: no threads,
-// no events; the hand-over in the link takes the oldest request.
+// Page changes that arrive while a page is being read wait here, oldest
+// first, until the running read ends. Served on the UI loop: no threads, no
+// events; the page reader's hand-over takes the oldest request.
 #include <deque>
 
 namespace z3u70 {
@@ -12,7 +12,7 @@ class PageQueue {
   // adjuster flipping pages under a silent camera must not wrap it to 0 and
   // strand the requests behind it.
   int bOrder() const { return static_cast<int>(pages_.size()); }
-  // Appends a request for page index `page`; may throw std::bad_alloc.
+  // Appends a request for page index `page`.
   void push(int page) { pages_.push_back(page); }
   // Takes the oldest request; only when bOrder() > 0.
   int takeOldest() {
