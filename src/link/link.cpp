@@ -377,12 +377,18 @@ void Link::cameraReset() {
   cancelAll();
 }
 
+// Requests whose late or second answers can no longer come go; what waited
+// behind them to be sent goes out.
 void Link::prune() {
   const std::int64_t now = loop_.nowMs();
-  std::erase_if(flight_, [now](const RequestPtr& r) {
+  const auto gone = std::erase_if(flight_, [now](const RequestPtr& r) {
     const bool absorbing = r->state == Request::State::Guarding || r->state == Request::State::Closed;
     return absorbing && (r->guardUntilMs <= now || r->absorbsLeft <= 0);
   });
+  if (gone > 0) {
+    releaseHeld();
+    startHead();
+  }
 }
 
 // ---- receiving ------------------------------------------------------------------------
@@ -454,6 +460,7 @@ void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* lin
       f.role = r->state == Request::State::Guarding ? WireRole::Duplicate : WireRole::Late;
       tap(f);
       prune();
+      schedule();
       return;
     }
     match = i;

@@ -270,6 +270,24 @@ TEST(Supervision, AfterOneLostAnswerASamplingLoopIsBackAtLineSpeedOnceTheGuardHa
   EXPECT_EQ(h.decoded.size(), before + 20) << "every sample taken, none dropped as a duplicate";
 }
 
+TEST(Supervision, ACommandHeldBackForASecondAnswerGoesOutTheMomentThatAnswerCame) {
+  LinkHarness h;
+  h.drain();
+  h.link().send({0x31, 0x39});
+  h.loop.advance(kResendMs);  // sent again: two answers may come
+  h.sent();
+  h.replyBody({0xA0, 0x39, 0x01});
+  h.link().send({0x31, 0x39});
+  h.link().send({0x31, 0x1A, 0x01});  // behind it, in order
+  EXPECT_TRUE(h.sent().empty());
+  h.replyBody({0xA0, 0x39, 0x02});  // the second answer to the first
+  EXPECT_EQ(h.sent(), frames({{0x31, 0x39}, {0x31, 0x1A, 0x01}})) << "nothing more can come for it";
+  h.replyBody({0xA0, 0x39, 0x03});
+  h.replyBody({0xA0, 0x1A, 0x01});
+  EXPECT_TRUE(h.link().idle());
+  EXPECT_EQ(h.link().strays(), 0);
+}
+
 TEST(Supervision, AnAnswerForALaterCommandEndsTheEarlierOnesAsLost) {
   LinkHarness h;
   h.drain();
