@@ -82,6 +82,14 @@ inline constexpr std::uint8_t StatusBlock = 0x60;
 // Items of the lens group that the link treats apart.
 inline constexpr std::uint8_t kLensOnePushAf = 0x03;
 inline constexpr std::uint8_t kLensAdjust = 0x04;
+// Position item: the lens position, and the four masks with it, stored
+// (write) or recalled (read) under the number in P3.
+inline constexpr std::uint8_t kStoredPosition = 0x01;
+// Mask group, P2 4: not a mask but the motion-detection block; the answer to
+// its write carries the motion settings.
+inline constexpr std::uint8_t kMaskMotionBlock = 0x04;
+// DSP register of the chroma: B-Y gain high byte, R-Y gain low byte.
+inline constexpr std::uint8_t kChromaRegister = 0x2B;
 // Defect EEPROM item that reads one row at the address in P3 P4.
 inline constexpr std::uint8_t kDefectRowRead = 0x12;
 
