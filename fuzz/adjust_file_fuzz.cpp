@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "link/protocol.h"
 #include "transfer/adjust_file.h"
 
 namespace {
@@ -19,6 +20,7 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace z3u70::adjust;
+  using namespace z3u70::proto;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const CheckedFile f = checkAdjustFile(bytes);
 
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t lines = 0;
   while (single.make_frec(r)) {
     check(single.position() <= size && ++lines <= size);
-    if (r[0] == kWrite && r[1] == kEepromArea)
+    if (r[0] == kWrite && r[1] == group::EepromWord)
       replayed[static_cast<std::size_t>(r[2] << 8 | r[3]) % kEepromWords] =
           static_cast<std::uint16_t>(r[4] << 8 | r[5]);
     if (r[0] == kReset) break;

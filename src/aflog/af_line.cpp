@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
@@ -30,12 +31,12 @@ bool hexGroup(const std::string& s, std::size_t at, int digits, std::uint32_t& v
 std::optional<AfSample> afSampleFromReply(const std::array<std::uint8_t, 15>& r) {
   AfSample s;
   switch (r[1]) {
-    case kAfOnlyGroup:
+    case proto::group::AfSample:
       s.a1 = bigEndian(r, 2, 4);
       s.a2 = bigEndian(r, 6, 4);
       s.a3 = bigEndian(r, 10, 4);
       return s;
-    case kAfFocusGroup:
+    case proto::group::AfSampleFocus:
       s.a1 = bigEndian(r, 2, 3);
       s.a2 = bigEndian(r, 5, 4);
       s.a3 = bigEndian(r, 9, 3);

@@ -14,9 +14,6 @@
 
 namespace z3u70 {
 
-inline constexpr std::uint8_t kAfOnlyGroup = 0x38;
-inline constexpr std::uint8_t kAfFocusGroup = 0x39;
-
 struct AfSample {
   std::uint32_t a1 = 0, a2 = 0, a3 = 0;
   std::optional<std::uint16_t> focus;  // "AF , Focus" samples only

@@ -4,13 +4,14 @@
 #include <filesystem>
 
 #include "aflog/af_line.h"
+#include "link/protocol.h"
 #include "platform/replace_file.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kNormalAnswer = 0xA0;
-constexpr std::uint8_t kRead = 0x31;
+using proto::kAccepted;
+using proto::kRead;
 constexpr int kStatusPanel = 3;  // where the status bar tells what did not go on
 constexpr const char* kFilter = "データ(*.txt)|*.txt|全てのファイル|*.*";
 
@@ -37,7 +38,7 @@ void AfLog::queryEnded(const RequestEnd& e) {
 }
 
 std::uint8_t AfLog::selectedGroup() const {
-  return c_["af_sel"].itemIndex() == 1 ? kAfOnlyGroup : kAfFocusGroup;
+  return c_["af_sel"].itemIndex() == 1 ? proto::group::AfSample : proto::group::AfSampleFocus;
 }
 
 void AfLog::sendQuery(std::uint8_t group) {
@@ -88,7 +89,7 @@ void AfLog::af_clearClick() {
 }
 
 void AfLog::Trans_end_af_dbg() {
-  if (link_.R(0) != kNormalAnswer || link_.P(0) != kRead) return;
+  if (link_.R(0) != kAccepted || link_.P(0) != kRead) return;
   const Request* answering = link_.answered();
   if (!answering || answering->owner != queries_) return;  // a read the page did not ask for
   std::array<std::uint8_t, 15> r{};

@@ -1,6 +1,7 @@
 #include "app/link_presenter.h"
 
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
@@ -54,8 +55,7 @@ void LinkPresenter::sent(const Request& r) {
   }
   // The reset and the preset's item 0 are taken without an hourglass: the
   // camera may not answer them at once.
-  constexpr std::uint8_t kPresetGroup = 0x20;
-  if (r.P(0) == proto::kReset || (r.P(1) == kPresetGroup && r.P(2) == 0x00))
+  if (r.P(0) == proto::kReset || (r.P(1) == proto::group::Preset && r.P(2) == 0x00))
     Cursor_set(0);
   else
     Cursor_set(1);

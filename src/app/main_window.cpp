@@ -1,14 +1,12 @@
 #include "app/main_window.h"
 
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kCameraReset = 0xF1;  // a command without group: P0 alone
-constexpr std::uint8_t kPushSwitchGroup = 0x32;
-constexpr std::uint8_t kCommGroup = 0x5F;
 // A wrong service code may be typed this many times (counting every
 // non-empty change) before the edit hides again.
 constexpr int kPwlMissesAllowed = 3;
@@ -191,7 +189,7 @@ void TFZ3K7::ExitClick() {
 
 void TFZ3K7::Reset1Click() {
   if (!link.Trans_chk()) return;
-  link.send({kCameraReset});
+  link.send({proto::kReset});  // a command without group: P0 alone
   cameraWasReset();
 }
 
@@ -223,17 +221,17 @@ void TFZ3K7::SW1Click() {
 }
 
 void TFZ3K7::SW_push(std::uint8_t n) {
-  if (link.Trans_chk()) link.send({proto::kWrite, kPushSwitchGroup, n});
+  if (link.Trans_chk()) link.send({proto::kWrite, proto::group::PushSwitch, n});
 }
 
 void TFZ3K7::IDsetClick() {
   const auto id = static_cast<std::uint8_t>(controls["CommUpDown"].position());
-  if (link.Trans_chk()) link.send({proto::kWrite, kCommGroup, 0x00, id});
+  if (link.Trans_chk()) link.send({proto::kWrite, proto::group::Comm, 0x00, id});
 }
 
 void TFZ3K7::CommModeClick() {
   const auto mode = static_cast<std::uint8_t>(controls["CommMode"].itemIndex());
-  if (link.Trans_chk()) link.send({proto::kWrite, kCommGroup, 0x01, mode});
+  if (link.Trans_chk()) link.send({proto::kWrite, proto::group::Comm, 0x01, mode});
 }
 
 void TFZ3K7::CommIDSet() {

@@ -3,22 +3,19 @@
 #include "app/service_page.h"
 
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kAccepted = 0xA0;
-constexpr std::uint8_t kSaveGroup = 0x1E;  // the running adjustment becomes the stored one
-constexpr std::uint8_t kOsdGroup = 0x0E;
+using namespace proto;
 constexpr std::uint8_t kOsdWord = 0x01;  // item 1 takes 16 bits (item 0, osd8, one byte)
 constexpr int kWholePayload = 15;        // P0..P13 and the ID byte: nothing is cleared
 }  // namespace
 
-const ServicePage::EepromEditor ServicePage::kEeprom = {"eepadr", "Eepdata", 0x0C, "EEP_RAM"};
-const ServicePage::EepromEditor ServicePage::kEeprom2 = {"eepadr2", "Eepdata2", 0x5E, nullptr};
+const ServicePage::EepromEditor ServicePage::kEeprom = {"eepadr", "Eepdata", group::EepromWord, "EEP_RAM"};
+const ServicePage::EepromEditor ServicePage::kEeprom2 = {"eepadr2", "Eepdata2", group::EepromWord2, nullptr};
 
 ServicePage::ServicePage(ControlModel& controls, Link& link, Dialogs& dialogs)
     : c_(controls), link_(link), dialogs_(dialogs), note_(controls) {
@@ -99,7 +96,7 @@ bool ServicePage::send(std::initializer_list<std::uint8_t> payload) {
 // ---- commands ------------------------------------------------------------------
 
 void ServicePage::sw_saveClick() {
-  send({kWrite, kSaveGroup});
+  send({kWrite, group::Save});  // the running adjustment becomes the stored one
 }
 
 void ServicePage::osdtChange() {
@@ -107,7 +104,7 @@ void ServicePage::osdtChange() {
   if (incomplete(osdt)) return osdt.setMarked(false);
   const auto v = hexOf(osdt, "OSD value", "nothing sent");
   if (!v) return;
-  send({kWrite, kOsdGroup, kOsdWord, static_cast<std::uint8_t>(*v >> 8), static_cast<std::uint8_t>(*v)});
+  send({kWrite, group::OsdTest, kOsdWord, static_cast<std::uint8_t>(*v >> 8), static_cast<std::uint8_t>(*v)});
 }
 
 void ServicePage::RamSendClick() {
@@ -130,14 +127,14 @@ void ServicePage::Debug_tend() {
   if (link_.P(0) != kRead) return;
   const auto word = [this](int n) { return static_cast<unsigned>(link_.R(n)) << 8 | link_.R(n + 1); };
   switch (link_.R(1)) {
-    case 0x0A: {
+    case group::DspRegister: {
       Control& data = c_["DspData"];
       const std::string shown = hex_word(word(3));
       if (selectedRegister() == link_.R(2) && data.text() != shown) data.setText(shown);
       break;
     }
-    case 0x0C:
-    case 0x5E: {
+    case group::EepromWord:
+    case group::EepromWord2: {
       const EepromEditor& e = link_.R(1) == kEeprom.group ? kEeprom : kEeprom2;
       Control& data = c_[e.data];
       const std::string shown = hex_word(word(4));
@@ -145,12 +142,12 @@ void ServicePage::Debug_tend() {
         data.setText(shown);
       break;
     }
-    case 0x0D:
+    case group::Ram:
       // Only the dump's own reads bring its bytes: a read typed as a raw
       // command must not show them among the bytes of the dump.
       if (run_ == Run::Dump && answeredForRun()) dumpAnswer();
       break;
-    case 0x35:
+    case group::AreaSample:
       if (run_ == Run::Sampling && answeredForRun()) areaAnswer();
       break;
     default: break;

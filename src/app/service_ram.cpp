@@ -5,16 +5,14 @@
 
 #include "app/service_page.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kRamGroup = 0x0D;
+using namespace proto;
 constexpr std::uint8_t kRamPair = 0x01;  // a RAM read brings two bytes, R4 and R5
-constexpr std::uint8_t kAreaGroup = 0x35;
-constexpr unsigned kRamFirst = 0xEE00;  // the RAM the camera lets the tool see and write
+constexpr unsigned kRamFirst = 0xEE00;   // the RAM the camera lets the tool see and write
 constexpr unsigned kLineBytes = 16;
 constexpr unsigned kAreas = 48;
 constexpr unsigned kAreasPerLine = 8;
@@ -39,7 +37,7 @@ void ServicePage::startDump(unsigned start, unsigned count) {
   dumpAddress_ = start;
   run_ = Run::Dump;
   sendRun(
-      {kRead, kRamGroup, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start), kRamPair});
+      {kRead, group::Ram, static_cast<std::uint8_t>(start >> 8), static_cast<std::uint8_t>(start), kRamPair});
 }
 
 void ServicePage::ramAdrChange() {
@@ -78,7 +76,7 @@ void ServicePage::dumpAnswer() {
   // An odd count takes one read more, so that its last byte is read too.
   if (dumpCount_ < dumpWanted_ && dumpCount_ < dump_.size()) {
     dumpAddress_ = (dumpAddress_ + 2) & 0xFFFF;
-    if (!sendRun({kRead, kRamGroup, static_cast<std::uint8_t>(dumpAddress_ >> 8),
+    if (!sendRun({kRead, group::Ram, static_cast<std::uint8_t>(dumpAddress_ >> 8),
                   static_cast<std::uint8_t>(dumpAddress_), kRamPair}))
       stopRun("the next read could not go out");
     return;
@@ -119,7 +117,7 @@ void ServicePage::btn_ram_wClick() {
     byte.setMarked(true);
     return note_.say("The RAM byte takes two hex digits: nothing written");
   }
-  send({kWrite, kRamGroup, static_cast<std::uint8_t>(*a >> 8), static_cast<std::uint8_t>(*a),
+  send({kWrite, group::Ram, static_cast<std::uint8_t>(*a >> 8), static_cast<std::uint8_t>(*a),
         static_cast<std::uint8_t>(*v)});
 }
 
@@ -130,14 +128,14 @@ void ServicePage::sampClick() {
   // Set up before the first read goes out, as a dump is.
   areaIndex_ = 0;
   run_ = Run::Sampling;
-  sendRun({kRead, kAreaGroup, 0});
+  sendRun({kRead, group::AreaSample, 0});
 }
 
 void ServicePage::areaAnswer() {
   areas_[areaIndex_] = static_cast<std::uint16_t>(link_.R(3) << 8 | link_.R(4));
   if (areaIndex_ + 1 < kAreas) {
     ++areaIndex_;
-    if (!sendRun({kRead, kAreaGroup, static_cast<std::uint8_t>(areaIndex_)}))
+    if (!sendRun({kRead, group::AreaSample, static_cast<std::uint8_t>(areaIndex_)}))
       stopRun("the next read could not go out");
     return;
   }

@@ -1,15 +1,13 @@
 // The "Debug" page's DSP register and EEPROM word editors.
 #include "app/service_page.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kDspStored = 0x0A;  // the register, and its power-on value in EEPROM
-constexpr std::uint8_t kDspOnly = 0x0B;    // the register alone
-constexpr std::uint8_t kEepromAndRam = 0x0F;
+using proto::kRead;
+using proto::kWrite;
 constexpr long kEepromWords = 0x400;
 
 std::uint8_t hi(long v) {
@@ -33,7 +31,7 @@ int ServicePage::selectedRegister() const {
 void ServicePage::DspAdrChange() {
   const int reg = selectedRegister();
   if (reg < 0) return;
-  send({kRead, kDspStored, static_cast<std::uint8_t>(reg)});
+  send({kRead, proto::group::DspRegister, static_cast<std::uint8_t>(reg)});
 }
 
 void ServicePage::DspDataChange() {
@@ -43,7 +41,9 @@ void ServicePage::DspDataChange() {
   const auto v = hexOf(data, "DSP data", "nothing written");
   const int reg = selectedRegister();
   if (!v || reg < 0) return;
-  const std::uint8_t group = c_["NoWrite"].checked() ? kDspOnly : kDspStored;
+  // The register alone, or the register and its power-on value in EEPROM.
+  const std::uint8_t group =
+      c_["NoWrite"].checked() ? proto::group::DspRegisterNoStore : proto::group::DspRegister;
   if (!send({kWrite, group, static_cast<std::uint8_t>(reg), hi(*v), lo(*v)})) return;
   // The adjuster goes on typing values into the same register.
   c_["PageControl1"].setEnabled(true);
@@ -90,7 +90,7 @@ void ServicePage::eepDataChange(const EepromEditor& e) {
   if (*a >= kEepromWords)
     return note_.say("EEPROM address " + hex_word(*a) + " is past 03FF: nothing written");
   const bool alsoRam = e.alsoRam && c_[e.alsoRam].checked();
-  send({kWrite, alsoRam ? kEepromAndRam : e.group, hi(*a), lo(*a), hi(*v), lo(*v)});
+  send({kWrite, alsoRam ? proto::group::EepromWordAndRam : e.group, hi(*a), lo(*a), hi(*v), lo(*v)});
 }
 
 void ServicePage::eepAddressStep(const EepromEditor& e, int direction) {

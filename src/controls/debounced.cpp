@@ -4,15 +4,16 @@
 #include "controls/command_table.h"
 #include "controls/function_controls.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "status/blc_area.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t W = 0x21;
+using namespace proto;
+constexpr auto W = kWrite;
 constexpr int kChromaMs = 100;
 constexpr int kHueMs = 500;
-constexpr std::uint8_t kChromaRegister = 0x2B;  // DSP register: B-Y gain high byte, R-Y gain low byte
 }  // namespace
 
 void FunctionControls::bindDebounced() {
@@ -48,7 +49,7 @@ void FunctionControls::bindDebounced() {
 void FunctionControls::BLCAreaTimerTimer() {
   if (!gateOpen()) return;
   timer("BLCAreaTimer").setEnabled(false);
-  std::vector<std::uint8_t> payload = {W, 0x19};
+  std::vector<std::uint8_t> payload = {W, group::BlcArea};
   for (auto b : PackBlcArea(c_)) payload.push_back(b);
   send(payload);
 }
@@ -92,7 +93,7 @@ void FunctionControls::TimercrmTimer() {
   const auto by = static_cast<std::uint8_t>(c_["CromaBY"].position() & 0xFF);
   shared_.AdjustImage[kChromaRegister] = by * 256 + ry;
   timer("Timercrm").setEnabled(false);
-  send({W, 0x0B, kChromaRegister, by, ry});
+  send({W, group::DspRegisterNoStore, kChromaRegister, by, ry});
   c_["RY_Gain"].setText(std::to_string(ry));
   c_["BY_Gain"].setText(std::to_string(by));
 }
@@ -108,7 +109,8 @@ void FunctionControls::hueTimer(const std::string& bar, std::uint8_t reg, const 
   const std::int32_t word = (old & 0xFE00) | magnitude;
   shared_.AdjustImage[reg] = word;
   t.setEnabled(false);
-  send({W, 0x0B, reg, static_cast<std::uint8_t>((word >> 8) & 0xFF), static_cast<std::uint8_t>(word & 0xFF)});
+  send({W, group::DspRegisterNoStore, reg, static_cast<std::uint8_t>((word >> 8) & 0xFF),
+        static_cast<std::uint8_t>(word & 0xFF)});
   c_[dataEdit].setText(std::to_string(p));
 }
 

@@ -4,12 +4,14 @@
 #include <stdexcept>
 
 #include "controls/command_table.h"
+#include "link/protocol.h"
 #include "status/osd_text.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t W = 0x21;  // "!": write
+using namespace proto;
+constexpr auto W = kWrite;
 }  // namespace
 
 FunctionControls::FunctionControls(ControlModel& controls, Link& link, Chains& chains, SharedValues& shared,
@@ -138,7 +140,7 @@ void FunctionControls::SetTitleClick() {
   if (!gateOpen()) return;
   auto owner =
       chains_.start("SetTitle", {"Title", [this] { return c_["SetTitle"].enabled(); }}, {"SetTitle"});
-  std::vector<std::uint8_t> payload = {W, 0x10, 0x01, 0x00};
+  std::vector<std::uint8_t> payload = {W, group::Title, 0x01, 0x00};
   for (std::uint16_t code : EncodeTitleChunk(c_["CName"].text(), 0)) {
     payload.push_back(static_cast<std::uint8_t>(code >> 8));
     payload.push_back(static_cast<std::uint8_t>(code & 0xFF));
@@ -150,7 +152,7 @@ void FunctionControls::SetTitleClick() {
 void FunctionControls::PosSaveClick() {
   if (!gateOpen()) return;
   int n = 0;
-  if (positionNumber(n)) send({W, 0x52, 0x01, static_cast<std::uint8_t>(n & 0xFF)});
+  if (positionNumber(n)) send({W, group::Position, kStoredPosition, static_cast<std::uint8_t>(n & 0xFF)});
 }
 
 bool FunctionControls::positionNumber(int& n) {
@@ -164,13 +166,14 @@ void FunctionControls::markMove(int dx, int dy) {
   if (!gateOpen()) return;
   const auto x = static_cast<std::uint16_t>(shared_.MarkX + dx);
   const auto y = static_cast<std::uint16_t>(shared_.MarkY + dy);
-  send({W, 0x56, 0x01, static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF),
+  send({W, group::Mark, 0x01, static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF),
         static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y & 0xFF)});
 }
 
 void FunctionControls::PresetClick() {
   if (!gateOpen()) return;
-  if (PresetSendArmed == 1) send({W, 0x20, 0x02, static_cast<std::uint8_t>(c_["Preset"].itemIndex() & 0xFF)});
+  if (PresetSendArmed == 1)
+    send({W, group::Preset, 0x02, static_cast<std::uint8_t>(c_["Preset"].itemIndex() & 0xFF)});
   PresetSendArmed = 1;
 }
 
@@ -178,7 +181,7 @@ void FunctionControls::PresetClick() {
 // group only has to show OFF without sending the mode again.
 void FunctionControls::PresetSetClick() {
   if (!gateOpen()) return;
-  send({W, 0x20, 0x00});
+  send({W, group::Preset, 0x00});
   PresetSendArmed = 0;
   c_["Preset"].setItemIndex(0);
   // When Preset already showed OFF (the camera had not yet answered the
@@ -194,7 +197,7 @@ void FunctionControls::OnePush1Click() {
   if (!gateOpen()) return;
   Control& item = c_["OnePush1"];
   const std::uint8_t v = item.caption() == "OnePushAF-On" ? 1 : 0;
-  send({W, 0x5A, 0x00, v});
+  send({W, group::ZoomAf, 0x00, v});
   item.setCaption(v ? "OnePushAF-Off" : "OnePushAF-On");
 }
 

@@ -5,12 +5,14 @@
 // the clicked control itself, and in current-check mode the lens controls
 // until the camera reports the lens at its target.
 #include "controls/function_controls.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t W = 0x21;  // "!": write
-constexpr std::uint8_t R = 0x31;  // "1": read
+using namespace proto;
+constexpr auto W = kWrite;
+constexpr auto R = kRead;
 }  // namespace
 
 void FunctionControls::bindLens() {
@@ -36,7 +38,7 @@ OwnerRef FunctionControls::lensMove(LensMove move) {
 void FunctionControls::InitialClick() {
   if (!gateOpen()) return;
   auto owner = chains_.start("Initial", {"Initial", [this] { return c_["Initial"].enabled(); }}, {"Initial"});
-  chains_.send(owner, {W, 0x49, indexOf("Initial")});
+  chains_.send(owner, {W, group::Initial, indexOf("Initial")});
 }
 
 // The answer reads the zoom (the new digital zoom sets a new zoom range),
@@ -46,7 +48,7 @@ void FunctionControls::DigitalZoomClick() {
   auto owner = chains_.start("DigitalZoom",
                              {"Digital zoom", [this] { return c_["DigitalZoom"].enabled(); }, {}, "lens"},
                              {"DigitalZoom"});
-  chains_.send(owner, {W, 0x45, 0x06, indexOf("DigitalZoom")});
+  chains_.send(owner, {W, group::Lens, 0x06, indexOf("DigitalZoom")});
 }
 
 // Zoom read, then the decoder reads the focus, whose answer gives the button
@@ -60,14 +62,14 @@ void FunctionControls::GetZoomCurrentClick() {
     owner = chains_.start("GetZoomCurrent",
                           {"Get", [this] { return c_["GetZoomCurrent"].enabled(); }, {}, "lens"},
                           {"GetZoomCurrent"});
-  chains_.send(owner, {R, 0x45, 0x00});
+  chains_.send(owner, {R, group::Lens, 0x00});
 }
 
 // In current-check mode the answer (one-push AF finished) starts the focus
 // polling.
 void FunctionControls::OnePushAFClick() {
   if (!gateOpen()) return;
-  chains_.send(lensMove(LensMove::Focus), {W, 0x45, 0x03});
+  chains_.send(lensMove(LensMove::Focus), {W, group::Lens, kLensOnePushAf});
 }
 
 // Recalling moves the lens; in current-check mode the answer starts the zoom
@@ -76,7 +78,8 @@ void FunctionControls::PosLoadClick() {
   if (!gateOpen()) return;
   int n = 0;
   if (!positionNumber(n)) return;
-  chains_.send(lensMove(LensMove::Recall), {R, 0x52, 0x01, static_cast<std::uint8_t>(n & 0xFF)});
+  chains_.send(lensMove(LensMove::Recall),
+               {R, group::Position, kStoredPosition, static_cast<std::uint8_t>(n & 0xFF)});
 }
 
 // Digital zoom off first; its answer enters the IRIS adjustment mode, whose
@@ -87,7 +90,7 @@ void FunctionControls::IRISAdjustSetClick() {
       "IRISAdjustSet",
       {"IRIS adjustment", [this] { return c_["IRISAdjustSet"].enabled() || c_["IRISAdjustExit"].enabled(); }},
       {"IRISAdjustSet"});
-  chains_.send(owner, {W, 0x45, 0x06, 0x00});
+  chains_.send(owner, {W, group::Lens, 0x06, 0x00});
 }
 
 // Digital zoom off, start, wait for the end (the camera answers the wait
@@ -98,7 +101,7 @@ void FunctionControls::AdjustGoClick() {
   auto owner = chains_.start(
       "AdjustGo", {"Lens adjustment", [this] { return c_["AdjustGo"].enabled(); }, {"IRISAdjustSet"}},
       {"AdjustGo"});
-  chains_.send(owner, {W, 0x45, 0x06, 0x00});
+  chains_.send(owner, {W, group::Lens, 0x06, 0x00});
 }
 
 }  // namespace z3u70

@@ -11,15 +11,14 @@
 //              3 L / R    eep, 0 / 1, step, position   (4 U / D, 5 HS / HL,
 //                                                       6 VS / VL alike)
 #include "controls/function_controls.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t W = 0x21;  // "!": write
-constexpr std::uint8_t R = 0x31;  // "1": read
-constexpr std::uint8_t kMaskGroup = 0x57;
-constexpr std::uint8_t kPositionGroup = 0x52;  // item 1: the masks of a position, loaded or saved
-constexpr std::uint8_t kStoredPosition = 0x01;
+constexpr auto W = proto::kWrite;
+constexpr auto R = proto::kRead;
+using proto::kStoredPosition;
 
 enum MaskFunction : std::uint8_t {
   Save = 0,
@@ -80,13 +79,13 @@ void FunctionControls::MASK_ONClick(int n) {
   if (!maskEdge(n, "MASK_HS", "H Start", hs) || !maskEdge(n, "MASK_HE", "H End", he) ||
       !maskEdge(n, "MASK_VS", "V Start", vs) || !maskEdge(n, "MASK_VE", "V End", ve))
     return;
-  send({W, kMaskGroup, static_cast<std::uint8_t>(n - 1), Save, 0x01, indexOf("MASK_Mode" + k),
+  send({W, proto::group::Mask, static_cast<std::uint8_t>(n - 1), Save, 0x01, indexOf("MASK_Mode" + k),
         indexOf("MASK" + k + "_Con"), hs, he, vs, ve, positionByte("MASK_POS_UpDown")});
 }
 
 void FunctionControls::maskSwitchClick(int n, std::uint8_t function, const std::string& group) {
   if (!gateOpen()) return;
-  send({W, kMaskGroup, static_cast<std::uint8_t>(n - 1), function,
+  send({W, proto::group::Mask, static_cast<std::uint8_t>(n - 1), function,
         static_cast<std::uint8_t>(c_["MASK_EEP" + std::to_string(n)].checked() ? 1 : 0), indexOf(group),
         positionByte("MASK_POS_UpDown")});
 }
@@ -94,7 +93,7 @@ void FunctionControls::maskSwitchClick(int n, std::uint8_t function, const std::
 void FunctionControls::maskMoveClick(int n, std::uint8_t function, std::uint8_t direction) {
   if (!gateOpen()) return;
   const std::string k = std::to_string(n);
-  send({W, kMaskGroup, static_cast<std::uint8_t>(n - 1), function,
+  send({W, proto::group::Mask, static_cast<std::uint8_t>(n - 1), function,
         static_cast<std::uint8_t>(c_["MASK_EEP" + k].checked() ? 1 : 0), direction,
         positionByte("MASK_SP" + k), positionByte("MASK_POS_UpDown")});
 }
@@ -107,13 +106,13 @@ void FunctionControls::MASK_POS_LOADClick() {
   // Its answer reads the position's masks again (the "Easy2" page's read).
   if (position != 0)
     chains_.send(chains_.start("MASK_POS_LOAD", {"Mask LOAD"}),
-                 {R, kPositionGroup, kStoredPosition, position});
+                 {R, proto::group::Position, kStoredPosition, position});
 }
 
 void FunctionControls::MASK_POS_SAVEClick() {
   if (!gateOpen()) return;
   const std::uint8_t position = positionByte("MASK_POS_UpDown");
-  if (position != 0) send({W, kPositionGroup, kStoredPosition, position});
+  if (position != 0) send({W, proto::group::Position, kStoredPosition, position});
 }
 
 }  // namespace z3u70

@@ -7,13 +7,14 @@
 //   !  5C  item  value...      item 0 detection, 1 level, 2 area (six
 //                              bytes), 3 time, 4 OSD, 5 OSD position
 #include "controls/function_controls.h"
+#include "link/protocol.h"
 #include "status/cell_grid.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t W = 0x21;  // "!": write
-constexpr std::uint8_t kMotionGroup = 0x5C;
+constexpr auto W = proto::kWrite;
+namespace group = proto::group;
 constexpr const char* kCell = "MoCheck";
 }  // namespace
 
@@ -30,7 +31,7 @@ void FunctionControls::setMotionEnabled(bool on) {
 
 void FunctionControls::MoDetectClick() {
   if (!gateOpen()) return;
-  send({W, kMotionGroup, 0x00, indexOf("MoDetect")});
+  send({W, group::Motion, 0x00, indexOf("MoDetect")});
   setMotionEnabled(c_["MoDetect"].itemIndex() != 0);
 }
 
@@ -38,14 +39,14 @@ void FunctionControls::MoOSDClick() {
   if (!gateOpen()) return;
   const bool on = c_["MoOSD"].checked();
   c_["MoOSDUD"].setEnabled(on);
-  send({W, kMotionGroup, 0x04, static_cast<std::uint8_t>(on ? 1 : 0)});
+  send({W, group::Motion, 0x04, static_cast<std::uint8_t>(on ? 1 : 0)});
 }
 
 // Every cell's click sends the whole grid.
 void FunctionControls::MoAreaSend() {
   if (!gateOpen()) return;
   const GridBytes a = packGrid(c_, kCell);
-  send({W, kMotionGroup, 0x02, a[0], a[1], a[2], a[3], a[4], a[5]});
+  send({W, group::Motion, 0x02, a[0], a[1], a[2], a[3], a[4], a[5]});
 }
 
 // R3 detection, R4 level, R5..R10 the area rows top first, R11 time, R12

@@ -3,11 +3,13 @@
 // changed; the decoder that sees the last answer of the operation gives it
 // back.
 #include "controls/function_controls.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t W = 0x21;
+constexpr auto W = proto::kWrite;
+namespace group = proto::group;
 }  // namespace
 
 void FunctionControls::bindPicture() {
@@ -19,10 +21,10 @@ void FunctionControls::bindPicture() {
     const char* partner;
     std::vector<std::uint8_t> payload;
   } pairs[] = {
-      {"BLC", "PEAK", {W, 0x18, 0x00}},
-      {"PEAK", "BLC", {W, 0x48, 0x00, 0x00}},
-      {"ALC", "AES", {W, 0x48, 0x01, 0x00}},
-      {"AES", "ALC", {W, 0x48, 0x02, 0x00}},
+      {"BLC", "PEAK", {W, group::Blc, 0x00}},
+      {"PEAK", "BLC", {W, group::PeakAlcAes, 0x00, 0x00}},
+      {"ALC", "AES", {W, group::PeakAlcAes, 0x01, 0x00}},
+      {"AES", "ALC", {W, group::PeakAlcAes, 0x02, 0x00}},
   };
   for (const auto& p : pairs)
     c_[p.group].onClick = [this, group = std::string(p.group), partner = std::string(p.partner),
@@ -58,7 +60,7 @@ void FunctionControls::AWBClick() {
   if (!gateOpen()) return;
   auto owner = chains_.start("AWB", {"AWB", [this] { return c_["AWB"].enabled(); }, {}, "AWB"},
                              {"AWB", "wb_select", "AWBBar"});
-  chains_.send(owner, {W, 0x1B, 0x04});
+  chains_.send(owner, {W, group::WhiteBalance, 0x04});
 }
 
 // The answer is followed by the range read, which sets the phase bar's range
@@ -66,7 +68,7 @@ void FunctionControls::AWBClick() {
 void FunctionControls::SyncClick() {
   if (!gateOpen()) return;
   auto owner = chains_.start("Sync", {"Phase", [this] { return c_["Sync"].enabled(); }}, {"Sync"});
-  chains_.send(owner, {W, 0x1C, 0x00, indexOf("Sync")});
+  chains_.send(owner, {W, group::Sync, 0x00, indexOf("Sync")});
 }
 
 }  // namespace z3u70

@@ -9,10 +9,12 @@
 #include "defect/defect_page.h"
 #include "defect/defect_row.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 using namespace defect_bytes;
+using namespace proto;
 
 namespace {
 constexpr std::uint8_t kNoRow = 0xFF;
@@ -97,9 +99,9 @@ void DefectPage::kizu_xy_set() {
   const auto y = static_cast<unsigned>(hex_value(ay.text()));
   const bool display = row == kLastRow && c_["kizu_sel"].checked();
   note_.takeBack();
-  link_.send({kWrite, kSearchGroup, kCursorPosition, rowSelected ? static_cast<std::uint8_t>(row) : kNoRow,
-              highByte(x), lowByte(x), highByte(y), lowByte(y),
-              display ? std::uint8_t{0x01} : std::uint8_t{0x00},
+  link_.send({kWrite, group::DefectWork, kDefectCursorPosition,
+              rowSelected ? static_cast<std::uint8_t>(row) : kNoRow, highByte(x), lowByte(x), highByte(y),
+              lowByte(y), display ? std::uint8_t{0x01} : std::uint8_t{0x00},
               display ? std::uint8_t{0x0F} : std::uint8_t{0x00}, kApply});
 }
 
@@ -109,7 +111,7 @@ void DefectPage::kizu_selClick() {
   const bool rowSelected = row >= 0 && row < kDefectRows;
   const auto code = static_cast<std::uint8_t>(c_["kizu_sel"].checked() && rowSelected ? row + 1 : 0);
   note_.takeBack();
-  link_.send({kWrite, kSearchGroup, kCursorDisplay, code, 0x00});
+  link_.send({kWrite, group::DefectWork, kDefectCursorDisplay, code, 0x00});
   if (!rowSelected) return;
   // The cursor jumps to the row's position; the marker follows the answer.
   const auto quiet = link_.hold("the cursor takes the row's position");

@@ -10,10 +10,12 @@
 #include "defect/defect_page.h"
 #include "defect/defect_row.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 using namespace defect_bytes;
+using namespace proto;
 
 namespace {
 constexpr int kChunkBytes = 10;                                      // five words of the 60-byte table
@@ -27,15 +29,15 @@ void DefectPage::Trans_end_at_kizu() {
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
-  if (R(1) != kSearchGroup) return;
+  if (R(1) != group::DefectWork) return;
   const int item = R(2);
   // A chunk is taken when it answers the load's own read of it.
-  if (item >= kFirstChunk && item < kFirstChunk + kChunks) {
+  if (item >= kDefectFirstChunk && item < kDefectFirstChunk + kChunks) {
     const Request* r = link_.answered();
-    if (r && load_ && r->owner == load_ && loadChunk_ == item - kFirstChunk) decodeChunk(loadChunk_);
+    if (r && load_ && r->owner == load_ && loadChunk_ == item - kDefectFirstChunk) decodeChunk(loadChunk_);
     return;
   }
-  if (link_.P(0) == kWrite && item >= kStart && item <= kRetry) decodeSearchResult();
+  if (link_.P(0) == kWrite && item >= kDefectSearchStart && item <= kDefectSearchRetry) decodeSearchResult();
 }
 
 void DefectPage::decodeChunk(int chunk) {
@@ -65,7 +67,7 @@ void DefectPage::decodeChunk(int chunk) {
   if (chunk + 1 < kChunks) {
     // The next chunk, without asking the gate: the load holds it.
     loadChunk_ = chunk + 1;
-    link_.followUp({kRead, kSearchGroup, static_cast<std::uint8_t>(kFirstChunk + loadChunk_)});
+    link_.followUp({kRead, group::DefectWork, static_cast<std::uint8_t>(kDefectFirstChunk + loadChunk_)});
     return;
   }
   loadChunk_ = -1;

@@ -4,11 +4,13 @@
 
 #include "defect/defect_bytes.h"
 #include "defect/defect_row.h"
+#include "link/protocol.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
 
 using namespace defect_bytes;
+using namespace proto;
 
 namespace {
 // The search window of "Start" for each picture format: P5 P6 (signed) and P8.
@@ -46,8 +48,9 @@ DefectPage::DefectPage(ControlModel& controls, Link& link, SharedValues& shared,
   c_["Kizu_abc"].onClick = [this] { kizu_selClick(); };
   for (int r = 0; r < kDefectRows; ++r) {
     const std::string l = defectRowLower(r);
-    for (const auto& [name, item] : {std::pair{"Defect_" + defectRowLetter(r), kRowOn},
-                                     std::pair{l + "_fix", kRowFix}, std::pair{l + "_rev", kRowRev}}) {
+    for (const auto& [name, item] :
+         {std::pair{"Defect_" + defectRowLetter(r), kDefectRowOn}, std::pair{l + "_fix", kDefectRowFix},
+          std::pair{l + "_rev", kDefectRowRev}}) {
       Control& box = c_[name];
       box.onClick = [this, flag = item, r, &box] { rowFlagClick(flag, r, box); };
       mapInputs_.insert(&box);
@@ -75,21 +78,22 @@ void DefectPage::kizu_startClick() {
   c_["kizu_rtn"].setItemIndex(-1);
   const auto w = searchWindow(c_["Resolution"].caption() == "Hi-Resolution", c_["TV"].caption() == "NTSC");
   const auto p56 = static_cast<std::uint16_t>(w.p56);
-  link_.send({kWrite, kSearchGroup, kStart, 0x00, 0x01, highByte(p56), lowByte(p56), 0x00, w.p8});
+  link_.send(
+      {kWrite, group::DefectWork, kDefectSearchStart, 0x00, 0x01, highByte(p56), lowByte(p56), 0x00, w.p8});
   note_.takeBack();
 }
 
 void DefectPage::kizu_nextClick() {
   if (!link_.Trans_chk()) return;
   c_["kizu_rtn"].setItemIndex(-1);
-  link_.send({kWrite, kSearchGroup, kNext});
+  link_.send({kWrite, group::DefectWork, kDefectSearchNext});
   note_.takeBack();
 }
 
 void DefectPage::kizu_retryClick() {
   if (!link_.Trans_chk()) return;
   c_["kizu_rtn"].setItemIndex(-1);
-  link_.send({kWrite, kSearchGroup, kRetry});
+  link_.send({kWrite, group::DefectWork, kDefectSearchRetry});
   note_.takeBack();
 }
 
@@ -106,7 +110,7 @@ void DefectPage::CheckClear() {
 
 void DefectPage::rowFlagClick(std::uint8_t item, int row, const Control& box) {
   if (!link_.Trans_chk()) return;
-  link_.send({kWrite, kSearchGroup, item, static_cast<std::uint8_t>(row),
+  link_.send({kWrite, group::DefectWork, item, static_cast<std::uint8_t>(row),
               box.checked() ? std::uint8_t{1} : std::uint8_t{0}, 0, 0, 0, 0, 0, kApply});
   note_.takeBack();
 }
@@ -118,7 +122,7 @@ void DefectPage::kizu_loadClick() {
   note_.takeBack();
   load_ = makeOwner(OwnerKind::Run, "the defect table load",
                     [this](const RequestEnd& e) { loadRequestEnded(e); });
-  link_.send({kRead, kSearchGroup, kFirstChunk}, load_);
+  link_.send({kRead, group::DefectWork, kDefectFirstChunk}, load_);
 }
 
 void DefectPage::loadRequestEnded(const RequestEnd& e) {
@@ -136,14 +140,14 @@ void DefectPage::loadRequestEnded(const RequestEnd& e) {
 void DefectPage::Kizu_saveClick() {
   if (!link_.Trans_chk()) return;
   note_.takeBack();
-  link_.send({kWrite, kSearchGroup, kSave});
+  link_.send({kWrite, group::DefectWork, kDefectSave});
 }
 
 void DefectPage::AdjustSetClick() {
   const auto i = static_cast<std::uint8_t>(c_["AdjustSet"].itemIndex() & 0xFF);
   if (!link_.Trans_chk()) return;
   note_.takeBack();
-  link_.send({kWrite, kDefectGroup, kAdjustSet, i});
+  link_.send({kWrite, group::DefectEeprom, kDefectAdjustSet, i});
 }
 
 void DefectPage::stopLoad(const std::string& why) {

@@ -4,11 +4,13 @@
 
 #include "defect/defect_bytes.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
 
 using namespace defect_bytes;
+using namespace proto;
 
 namespace {
 constexpr unsigned kFirstRow = defectRowAddress(0);
@@ -73,7 +75,7 @@ bool KizuPage::sendRow(int row) {
                                      .rev = rowControl(row, "R").checked()});
   const unsigned a = defectRowAddress(row);
   note_.takeBack();
-  link_.send({kWrite, kDefectGroup, kRowWrite, highByte(a), lowByte(a), b[0], b[1], b[2], b[3]});
+  link_.send({kWrite, group::DefectEeprom, kDefectRowWrite, highByte(a), lowByte(a), b[0], b[1], b[2], b[3]});
   return true;
 }
 
@@ -102,7 +104,7 @@ void KizuPage::Kizu_Write(int row) {
 void KizuPage::Cur_Write(std::uint8_t n) {
   if (!link_.Trans_chk()) return;
   note_.takeBack();
-  link_.send({kWrite, kDefectGroup, kCursorWrite, n});
+  link_.send({kWrite, group::DefectEeprom, kDefectCursorWrite, n});
 }
 
 // ---- the EEPROM read chain --------------------------------------------------------
@@ -116,8 +118,8 @@ void KizuPage::KizuEEP_ReadClick() {
 }
 
 void KizuPage::KizuEEPRead() {
-  const std::vector<std::uint8_t> read = {kRead, kDefectGroup, kRowRead, highByte(EepReadAddress),
-                                          lowByte(EepReadAddress)};
+  const std::vector<std::uint8_t> read = {kRead, group::DefectEeprom, kDefectRowRead,
+                                          highByte(EepReadAddress), lowByte(EepReadAddress)};
   // The first read goes out on the click; each next one for the answer before it.
   const bool sent = answeredFor(eepRead_) ? link_.followUp(read) : link_.send(read, eepRead_);
   if (!sent) endChain("the link was busy");
@@ -186,7 +188,7 @@ void KizuPage::KizuReadClick() {
   c_["KizuRead"].setEnabled(false);
   detecting_ = true;
   note_.takeBack();
-  link_.send({kRead, kDefectGroup, kDetect}, detect_);
+  link_.send({kRead, group::DefectEeprom, kDefectDetect}, detect_);
 }
 
 void KizuPage::KizuDetectSet() {
@@ -227,10 +229,10 @@ void KizuPage::Trans_end_kizu() {
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
-  if (link_.R(1) != kDefectGroup || link_.P(0) != kRead) return;
+  if (link_.R(1) != group::DefectEeprom || link_.P(0) != kRead) return;
   switch (link_.R(2)) {
-    case kDetect: KizuDetectSet(); break;
-    case kRowRead:
+    case kDefectDetect: KizuDetectSet(); break;
+    case kDefectRowRead:
       if (EepReadActive && answeredFor(eepRead_)) chainStep();
       break;
     default: break;

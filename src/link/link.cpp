@@ -10,7 +10,6 @@ namespace z3u70 {
 
 namespace {
 constexpr std::size_t kBlockStage = 512;  // the data part of a block frame goes out in four writes
-constexpr std::uint8_t kPresetGroup = 0x20;
 }  // namespace
 
 const char* endingText(Ending how) {

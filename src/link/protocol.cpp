@@ -96,7 +96,8 @@ const std::vector<Unrepeatable>& unrepeatableCommands() {
       // size, each by the mask's step from where the mask is now.
       {kWrite, group::Mask, 0, 3, 3, 6, "a privacy mask move or resize"},
       // Start, next result and retry step the camera's own search.
-      {kWrite, group::DefectWork, 0x30, 0x32, 0, 0xFF, "a step of the camera's defect search"},
+      {kWrite, group::DefectWork, kDefectSearchStart, kDefectSearchRetry, 0, 0xFF,
+       "a step of the camera's defect search"},
       // A drive runs until its stop; the stop (P3 = 0) may go again.
       {kWrite, group::Drive, 0, 0xFF, 1, 0xFF, "a manual lens drive"},
       {kWrite, group::PushSwitch, 0, 0xFF, 0, 0xFF, "a push-switch key (it steps the camera's menu)"},

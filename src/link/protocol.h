@@ -82,8 +82,29 @@ inline constexpr std::uint8_t StatusBlock = 0x60;
 // Items of the lens group that the link treats apart.
 inline constexpr std::uint8_t kLensOnePushAf = 0x03;
 inline constexpr std::uint8_t kLensAdjust = 0x04;
-// Defect EEPROM item that reads one row at the address in P3 P4.
-inline constexpr std::uint8_t kDefectRowRead = 0x12;
+// Position item: the lens position, and the four masks with it, stored
+// (write) or recalled (read) under the number in P3.
+inline constexpr std::uint8_t kStoredPosition = 0x01;
+// Mask group, P2 4: not a mask but the motion-detection block; the answer to
+// its write carries the motion settings.
+inline constexpr std::uint8_t kMaskMotionBlock = 0x04;
+// DSP register of the chroma: B-Y gain high byte, R-Y gain low byte.
+inline constexpr std::uint8_t kChromaRegister = 0x2B;
+// Items of the defect table group (DefectEeprom): the stored rows in EEPROM,
+// the camera's own detection and the adjust set.
+inline constexpr std::uint8_t kDefectDetect = 0x02;  // the camera's results on an even and an odd line
+inline constexpr std::uint8_t kDefectAdjustSet = 0x05;
+inline constexpr std::uint8_t kDefectRowRead = 0x12;  // one row, at the EEPROM address in P3 P4
+inline constexpr std::uint8_t kDefectRowWrite = 0x17;
+inline constexpr std::uint8_t kDefectCursorWrite = 0x18;  // the cursor code, kept with the last row
+// Items of the defect search and cursor group (DefectWork): the camera's
+// search, the cursor and the working table.
+inline constexpr std::uint8_t kDefectCursorDisplay = 0x01;
+inline constexpr std::uint8_t kDefectCursorPosition = 0x02;
+inline constexpr std::uint8_t kDefectRowOn = 0x03, kDefectRowFix = 0x10, kDefectRowRev = 0x11;
+inline constexpr std::uint8_t kDefectSave = 0x20;  // the working table into the EEPROM rows
+inline constexpr std::uint8_t kDefectSearchStart = 0x30, kDefectSearchNext = 0x31, kDefectSearchRetry = 0x32;
+inline constexpr std::uint8_t kDefectFirstChunk = 0x40;  // chunks 0..5 of the working table: 0x40..0x45
 
 // Which bytes of a command its answer repeats.
 enum class Echo : std::uint8_t {

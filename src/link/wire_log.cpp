@@ -6,10 +6,15 @@
 
 #include "link/codec.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 namespace {
+
+using proto::kRead;
+using proto::kReset;
+using proto::kWrite;
 
 const char* kindName(WireKind k) {
   switch (k) {
@@ -86,7 +91,7 @@ std::string decode(WireKind kind, const std::uint8_t* b, std::size_t n) {
   switch (kind) {
     case WireKind::Command: {
       const unsigned p0 = at(1);
-      s = p0 == 0x31 ? "read" : p0 == 0x21 ? "write" : p0 == 0xF1 ? "reset" : "op=" + hex_byte(p0);
+      s = p0 == kRead ? "read" : p0 == kWrite ? "write" : p0 == kReset ? "reset" : "op=" + hex_byte(p0);
       s += " g=" + hex_byte(at(2)) + " i=" + hex_byte(at(3)) + " id=" + hex_byte(at(15));
       intact = frameIntact(b, n, 16, &etxOk);
       break;

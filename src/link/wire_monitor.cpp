@@ -25,7 +25,7 @@ const char* commandGroupName(std::uint8_t group) {
 
 std::optional<std::uint8_t> MonitorEntry::group() const {
   if (bytes.size() < 3 || bytes[0] != STX) return std::nullopt;
-  if (outgoing && bytes[1] == 0xF1) return std::nullopt;  // reset: no group
+  if (outgoing && bytes[1] == proto::kReset) return std::nullopt;  // reset: no group
   return bytes[2];
 }
 
@@ -87,10 +87,10 @@ std::string WireMonitor::meaning(const MonitorEntry& e) {
   if (b.size() < 4 || b[0] != STX) return "noise";
   std::string what;
   if (e.outgoing) {
-    if (b[1] == 0xF1) return "reset";
-    what = b[1] == 0x31 ? "read" : b[1] == 0x21 ? "write" : "command " + hex_byte(b[1]);
+    if (b[1] == proto::kReset) return "reset";
+    what = b[1] == proto::kRead ? "read" : b[1] == proto::kWrite ? "write" : "command " + hex_byte(b[1]);
   } else {
-    what = b[1] == 0xA0 ? "answer" : "refused (" + hex_byte(b[1]) + ")";
+    what = b[1] == proto::kAccepted ? "answer" : "refused (" + hex_byte(b[1]) + ")";
   }
   const char* name = commandGroupName(b[2]);
   what += ": " + (name ? std::string(name) : "group " + hex_byte(b[2]));

@@ -7,6 +7,8 @@
 namespace z3u70::sim {
 
 namespace {
+using namespace proto;
+
 constexpr unsigned kRowsAt = 0xC0;
 constexpr unsigned kCursorWord = 0xDD;  // row O's V word; bits 15..12 = cursor code
 
@@ -42,7 +44,7 @@ Body CameraState::defectService(const Payload& p, bool write) {
   b[1] = p[1];
   b[2] = p[2];
   const unsigned address = p[3] << 8 | p[4];
-  if (!write && p[2] == 0x12) {  // one stored row: its two words from the address asked for
+  if (!write && p[2] == kDefectRowRead) {  // one stored row: its two words from the address asked for
     if (address + 1 >= eeprom.size()) return b[0] = kRefused, b;
     b[3] = p[3];
     b[4] = p[4];
@@ -52,7 +54,7 @@ Body CameraState::defectService(const Payload& p, bool write) {
     b[8] = lo(eeprom[address + 1]);
     return b;
   }
-  if (!write && p[2] == 0x02) {  // the first defect on an even and on an odd line
+  if (!write && p[2] == kDefectDetect) {  // the first defect on an even and on an odd line
     const Pixel* even = nullptr;
     const Pixel* odd = nullptr;
     for (const auto& px : sensorDefects) {
@@ -63,7 +65,7 @@ Body CameraState::defectService(const Payload& p, bool write) {
     if (odd) b[9] = hi(odd->x), b[10] = lo(odd->x), b[11] = hi(odd->y), b[12] = lo(odd->y);
     return b;
   }
-  if (write && p[2] == 0x17) {  // row write; the cursor code keeps its own bits
+  if (write && p[2] == kDefectRowWrite) {  // row write; the cursor code keeps its own bits
     if (address + 1 >= eeprom.size()) return b[0] = kRefused, b;
     eeprom[address] = static_cast<std::uint16_t>(p[5] << 8 | p[6]);
     auto v = static_cast<std::uint16_t>(p[7] << 8 | p[8]);
@@ -73,7 +75,7 @@ Body CameraState::defectService(const Payload& p, bool write) {
     std::copy(p.begin() + 3, p.begin() + 9, b.begin() + 3);
     return b;
   }
-  if (write && p[2] == 0x18) {
+  if (write && p[2] == kDefectCursorWrite) {
     eeprom[kCursorWord] = static_cast<std::uint16_t>((eeprom[kCursorWord] & 0x0FFF) | (p[3] & 0x0F) << 12);
     b[3] = p[3] & 0x0F;
     return b;
@@ -89,24 +91,25 @@ Body CameraState::defectWork(const Payload& p, bool write) {
   b[2] = p[2];
   const std::uint8_t item = p[2];
   if (!write) {
-    if (item < 0x40 || item > 0x45) return b[0] = kRefused, b;
+    // Six chunks of ten bytes.
+    if (item < kDefectFirstChunk || item > kDefectFirstChunk + 5) return b[0] = kRefused, b;
     std::array<std::uint8_t, 60> table{};
     for (std::size_t r = 0; r < defects.size(); ++r) {
       const auto row = packRow(defects[r]);
       std::copy(row.begin(), row.end(), table.begin() + static_cast<std::ptrdiff_t>(4 * r));
     }
-    const std::size_t k = item - 0x40u;
+    const std::size_t k = item - unsigned{kDefectFirstChunk};
     std::copy(table.begin() + static_cast<std::ptrdiff_t>(10 * k),
               table.begin() + static_cast<std::ptrdiff_t>(10 * k + 10), b.begin() + 3);
     return b;
   }
   const std::uint8_t r = p[3];
   switch (item) {
-    case 0x01:
+    case kDefectCursorDisplay:
       cursorDisplay = p[3];
       b[3] = cursorDisplay;
       return b;
-    case 0x02:  // cursor to a position; the selected row takes it
+    case kDefectCursorPosition:  // the selected row takes the position
       cursor = {static_cast<std::uint16_t>(p[4] << 8 | p[5]), static_cast<std::uint16_t>(p[6] << 8 | p[7])};
       if (r < defects.size()) {
         defects[r].h = cursor.x & 0x3FF;
@@ -114,23 +117,25 @@ Body CameraState::defectWork(const Payload& p, bool write) {
       }
       std::copy(p.begin() + 3, p.begin() + 8, b.begin() + 3);
       return b;
-    case 0x03:
-    case 0x10:
-    case 0x11: {
+    case kDefectRowOn:
+    case kDefectRowFix:
+    case kDefectRowRev: {
       if (r >= defects.size()) return b[0] = kRefused, b;
-      bool& flag = item == 0x03 ? defects[r].on : item == 0x10 ? defects[r].fix : defects[r].rev;
+      bool& flag = item == kDefectRowOn    ? defects[r].on
+                   : item == kDefectRowFix ? defects[r].fix
+                                           : defects[r].rev;
       flag = p[4] != 0;
       b[3] = r;
       b[4] = flag ? 1 : 0;
       return b;
     }
-    case 0x20: storeDefectsToEeprom(); return b;
-    case 0x30:
-    case 0x31:
-    case 0x32: {
-      if (item == 0x30 || searchIndex < 0)
+    case kDefectSave: storeDefectsToEeprom(); return b;
+    case kDefectSearchStart:
+    case kDefectSearchNext:
+    case kDefectSearchRetry: {
+      if (item == kDefectSearchStart || searchIndex < 0)
         searchIndex = 0;
-      else if (item == 0x31)
+      else if (item == kDefectSearchNext)
         ++searchIndex;
       if (searchIndex >= static_cast<int>(sensorDefects.size())) {
         searchIndex = static_cast<int>(sensorDefects.size());

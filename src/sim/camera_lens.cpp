@@ -8,6 +8,10 @@
 namespace z3u70::sim {
 
 namespace {
+using proto::kAccepted;
+using proto::kLensAdjust;
+using proto::kLensOnePushAf;
+
 constexpr std::uint16_t kZoomWide = 0x1000;
 constexpr std::uint16_t kZoomOptical = 0x145B;
 constexpr std::uint16_t kZoomFullTele = 0x229B;
@@ -71,12 +75,12 @@ Body CameraState::lens(const Payload& p, bool write, std::int64_t nowMs, int* de
     b[0] = kRefused;
     return b;
   };
-  if (g == 0x46) {  // answered when the lens adjustment has ended
+  if (g == proto::group::LensAdjustWait) {  // answered when the lens adjustment has ended
     if (lensAdjustEndMs >= 0 && delayMs)
       *delayMs = static_cast<int>(std::max<std::int64_t>(0, lensAdjustEndMs - nowMs));
     return b;
   }
-  if (g == 0x55) {  // manual drive: 1 tele / near, 2 wide / far, 0 stop
+  if (g == proto::group::Drive) {  // manual drive: 1 tele / near, 2 wide / far, 0 stop
     if (!write || item > 1 || p[3] > 2) return refuse();
     LensAxis& axis = item == 0 ? zoom : focus;
     const std::uint16_t lowEnd = item == 0 ? kZoomWide : focusLower,
@@ -106,10 +110,10 @@ Body CameraState::lens(const Payload& p, bool write, std::int64_t nowMs, int* de
       }
       b[3] = autoFocus;
       return b;
-    case 3:  // one-push AF: the focus is driven to the sharpest point
+    case kLensOnePushAf:  // the focus is driven to the sharpest point
       if (write) focus.moveTo(bestFocus(nowMs), nowMs);
       return b;
-    case 4:
+    case kLensAdjust:
       if (write && p[3] == 0) {
         lensAdjustEndMs = nowMs + kLensAdjustMs;
         zoom.moveTo(kZoomWide, nowMs);
@@ -156,7 +160,7 @@ Body CameraState::afSample(std::uint8_t group, std::int64_t nowMs) {
   Body b{};
   b[0] = kAccepted;
   b[1] = group;
-  if (group == 0x38) {
+  if (group == proto::group::AfSample) {
     put32(b, 2, v, 4);
     put32(b, 6, v + v / 2, 4);
     put32(b, 10, v / 2, 4);

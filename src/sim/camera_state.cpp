@@ -6,6 +6,8 @@ namespace z3u70::sim {
 
 namespace {
 
+using namespace proto;
+
 // EEPROM map of the simulated camera (see sim/README.md).
 constexpr unsigned kDspStore = 0x200;        // words 0x200..0x2FF: power-on DSP registers
 constexpr unsigned kWbMarker = 0x0151;       // >= 0x0100: a camera without white-balance controls
@@ -31,21 +33,36 @@ struct ByteSetting {
   std::uint8_t CameraState::*field;
 };
 constexpr ByteSetting kByteSettings[] = {
-    {0x10, 0x03, &CameraState::titlePos},   {0x18, 0x00, &CameraState::blc},
-    {0x1A, 0x01, &CameraState::agc},        {0x1A, 0x02, &CameraState::sens},
-    {0x1A, 0x03, &CameraState::freeze},     {0x1A, 0x04, &CameraState::select},
-    {0x1A, 0x05, &CameraState::priority},   {0x1B, 0x00, &CameraState::wbMode},
-    {0x1B, 0x02, &CameraState::rGain},      {0x1B, 0x03, &CameraState::bGain},
-    {0x1B, 0x05, &CameraState::atwLevel},   {0x1B, 0x06, &CameraState::awbLevel},
-    {0x1B, 0x07, &CameraState::colorMode},  {0x1D, 0x04, &CameraState::vRev},
-    {0x1D, 0x05, &CameraState::hRev},       {0x1D, 0x07, &CameraState::posiNega},
-    {0x20, 0x02, &CameraState::preset},     {0x36, 0x05, &CameraState::adjustSet},
-    {0x36, 0x06, &CameraState::defectSens}, {0x37, 0x00, &CameraState::shutterUse},
-    {0x37, 0x01, &CameraState::extSyncUse}, {0x47, 0x00, &CameraState::hGain},
-    {0x47, 0x01, &CameraState::vGain},      {0x52, 0x02, &CameraState::pushSw},
-    {0x52, 0x03, &CameraState::poOsd},      {0x52, 0x04, &CameraState::poOsdUd},
-    {0x56, 0x00, &CameraState::mark},       {0x59, 0x00, &CameraState::gamma},
-    {0x5A, 0x00, &CameraState::zoomTr},     {0x5B, 0x00, &CameraState::language},
+    {group::Title, 0x03, &CameraState::titlePos},
+    {group::Blc, 0x00, &CameraState::blc},
+    {group::Exposure, 0x01, &CameraState::agc},
+    {group::Exposure, 0x02, &CameraState::sens},
+    {group::Exposure, 0x03, &CameraState::freeze},
+    {group::Exposure, 0x04, &CameraState::select},
+    {group::Exposure, 0x05, &CameraState::priority},
+    {group::WhiteBalance, 0x00, &CameraState::wbMode},
+    {group::WhiteBalance, 0x02, &CameraState::rGain},
+    {group::WhiteBalance, 0x03, &CameraState::bGain},
+    {group::WhiteBalance, 0x05, &CameraState::atwLevel},
+    {group::WhiteBalance, 0x06, &CameraState::awbLevel},
+    {group::WhiteBalance, 0x07, &CameraState::colorMode},
+    {group::Reverse, 0x04, &CameraState::vRev},
+    {group::Reverse, 0x05, &CameraState::hRev},
+    {group::Reverse, 0x07, &CameraState::posiNega},
+    {group::Preset, 0x02, &CameraState::preset},
+    {group::DefectEeprom, kDefectAdjustSet, &CameraState::adjustSet},
+    {group::DefectEeprom, 0x06, &CameraState::defectSens},
+    {group::TimingUse, 0x00, &CameraState::shutterUse},
+    {group::TimingUse, 0x01, &CameraState::extSyncUse},
+    {group::Aperture, 0x00, &CameraState::hGain},
+    {group::Aperture, 0x01, &CameraState::vGain},
+    {group::Position, 0x02, &CameraState::pushSw},
+    {group::Position, 0x03, &CameraState::poOsd},
+    {group::Position, 0x04, &CameraState::poOsdUd},
+    {group::Mark, 0x00, &CameraState::mark},
+    {group::Gamma, 0x00, &CameraState::gamma},
+    {group::ZoomAf, 0x00, &CameraState::zoomTr},
+    {group::Language, 0x00, &CameraState::language},
 };
 
 // Groups without items: the value travels in P2 and comes back in R2.
@@ -54,8 +71,9 @@ struct ValueGroup {
   std::uint8_t CameraState::*field;
 };
 constexpr ValueGroup kValueGroups[] = {
-    {0x43, &CameraState::pwmRef},  {0x49, &CameraState::initial},  {0x50, &CameraState::blcSens},
-    {0x51, &CameraState::alarmNo}, {0x53, &CameraState::irisBias},
+    {group::DcLens, &CameraState::pwmRef},          {group::Initial, &CameraState::initial},
+    {group::BlcSensitivity, &CameraState::blcSens}, {group::AlarmNumber, &CameraState::alarmNo},
+    {group::IrisBias, &CameraState::irisBias},
 };
 
 // On-screen-display codes of the characters the default title uses.
@@ -162,11 +180,11 @@ Answer CameraState::command(const Payload& p, std::uint8_t id, std::int64_t nowM
   if (commMode == 1 && id != commId) return {};
   applyLensStall(nowMs);
   Answer a;
-  if (p[0] == 0x31)
+  if (p[0] == kRead)
     a.body = answerRead(p, nowMs, &a.delayMs);
-  else if (p[0] == 0x21)
+  else if (p[0] == kWrite)
     a.body = answerWrite(p, nowMs, &a.delayMs);
-  else if (p[0] == 0xF1) {
+  else if (p[0] == kReset) {
     reset(nowMs);
     a.body = accepted(p);
   } else
@@ -199,39 +217,39 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
     }
   Body b = accepted(p);
   switch (g) {
-    case 0x0A:
-    case 0x0B: put16(b, 3, dsp[item]); return b;
-    case 0x0C:
-    case 0x0F:
-    case 0x5E: {
+    case group::DspRegister:
+    case group::DspRegisterNoStore: put16(b, 3, dsp[item]); return b;
+    case group::EepromWord:
+    case group::EepromWordAndRam:
+    case group::EepromWord2: {
       const unsigned a = item << 8 | p[3];
       if (a >= eeprom.size()) return refused(p);
       b[3] = p[3];
       put16(b, 4, eeprom[a]);
       return b;
     }
-    case 0x0D: {
+    case group::Ram: {
       const unsigned a = item << 8 | p[3];
       b[3] = p[3];
       b[4] = ram[a];
       b[5] = ram[(a + 1) & 0xFFFF];
       return b;
     }
-    case 0x0E: put16(b, 3, osdTest); return b;
-    case 0x10:
+    case group::OsdTest: put16(b, 3, osdTest); return b;
+    case group::Title:
       if (item != 0x01 || p[3] > 3) return refused(p);
       b[3] = p[3];
       for (int k = 0; k < 5; ++k) put16(b, 4 + 2 * k, title[p[3] * 5u + static_cast<unsigned>(k)]);
       return b;
-    case 0x19: std::copy(blcArea.begin(), blcArea.end(), b.begin() + 2); return b;
-    case 0x1B:
+    case group::BlcArea: std::copy(blcArea.begin(), blcArea.end(), b.begin() + 2); return b;
+    case group::WhiteBalance:
       if (item == 0x04) {  // AWB status: busy while the run lasts
         b[3] = awbBusyPolls > 0 ? 1 : 0;
         if (awbBusyPolls > 0) --awbBusyPolls;
         return b;
       }
       break;
-    case 0x1C:
+    case group::Sync:
       if (item == 0x00) {
         b[3] = syncState;
         put16(b, 4, static_cast<std::uint16_t>(phaseMax));
@@ -243,20 +261,20 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
         return b;
       }
       break;
-    case 0x20: b[3] = preset; return b;
-    case 0x35:
+    case group::Preset: b[3] = preset; return b;
+    case group::AreaSample:
       if (item > 47) return refused(p);
       put16(b, 3, 0x0100 + ((item * 37u + (dsp[0x39] & 0xFF)) % 0x200) + (noise() & 0x0F));
       return b;
-    case 0x36: return defectService(p, false);
-    case 0x38:
-    case 0x39: return afSample(g, nowMs);
-    case 0x3A: return defectWork(p, false);
-    case 0x42: put16(b, 2, timingWord); return b;
-    case 0x45:
-    case 0x46:
-    case 0x55: return lens(p, false, nowMs, delayMs);
-    case 0x48:
+    case group::DefectEeprom: return defectService(p, false);
+    case group::AfSample:
+    case group::AfSampleFocus: return afSample(g, nowMs);
+    case group::DefectWork: return defectWork(p, false);
+    case group::TimingWord: put16(b, 2, timingWord); return b;
+    case group::Lens:
+    case group::LensAdjustWait:
+    case group::Drive: return lens(p, false, nowMs, delayMs);
+    case group::PeakAlcAes:
       switch (item) {
         case 0x00:
           b[3] = p[3] ? 1 : 0;
@@ -277,12 +295,12 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
         case 0x03: b[3] = irisAdjust; return b;
       }
       break;
-    case 0x52:
+    case group::Position:
       if (item == 0x00) {
         b[3] = positionNo;
         return b;
       }
-      if (item == 0x01) {  // recall a stored position: the lens moves there
+      if (item == kStoredPosition) {  // recall a stored position: the lens moves there
         if (p[3] < 1 || p[3] > 64) return refused(p);
         positionNo = p[3];
         zoom.moveTo(storedPositions[p[3] - 1u][0], nowMs);
@@ -291,15 +309,15 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
         return b;
       }
       break;
-    case 0x56:
+    case group::Mark:
       if (item == 0x01) {
         put16(b, 3, markX);
         put16(b, 5, markY);
         return b;
       }
       break;
-    case 0x57: return mask(p, false);
-    case 0x5C:
+    case group::Mask: return mask(p, false);
+    case group::Motion:
       b[3] = motion.detect;
       b[4] = motion.level;
       std::copy(motion.area.begin(), motion.area.end(), b.begin() + 5);
@@ -307,12 +325,12 @@ Body CameraState::answerRead(const Payload& p, std::int64_t nowMs, int* delayMs)
       b[12] = motion.osd;
       b[13] = motion.osdUd;
       return b;
-    case 0x5D: std::copy(powerOn.begin(), powerOn.end(), b.begin() + 3); return b;
-    case 0x5F:
+    case group::PowerOn: std::copy(powerOn.begin(), powerOn.end(), b.begin() + 3); return b;
+    case group::Comm:
       b[4] = commId;
       b[5] = commMode;
       return b;
-    case 0x60:
+    case group::StatusBlock:
       if (item > 11) return refused(p);
       return statusItem(item, nowMs);
   }
@@ -327,8 +345,8 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
   for (const auto& s : kByteSettings)
     if (s.group == g && s.item == item) {
       this->*s.field = p[3];
-      if (g == 0x1B && item == 0x00 && p[3] == 0) awbBusyPolls = 0;  // ATW ends a running AWB
-      if (g == 0x18 && item == 0x00 && blc == 1) peak = 0;           // BLC and PEAK: one at a time
+      if (g == group::WhiteBalance && item == 0x00 && p[3] == 0) awbBusyPolls = 0;  // ATW ends a running AWB
+      if (g == group::Blc && item == 0x00 && blc == 1) peak = 0;  // BLC and PEAK: one at a time
       Body b = accepted(p);
       b[3] = p[3];
       return b;
@@ -340,21 +358,21 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
     }
   Body b = accepted(p);
   switch (g) {
-    case 0x0A:
-    case 0x0B: {
+    case group::DspRegister:
+    case group::DspRegisterNoStore: {
       const auto v = static_cast<std::uint16_t>(p[3] << 8 | p[4]);
       dsp[item] = v;
-      if (g == 0x0A) eeprom[kDspStore + item] = v;
+      if (g == group::DspRegister) eeprom[kDspStore + item] = v;
       put16(b, 3, v);
       return b;
     }
-    case 0x0C:
-    case 0x0F:
-    case 0x5E: {
+    case group::EepromWord:
+    case group::EepromWordAndRam:
+    case group::EepromWord2: {
       const unsigned a = item << 8 | p[3];
       if (a >= eeprom.size()) return refused(p);
       eeprom[a] = static_cast<std::uint16_t>(p[4] << 8 | p[5]);
-      if (g == 0x0F) {
+      if (g == group::EepromWordAndRam) {
         ram[kRamEepromCopy + 2 * a] = p[4];
         ram[kRamEepromCopy + 2 * a + 1] = p[5];
       }
@@ -362,7 +380,7 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
       put16(b, 4, eeprom[a]);
       return b;
     }
-    case 0x0D: {
+    case group::Ram: {
       const unsigned a = item << 8 | p[3];
       ram[a] = p[4];
       b[3] = p[3];
@@ -370,11 +388,11 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
       b[5] = ram[(a + 1) & 0xFFFF];
       return b;
     }
-    case 0x0E:
+    case group::OsdTest:
       osdTest = item == 0x00 ? p[3] : static_cast<std::uint16_t>(p[3] << 8 | p[4]);
       put16(b, 3, osdTest);
       return b;
-    case 0x10:
+    case group::Title:
       if (item != 0x01 || p[3] > 3) return refused(p);
       for (int k = 0; k < 5; ++k)
         title[p[3] * 5u + static_cast<unsigned>(k)] =
@@ -382,11 +400,11 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
       b[3] = p[3];
       for (int k = 0; k < 5; ++k) put16(b, 4 + 2 * k, title[p[3] * 5u + static_cast<unsigned>(k)]);
       return b;
-    case 0x19:
+    case group::BlcArea:
       std::copy(p.begin() + 2, p.begin() + 8, blcArea.begin());
       std::copy(blcArea.begin(), blcArea.end(), b.begin() + 2);
       return b;
-    case 0x1B:
+    case group::WhiteBalance:
       if (item == 0x04) {  // AWB run: gains settle on the scene's white
         awbBusyPolls = awbRunPolls;
         rGain = static_cast<std::uint8_t>(2 + noise() % 5);
@@ -395,7 +413,7 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
         return b;
       }
       break;
-    case 0x1C:
+    case group::Sync:
       if (item == 0x00) {
         syncState = p[3];
         b[3] = syncState;
@@ -410,28 +428,29 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
         return b;
       }
       break;
-    case 0x1E:
-    case 0x41:
-      // Save stores the running adjustment; 0x41 item 1 (cancel) reloads it.
-      if (g == 0x41 && item == 0x01)
+    case group::Save:
+    case group::AdjustSave:
+      // Save stores the running adjustment; the adjustment save's item 1
+      // (cancel) reloads it.
+      if (g == group::AdjustSave && item == 0x01)
         for (unsigned a = 0; a < 256; ++a) dsp[a] = eeprom[kDspStore + a];
       else
         for (unsigned a = 0; a < 256; ++a) eeprom[kDspStore + a] = dsp[a];
       return b;
-    case 0x20:
+    case group::Preset:
       if (item == 0x00) preset = 0;  // "Enter" applies the preset and leaves preset mode
       b[3] = preset;
       return b;
-    case 0x36: return defectService(p, true);
-    case 0x3A: return defectWork(p, true);
-    case 0x42:
+    case group::DefectEeprom: return defectService(p, true);
+    case group::DefectWork: return defectWork(p, true);
+    case group::TimingWord:
       timingWord = static_cast<std::uint16_t>(p[2] << 8 | p[3]);
       put16(b, 2, timingWord);
       return b;
-    case 0x45:
-    case 0x46:
-    case 0x55: return lens(p, true, nowMs, delayMs);
-    case 0x48:
+    case group::Lens:
+    case group::LensAdjustWait:
+    case group::Drive: return lens(p, true, nowMs, delayMs);
+    case group::PeakAlcAes:
       switch (item) {
         case 0x00:
           (p[3] ? peakLevel : peak) = p[4];
@@ -461,8 +480,8 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
           return b;
       }
       break;
-    case 0x52:
-      if (item == 0x01) {  // store the lens position under a number
+    case group::Position:
+      if (item == kStoredPosition) {  // store the lens position under a number
         if (p[3] < 1 || p[3] > 64) return refused(p);
         storedPositions[p[3] - 1u] = {zoom.current(nowMs), focus.current(nowMs)};
         positionNo = p[3];
@@ -470,7 +489,7 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
         return b;
       }
       break;
-    case 0x56:
+    case group::Mark:
       if (item == 0x01) {  // the mark stays on its grid
         markX = std::min<std::uint16_t>(static_cast<std::uint16_t>(p[3] << 8 | p[4]), 0x1F);
         markY = std::min<std::uint16_t>(static_cast<std::uint16_t>(p[5] << 8 | p[6]), 0x0F);
@@ -479,8 +498,8 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
         return b;
       }
       break;
-    case 0x57: return mask(p, true);
-    case 0x5C:
+    case group::Mask: return mask(p, true);
+    case group::Motion:
       switch (item) {
         case 0x00: motion.detect = p[3]; break;
         case 0x01: motion.level = p[3]; break;
@@ -490,12 +509,12 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
         case 0x05: motion.osdUd = p[3]; break;
         default: return refused(p);
       }
-      return answerRead(Payload{0x31, 0x5C, item}, nowMs, delayMs);
-    case 0x5D:
+      return answerRead(Payload{kRead, group::Motion, item}, nowMs, delayMs);
+    case group::PowerOn:
       if (item > 5) return refused(p);
       powerOn[item] = p[3];
-      return answerRead(Payload{0x31, 0x5D, item}, nowMs, delayMs);
-    case 0x5F:
+      return answerRead(Payload{kRead, group::PowerOn, item}, nowMs, delayMs);
+    case group::Comm:
       if (item == 0x00)
         commId = p[3];
       else if (item == 0x01)
@@ -515,7 +534,7 @@ Body CameraState::answerWrite(const Payload& p, std::int64_t nowMs, int* delayMs
 Body CameraState::statusItem(std::uint8_t item, std::int64_t nowMs) {
   Body b{};
   b[0] = kAccepted;
-  b[1] = 0x60;
+  b[1] = group::StatusBlock;
   b[2] = item;
   switch (item) {
     case 0:
@@ -605,10 +624,10 @@ Body CameraState::statusItem(std::uint8_t item, std::int64_t nowMs) {
 
 Body CameraState::mask(const Payload& p, bool write) {
   const std::uint8_t m = p[2];
-  if (m == 4 && write) {  // the motion block answers through the mask group
-    Body b = answerRead(Payload{0x31, 0x5C, 0x00}, 0, nullptr);
-    b[1] = 0x57;
-    b[2] = 4;
+  if (m == kMaskMotionBlock && write) {  // the motion block answers through the mask group
+    Body b = answerRead(Payload{kRead, group::Motion, 0x00}, 0, nullptr);
+    b[1] = group::Mask;
+    b[2] = kMaskMotionBlock;
     return b;
   }
   if (m > 3) return refused(p);

@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "link/codec.h"
+#include "link/protocol.h"
 
 namespace z3u70::sim {
 
 using Body = std::array<std::uint8_t, kReplyBodySize>;   // R0..R14
 using Payload = std::array<std::uint8_t, kPayloadSize>;  // P0..P13
 
-inline constexpr std::uint8_t kAccepted = 0xA0;
 // Status of a command the camera understood but refused (an address, position
-// or item out of its range, an unknown command code).
+// or item out of its range, an unknown command code); it accepts with
+// proto::kAccepted.
 inline constexpr std::uint8_t kRefused = 0xA1;
 
 // The camera's answer to one command. No body: the camera keeps silent (a
@@ -138,8 +139,8 @@ class CameraState {
   // Stops or restarts the lens's travel as lensStalled says.
   void applyLensStall(std::int64_t nowMs);
   Body mask(const Payload& p, bool write);
-  Body defectService(const Payload& p, bool write);  // group 0x36
-  Body defectWork(const Payload& p, bool write);     // group 0x3A
+  Body defectService(const Payload& p, bool write);  // proto::group::DefectEeprom
+  Body defectWork(const Payload& p, bool write);     // proto::group::DefectWork
   Body afSample(std::uint8_t group, std::int64_t nowMs);
   void loadDefectsFromEeprom();
   void storeDefectsToEeprom();

@@ -7,6 +7,7 @@
 
 #include "link/codec.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "link/wire_log.h"
 
 namespace z3u70::sim {
@@ -22,8 +23,10 @@ std::size_t slot(Fault f) {
 // The command whose answer a Stray or Wrong fault sends beside, or instead
 // of, the answer of group `group`.
 Payload otherCommand(std::uint8_t group) {
-  if (group == 0x60) return {0x31, 0x0A, 0x01};
-  return {0x31, 0x60, 0x00};
+  using proto::kRead;
+  namespace g = proto::group;
+  if (group == g::StatusBlock) return {kRead, g::DspRegister, 0x01};
+  return {kRead, g::StatusBlock, 0x00};
 }
 }  // namespace
 

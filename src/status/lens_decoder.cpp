@@ -1,14 +1,14 @@
-// Lens answers (group 0x45 and the lens items of the status block), the zoom
+// Lens answers (the lens group and the lens items of the status block), the zoom
 // and focus ranges, and which lens controls may be used.
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "status/status_decoder.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
+using namespace proto;
 
 constexpr int kZoomMin = 0x1000;
 constexpr int kZoomOpticalMax = 0x145B;
@@ -39,11 +39,11 @@ void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
     case 0: decodeZoom(word(3), word(5), word(7), word(9)); break;
     case 1: block ? decodeFocus(word(7), word(9)) : decodeFocus(word(3), word(5)); break;
     case 2: decodeAutoFocus(R(3)); break;
-    case 3:  // one-push AF finished: in current-check mode the focus is polled
-      if (c("CurrentCheck").checked() && chains_.poll("lens")) link_.followUp({0x31, 0x45, 0x01});
+    case kLensOnePushAf:  // one-push AF finished: in current-check mode the focus is polled
+      if (c("CurrentCheck").checked() && chains_.poll("lens")) link_.followUp({kRead, group::Lens, 0x01});
       break;
-    case 4:                                         // lens adjustment
-      if (R(3) == 0) link_.followUp({0x21, 0x46});  // wait for its end
+    case kLensAdjust:
+      if (R(3) == 0) link_.followUp({kWrite, group::LensAdjustWait});  // wait for its end
       if (R(3) == 1)
         for (const char* n : {"AdjustGo", "IRISAdjustSet"}) c(n).setEnabled(true);
       break;
@@ -57,14 +57,14 @@ void StatusDecoder::DecodeLensReply(int item, LensLayout layout) {
         // The page whose click sent the write decides what follows.
         const int page = senderPage();
         if (page == tables::Easy) {
-          link_.followUp({0x31, 0x45, 0x00});  // the zoom read resizes the zoom range
+          link_.followUp({kRead, group::Lens, 0x00});  // the zoom read resizes the zoom range
         } else if (page == tables::Line) {
           // Digital zoom is off: the next step of the IRIS or lens adjustment.
           if (!c("IRISAdjustSet").enabled()) {
-            link_.followUp({0x21, 0x48, 0x03, 0x00});
+            link_.followUp({kWrite, group::PeakAlcAes, 0x03, 0x00});
           } else if (!c("AdjustGo").enabled()) {
             c("IRISAdjustSet").setEnabled(false);
-            link_.followUp({0x21, 0x45, 0x04, 0x00});
+            link_.followUp({kWrite, group::Lens, kLensAdjust, 0x00});
           }
         }
       }
@@ -87,7 +87,7 @@ void StatusDecoder::decodeZoom(unsigned target, unsigned current, unsigned upper
   if (currentCheck && target != current) {
     // The lens is still moving: ask again, while the move that locked the
     // lens controls still runs and has not polled too long.
-    if (chains_.poll("lens")) link_.followUp({0x31, 0x45, 0x00});
+    if (chains_.poll("lens")) link_.followUp({kRead, group::Lens, 0x00});
     return;
   }
   auto& focusBar = c("FocusStepBar");
@@ -109,7 +109,7 @@ void StatusDecoder::decodeZoom(unsigned target, unsigned current, unsigned upper
   focusBar.setTickFrequency(step);
   focusBar.setPageSize(step);
   if (!currentCheck && !c("AutoFocus").checked()) focusBar.setEnabled(true);
-  link_.followUp({0x31, 0x45, 0x01});
+  link_.followUp({kRead, group::Lens, 0x01});
 }
 
 void StatusDecoder::decodeFocus(unsigned target, unsigned current) {
@@ -121,7 +121,7 @@ void StatusDecoder::decodeFocus(unsigned target, unsigned current) {
   const bool manualFocus = !c("AutoFocus").checked();
   if (c("CurrentCheck").checked()) {
     if (target != current) {
-      if (chains_.poll("lens")) link_.followUp({0x31, 0x45, 0x01});
+      if (chains_.poll("lens")) link_.followUp({kRead, group::Lens, 0x01});
       return;
     }
     // The lens has arrived: release what the lens-moving action locked.

@@ -4,6 +4,7 @@
 // range, the IRIS and lens adjustment steps). A follow-up goes out only for
 // an answer to the operation's own command (Link::followUp).
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "status/blc_area.h"
 #include "status/osd_text.h"
 #include "status/status_decoder.h"
@@ -12,8 +13,7 @@
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kNormalAnswer = 0xA0;
-constexpr std::uint8_t kWrite = 0x21;
+using namespace proto;
 }  // namespace
 
 void StatusDecoder::pageDecoder(int page) {
@@ -30,20 +30,20 @@ void StatusDecoder::pageDecoder(int page) {
 }
 
 void StatusDecoder::Trans_end_easy() {
-  if (R(0) != kNormalAnswer) {
+  if (R(0) != kAccepted) {
     dialogs_.messageBox(" Error ", "ERR", Buttons::AbortRetryIgnore);
     return;
   }
   const int item = R(2);
   switch (R(1)) {
-    case 0x10: {
+    case group::Title: {
       if (item != 1) break;
       DecodeTitleChunk(R(3), 4);
       // Only the answer to a chunk the title write sent carries the write on.
-      const bool chunkWrite = P(0) == kWrite && P(1) == 0x10 && P(2) == 0x01;
+      const bool chunkWrite = P(0) == kWrite && P(1) == group::Title && P(2) == 0x01;
       const int next = R(3) + 1;
       if (chunkWrite && P(3) != 3 && next >= 1 && next <= 3) {
-        std::vector<std::uint8_t> chunk = {kWrite, 0x10, 0x01, static_cast<std::uint8_t>(next)};
+        std::vector<std::uint8_t> chunk = {kWrite, group::Title, 0x01, static_cast<std::uint8_t>(next)};
         for (std::uint16_t code : EncodeTitleChunk(c("CName").text(), next)) {
           chunk.push_back(static_cast<std::uint8_t>(code >> 8));
           chunk.push_back(static_cast<std::uint8_t>(code & 0xFF));
@@ -52,22 +52,22 @@ void StatusDecoder::Trans_end_easy() {
       }
       break;
     }
-    case 0x18:
+    case group::Blc:
       if (item != 0) break;
       if (const int blc = c("BLC").itemIndex(); blc == 0 || blc == 1) {
         SetBlcAreaEnabled(c_, blc == 1);
         c("BLCSensBar").setEnabled(blc == 1);
       }
       // BLC's own change is being confirmed: read its partner.
-      if (!c("BLC").enabled()) link_.followUp({0x31, 0x48, 0x00, 0x00});
+      if (!c("BLC").enabled()) link_.followUp({kRead, group::PeakAlcAes, 0x00, 0x00});
       break;
-    case 0x1A:
+    case group::Exposure:
       if (item != 3) break;
       if (R(3) == 0 || R(3) == 1)
         for (const char* n : {"HRev", "VRev"}) c(n).setEnabled(R(3) == 0);
       UpdateLensControls();
       break;
-    case 0x1B:
+    case group::WhiteBalance:
       if (item == 0 && R(3) == 0) {
         c("AWB").setEnabled(false);
         c("ATWBar").setEnabled(true);
@@ -78,48 +78,48 @@ void StatusDecoder::Trans_end_easy() {
         c("AWBBar").setEnabled(true);
       } else if (item == 4 && c("wb_select").itemIndex() == 1 && !c("AWB").enabled()) {
         // AWB still running: poll its status, unless it has been polled too long.
-        if (chains_.poll("AWB")) link_.followUp({0x31, 0x1B, 0x04});
+        if (chains_.poll("AWB")) link_.followUp({kRead, group::WhiteBalance, 0x04});
       }
       break;
-    case 0x1C:
-      if (item == 0 && !c("Sync").enabled()) link_.followUp({0x31, 0x1C, 0x00});
+    case group::Sync:
+      if (item == 0 && !c("Sync").enabled()) link_.followUp({kRead, group::Sync, 0x00});
       if (item == 1) applyPhase(signedWord(3));
       break;
-    case 0x20:
+    case group::Preset:
       if (R(3) == 0 || R(3) == 1) c("PresetSet").setEnabled(R(3) == 1);
       break;
-    case 0x45:
+    case group::Lens:
       if (P(0) == kWrite) DecodeLensReply(item, LensLayout::Group);
       break;
-    case 0x48:
+    case group::PeakAlcAes:
       if (item == 0) {
         c("PeakOnBar").setEnabled(c("PEAK").itemIndex() != 0);
-        if (!c("PEAK").enabled()) link_.followUp({0x31, 0x18, 0x00});
+        if (!c("PEAK").enabled()) link_.followUp({kRead, group::Blc, 0x00});
       } else if (item == 1) {
         const int alc = c("ALC").itemIndex();
         if (alc == 0 || alc == 1) {
           c("ALCAutoBar").setEnabled(alc == 0);
           c("ALCFixBar").setEnabled(alc == 1);
         }
-        if (!c("ALC").enabled()) link_.followUp({0x31, 0x48, 0x02, 0x00});
+        if (!c("ALC").enabled()) link_.followUp({kRead, group::PeakAlcAes, 0x02, 0x00});
       } else if (item == 2) {
         const int aes = c("AES").itemIndex();
         if (aes == 0 || aes == 1) {
           c("AESAutoBar").setEnabled(aes == 0);
           c("AESFixBox").setEnabled(aes == 1);
         }
-        if (!c("AES").enabled()) link_.followUp({0x31, 0x48, 0x01, 0x00});
+        if (!c("AES").enabled()) link_.followUp({kRead, group::PeakAlcAes, 0x01, 0x00});
       }
       break;
-    case 0x49:
+    case group::Initial:
       UpdateLensControls();
       c("Initial").setEnabled(true);
       break;
-    case 0x52:
+    case group::Position:
       if (item == 2)
         for (const char* n : {"AlarmNo", "AlarmSpinButton"}) c(n).setEnabled(R(3) != 1);
       break;
-    case 0x56:
+    case group::Mark:
       if (item == 0 && (R(3) == 0 || R(3) == 1))
         for (const char* n : {"Mark_up", "Mark_down", "Mark_left", "Mark_right"}) c(n).setEnabled(R(3) == 1);
       if (item == 1) {
@@ -132,11 +132,13 @@ void StatusDecoder::Trans_end_easy() {
 }
 
 void StatusDecoder::Trans_end_line() {
-  if (R(0) != kNormalAnswer || P(0) != kWrite) return;
+  if (R(0) != kAccepted || P(0) != kWrite) return;
   switch (R(1)) {
-    case 0x45: DecodeLensReply(R(2), LensLayout::Group); break;
-    case 0x46: link_.followUp({0x21, 0x45, 0x04, 0x01}); break;  // the lens adjustment has ended
-    case 0x48:
+    case group::Lens: DecodeLensReply(R(2), LensLayout::Group); break;
+    case group::LensAdjustWait:  // the lens adjustment has ended
+      link_.followUp({kWrite, group::Lens, kLensAdjust, 0x01});
+      break;
+    case group::PeakAlcAes:
       if (R(2) != 3) break;
       if (R(3) == 0) {  // IRIS adjustment mode entered
         for (const char* n : {"BiasNum", "BiasSpinButton", "IRISAdjustExit"}) c(n).setEnabled(true);

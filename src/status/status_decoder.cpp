@@ -2,6 +2,7 @@
 #include "status/status_decoder.h"
 
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "status/blc_area.h"
 #include "status/text_format.h"
 #include "ui/tables.h"
@@ -9,11 +10,7 @@
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t kNormalAnswer = 0xA0;
-constexpr std::uint8_t kRead = 0x31;
-constexpr std::uint8_t kWrite = 0x21;
-constexpr std::uint8_t kMaskGroup = 0x57;
-constexpr int kMaskMotionBlock = 4;  // a mask write answer with this "mask" carries the motion state
+using namespace proto;
 }  // namespace
 
 StatusDecoder::StatusDecoder(ControlModel& controls, Link& link, Chains& chains, SharedValues& shared,
@@ -26,8 +23,8 @@ void StatusDecoder::setPageDecoder(int page, std::function<void()> decoder) {
 }
 
 void StatusDecoder::Trans_end_common() {
-  if (R(0) != kNormalAnswer) return;
-  if (P(0) == kWrite && R(1) == kMaskGroup) {
+  if (R(0) != kAccepted) return;
+  if (P(0) == kWrite && R(1) == group::Mask) {
     decodeMaskRow();
     return;
   }
@@ -37,23 +34,23 @@ void StatusDecoder::Trans_end_common() {
 void StatusDecoder::decodeReadAnswer() {
   const int item = R(2);
   switch (R(1)) {
-    case 0x0A:
-    case 0x0B: decodeRegister(); break;
-    case 0x0C:
+    case group::DspRegister:
+    case group::DspRegisterNoStore: decodeRegister(); break;
+    case group::EepromWord:
       // EEPROM word 0x0151: a value of 0x0100 or more marks a camera without
       // white-balance controls.
       if (R(2) == 0x01 && R(3) == 0x51 && word(4) >= 0x0100)
         for (const char* n : {"wb_select", "AWB", "ATWBar", "AWBBar", "WB"}) c(n).setEnabled(false);
       break;
-    case 0x10:
+    case group::Title:
       if (item == 1) DecodeTitleChunk(R(3), 4);
       if (item == 3) c("Ctitlepos").setItemIndex(R(3));
       break;
-    case 0x18:
+    case group::Blc:
       if (item == 0) ConfirmOrAdopt("BLC", "PEAK", R(3));
       break;
-    case 0x19: UnpackBlcArea(c_, {R(2), R(3), R(4), R(5), R(6), R(7)}); break;
-    case 0x1A:
+    case group::BlcArea: UnpackBlcArea(c_, {R(2), R(3), R(4), R(5), R(6), R(7)}); break;
+    case group::Exposure:
       if (item == 1) c("AGCBar").setPosition(R(3));
       if (item == 2) c("SENSBar").setPosition(R(3));
       if (item == 3) {
@@ -62,7 +59,7 @@ void StatusDecoder::decodeReadAnswer() {
       }
       if (item == 4) c("Select").setItemIndex(R(3));
       break;
-    case 0x1B:
+    case group::WhiteBalance:
       if (item == 0) decodeWhiteBalanceMode(R(3));
       if (item == 2) c("Rgain").setPosition(R(3));
       if (item == 3) c("BGain").setPosition(R(3));
@@ -70,22 +67,22 @@ void StatusDecoder::decodeReadAnswer() {
       if (item == 5) c("ATWBar").setPosition(R(3));
       if (item == 6) c("AWBBar").setPosition(R(3));
       break;
-    case 0x1C:
+    case group::Sync:
       if (item == 0) applyPhaseRange(R(3), signedWord(4), signedWord(6));
       if (item == 1) applyPhase(signedWord(3));
       break;
-    case 0x1D:
+    case group::Reverse:
       if (item == 4) c("VRev").setChecked(R(3) != 0);
       if (item == 5) c("HRev").setChecked(R(3) != 0);
       if (item == 7) c("PosiNega").setItemIndex(R(3));
       break;
-    case 0x20: decodePreset(R(3)); break;
-    case 0x37:
+    case group::Preset: decodePreset(R(3)); break;
+    case group::TimingUse:
       // CCD timing selectors: their panel belongs to the timing subsystem.
       if (auto* s = c_.find(item == 0 ? "shut_disp_sel" : "sync_disp_sel"); s && item <= 1)
         s->setItemIndex(R(3));
       break;
-    case 0x42: {
+    case group::TimingWord: {
       // CCD timing word: one hex digit per edit, most significant first.
       const std::string digits = hex_word(word(2));
       const char* edits[] = {"rg_width", "shd_delay", "shp_delay", "rg_delay"};
@@ -93,15 +90,15 @@ void StatusDecoder::decodeReadAnswer() {
         if (auto* e = c_.find(edits[i])) e->setText(digits.substr(static_cast<std::size_t>(i), 1));
       break;
     }
-    case 0x43:
+    case group::DcLens:
       if (auto* e = c_.find("pwm_ref")) e->setText(hex_byte(R(2)));
       break;
-    case 0x45: DecodeLensReply(item, LensLayout::Group); break;
-    case 0x47:
+    case group::Lens: DecodeLensReply(item, LensLayout::Group); break;
+    case group::Aperture:
       if (item == 0) c("HGainBar").setPosition(R(3));
       if (item == 1) c("VGainBar").setPosition(R(3));
       break;
-    case 0x48: {
+    case group::PeakAlcAes: {
       static const char* const groups[][3] = {
           {"PEAK", "BLC", "PeakOnBar"}, {"ALC", "AES", "ALCAutoBar"}, {"AES", "ALC", "AESAutoBar"}};
       if (item > 2) break;
@@ -116,44 +113,44 @@ void StatusDecoder::decodeReadAnswer() {
       }
       break;
     }
-    case 0x49:
+    case group::Initial:
       c("Initial").setItemIndex(R(2));
       UpdateLensControls();
       break;
-    case 0x50: c("BLCSensBar").setPosition(R(2)); break;
-    case 0x51: c("AlarmNo").setText(decimal2(R(2))); break;
-    case 0x52:
+    case group::BlcSensitivity: c("BLCSensBar").setPosition(R(2)); break;
+    case group::AlarmNumber: c("AlarmNo").setText(decimal2(R(2))); break;
+    case group::Position:
       if (item == 0) {
         c("PositionNo").setText(decimal2(R(3)));
         c("MASK_POS").setText(decimal2(R(3)));
       }
-      if (item == 1) {
+      if (item == kStoredPosition) {
         // A stored position was recalled.
-        if (!c("PosLoad").enabled()) link_.followUp({0x31, 0x45, 0x00});
+        if (!c("PosLoad").enabled()) link_.followUp({kRead, group::Lens, 0x00});
         // The masks of the recalled position: the rest of the "Easy2"
         // page's read, when the recall was that page's LOAD.
         if (senderPage() == tables::Easy2 && recallReadsMasks) recallReadsMasks();
       }
       if (item == 2) decodePushSwitch(R(3));
       break;
-    case 0x53: c("BiasNum").setText(hex_byte(R(2))); break;
-    case 0x56:
+    case group::IrisBias: c("BiasNum").setText(hex_byte(R(2))); break;
+    case group::Mark:
       if (item == 0) decodeMark(R(3));
       if (item == 1) {
         shared_.MarkX = static_cast<std::uint16_t>(word(3));
         shared_.MarkY = static_cast<std::uint16_t>(word(5));
       }
       break;
-    case 0x57: decodeMaskRow(); break;
-    case 0x5B: c("langu_sel").setItemIndex(R(3)); break;
-    case 0x5C:
+    case group::Mask: decodeMaskRow(); break;
+    case group::Language: c("langu_sel").setItemIndex(R(3)); break;
+    case group::Motion:
       if (MotionSet) MotionSet();
       break;
-    case 0x5D: PowerOnSet(); break;
-    case 0x5F:
+    case group::PowerOn: PowerOnSet(); break;
+    case group::Comm:
       if (CommIDSet) CommIDSet();
       break;
-    case 0x60: decodeStatusBlock(); break;
+    case group::StatusBlock: decodeStatusBlock(); break;
     default: break;  // decoded by the page decoders, or not at all
   }
 }
@@ -168,7 +165,7 @@ void StatusDecoder::decodeRegister() {
   shared_.AdjustImage[static_cast<std::size_t>(reg)] = static_cast<std::int32_t>(word(3));
   switch (reg) {
     case 0x01: applyResolution(word(3), 767, 511); break;
-    case 0x2B:  // chroma: B-Y gain high byte, R-Y gain low byte
+    case kChromaRegister:  // B-Y gain high byte, R-Y gain low byte
       c("CromaBY").setPosition(R(3));
       c("CromaRY").setPosition(R(4));
       break;

@@ -1,10 +1,13 @@
 #include "transfer/adjust_file.h"
 
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70::adjust {
 
 namespace {
+using proto::kReset;
+using proto::kWrite;
 constexpr char kLf = '\n';
 // A record holds 15 bytes, two digits each: the nibble counter of the
 // single reader runs from 2 to 32.
@@ -27,7 +30,7 @@ std::string writeAdjustFile(const std::array<std::uint16_t, kEepromWords>& words
   out.reserve(kFileSize);
   for (unsigned a = 0; a < kFileWords; ++a) {
     const unsigned w = words[a];
-    out += recordText({kWrite, kEepromArea, static_cast<std::uint8_t>(a >> 8),
+    out += recordText({kWrite, proto::group::EepromWord, static_cast<std::uint8_t>(a >> 8),
                        static_cast<std::uint8_t>(a & 0xFF), static_cast<std::uint8_t>(w >> 8),
                        static_cast<std::uint8_t>(w & 0xFF)});
   }

@@ -28,10 +28,7 @@ inline constexpr int kEepromWords = 1024;
 inline constexpr int kFileWords = 1023;  // words 0..1022 have records; 1023 never
 inline constexpr std::size_t kRecordSize = 32;
 inline constexpr std::size_t kFileSize = kRecordSize * (kFileWords + 1);
-inline constexpr std::uint8_t kWrite = 0x21;       // P0 of a data record
-inline constexpr std::uint8_t kEepromArea = 0x0C;  // P1 of a data record
-inline constexpr std::uint8_t kReset = 0xF1;       // P0 of the end record
-inline constexpr std::uint8_t kCtrlZ = 0x1A;       // a line starting with it ends the block reader
+inline constexpr std::uint8_t kCtrlZ = 0x1A;  // a line starting with it ends the block reader
 
 // The 15 bytes a record stands for: payload P0..P13 and the ID field.
 using RecordBytes = std::array<std::uint8_t, 15>;

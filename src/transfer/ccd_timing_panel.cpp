@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "link/hex.h"
+#include "link/protocol.h"
 
 namespace z3u70 {
 
 namespace {
-constexpr std::uint8_t W = 0x21;
-constexpr std::uint8_t kTimingGroup = 0x42;
-constexpr std::uint8_t kDcLensGroup = 0x43;
-constexpr std::uint8_t kUseGroup = 0x37;  // item 0 the shutter, item 1 external sync
-constexpr std::uint8_t kWhiteBalanceGroup = 0x1B;
-constexpr std::uint8_t kColourTemperatureGroup = 0x30;
-constexpr std::uint8_t kAdjustGroup = 0x41;
+constexpr auto W = proto::kWrite;
+namespace group = proto::group;
 constexpr std::uint8_t kApply = 0x01;  // the trailing byte of the timing, offset and use writes
 constexpr std::uint8_t kAdjustAll = 0xFF;
 constexpr long kPwmLowest = 0x50, kPwmHighest = 0xB0;
@@ -55,7 +51,7 @@ void CcdTimingPanel::rg_delayChange() {
     if (digits[i] < 0)
       return note_.say(edit.caption() + " \"" + edit.text() + "\" is not hexadecimal: nothing sent");
   }
-  send({W, kTimingGroup, static_cast<std::uint8_t>(digits[0] << 4 | digits[1]),
+  send({W, group::TimingWord, static_cast<std::uint8_t>(digits[0] << 4 | digits[1]),
         static_cast<std::uint8_t>(digits[2] << 4 | digits[3]), kApply});
 }
 
@@ -65,36 +61,36 @@ void CcdTimingPanel::pwm_refChange() {
   const long v = hex_value(edit.text());
   edit.setMarked(v < 0);
   if (v < 0) return note_.say("Offset \"" + edit.text() + "\" is not hexadecimal: nothing sent");
-  send({W, kDcLensGroup, static_cast<std::uint8_t>(v), kApply});
+  send({W, group::DcLens, static_cast<std::uint8_t>(v), kApply});
 }
 
 void CcdTimingPanel::shut_disp_selClick() {
-  send({W, kUseGroup, 0x00, static_cast<std::uint8_t>(c_["shut_disp_sel"].itemIndex()), kApply});
+  send({W, group::TimingUse, 0x00, static_cast<std::uint8_t>(c_["shut_disp_sel"].itemIndex()), kApply});
 }
 
 void CcdTimingPanel::sync_disp_selClick() {
-  send({W, kUseGroup, 0x01, static_cast<std::uint8_t>(c_["sync_disp_sel"].itemIndex()), kApply});
+  send({W, group::TimingUse, 0x01, static_cast<std::uint8_t>(c_["sync_disp_sel"].itemIndex()), kApply});
 }
 
 void CcdTimingPanel::wb_selClick() {
   // Checked is ATW, the camera's white-balance mode 0.
-  send({W, kWhiteBalanceGroup, 0x00, static_cast<std::uint8_t>(c_["wb_sel"].checked() ? 0 : 1)});
+  send({W, group::WhiteBalance, 0x00, static_cast<std::uint8_t>(c_["wb_sel"].checked() ? 0 : 1)});
 }
 
 void CcdTimingPanel::pre_32Click() {
-  send({W, kColourTemperatureGroup, 0x00, kApply});
+  send({W, group::WbPreset, 0x00, kApply});
 }
 
 void CcdTimingPanel::pre_56Click() {
-  send({W, kColourTemperatureGroup, 0x01, kApply});
+  send({W, group::WbPreset, 0x01, kApply});
 }
 
 void CcdTimingPanel::SaveAdjustClick() {
-  send({W, kAdjustGroup, 0x00, kAdjustAll});
+  send({W, group::AdjustSave, 0x00, kAdjustAll});
 }
 
 void CcdTimingPanel::CanAdjustClick() {
-  send({W, kAdjustGroup, 0x01, kAdjustAll});
+  send({W, group::AdjustSave, 0x01, kAdjustAll});
 }
 
 void CcdTimingPanel::timingDigitStep(const std::string& name, int direction) {

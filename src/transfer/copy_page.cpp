@@ -2,15 +2,16 @@
 #include "transfer/copy_page.h"
 
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "transfer/copy_run.h"
 #include "transfer/file_io.h"
 
 namespace z3u70 {
 
-using adjust::kEepromArea;
 using adjust::kEepromWords;
-using adjust::kReset;
-using adjust::kWrite;
+using proto::kAccepted;
+using proto::kReset;
+using proto::kWrite;
 
 CopyPage::CopyPage(ControlModel& controls, Link& link, SharedValues& shared, EventLoop& loop,
                    Dialogs& dialogs)
@@ -182,7 +183,7 @@ void CopyPage::Trans_end_ctop() {
   if (address < static_cast<unsigned>(kEepromWords))
     shared_.AdjustImage[address] = static_cast<std::int32_t>(static_cast<unsigned>(R(4)) << 8 | R(5));
   c("ProgressBar3").setPosition(static_cast<int>(address));
-  if (R(1) != kEepromArea) return stop(notAWord());
+  if (R(1) != proto::group::EepromWord) return stop(notAWord());
   // The next address is the one the camera echoed plus one: an echo of
   // another word would skip words or never end.
   if (address != r.inFlight) return stop(wrongWord(address));

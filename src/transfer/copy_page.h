@@ -113,7 +113,6 @@ class CopyPage {
     Verifying,   // reading back and comparing
   };
   struct Run;
-  static constexpr std::uint8_t kAccepted = 0xA0;  // R0 of an answer the camera accepted
   // The block transfer's bar: its start, and what reading the file adds.
   static constexpr int kBlockBarStart = 16;
   static constexpr int kBlockBarRead = 256;

@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "transfer/file_io.h"
 
 namespace z3u70 {
 
-using adjust::kEepromArea;
-using adjust::kReset;
-using adjust::kWrite;
+using proto::kRead;
+using proto::kReset;
+using proto::kWrite;
 
 namespace {
 
@@ -20,8 +21,6 @@ namespace {
 constexpr const char* kLocked[] = {"CtopOK2",      "ptocOk", "ptocOk2",          "ptocChanged",
                                    "VerifyFile",   "Same",   "VerifyAfterWrite", "CompareFiles",
                                    "PageControl1", "ReLoad", "IDUpDown",         "IDEdit"};
-
-constexpr std::uint8_t kRead = 0x31;
 
 std::string words(int n) {
   return std::to_string(n) + (n == 1 ? " word" : " words");
@@ -185,7 +184,7 @@ void CopyPage::showProgress() {
 
 void CopyPage::sendRead(std::uint16_t address) {
   run_->inFlight = address;
-  sendForRun({kRead, kEepromArea, high(address), low(address)});
+  sendForRun({kRead, proto::group::EepromWord, high(address), low(address)});
 }
 
 bool CopyPage::barCountsReads() const {
@@ -212,7 +211,7 @@ void CopyPage::startReading(Step step, std::vector<std::uint16_t> addresses, con
 void CopyPage::readStep() {
   Run& r = *run_;
   const unsigned a = static_cast<unsigned>(R(2)) << 8 | R(3);
-  if (R(1) != kEepromArea) return stop(notAWord());
+  if (R(1) != proto::group::EepromWord) return stop(notAWord());
   if (a != r.inFlight) return stop(wrongWord(a));
   r.camera[a] = static_cast<std::uint16_t>(R(4) << 8 | R(5));
   progress_.step();
@@ -258,7 +257,7 @@ void CopyPage::sendWrite() {
     const std::uint16_t a = r.toWrite[r.writeAt++];
     const unsigned w = *r.file.words[a];
     r.inFlight = a;
-    sendForRun({kWrite, kEepromArea, high(a), low(a), high(w), low(w)});
+    sendForRun({kWrite, proto::group::EepromWord, high(a), low(a), high(w), low(w)});
     if (run_) showProgress();
     return;
   }
@@ -279,14 +278,14 @@ void CopyPage::writeStep() {
 
 bool CopyPage::wordWritten() {
   if (link_.P(0) != kWrite) return true;
-  if (R(1) != kEepromArea) {
+  if (R(1) != proto::group::EepromWord) {
     stop(notAWord());
     return false;
   }
   // The camera answers a word written with the word as it now holds it.
   const unsigned asked = static_cast<unsigned>(link_.P(4)) << 8 | link_.P(5);
   const unsigned holds = static_cast<unsigned>(R(4)) << 8 | R(5);
-  if (link_.P(1) == kEepromArea && holds != asked) {
+  if (link_.P(1) == proto::group::EepromWord && holds != asked) {
     stop("the camera answered " + adjust::wordName(run_->inFlight) + " with " + hex_word(holds) + ", not " +
          hex_word(asked));
     return false;

@@ -2,12 +2,15 @@
 // a file cut short, edited by hand or of another kind is refused with the
 // line and the reason, instead of being half sent.
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "transfer/adjust_file.h"
 
 namespace z3u70::adjust {
 
 namespace {
 
+using proto::kReset;
+using proto::kWrite;
 constexpr std::size_t kDigits = 30;  // 15 fields of two digits
 constexpr int kDataEnd = 6;          // fields 0..5: code, area, address, data
 constexpr int kIdField = 14;         // where a command frame carries the camera ID
@@ -61,7 +64,7 @@ CheckedFile checkAdjustFile(std::string_view bytes) {
         return refuse(line + 1, "the file goes on after its end record");
       return f;
     }
-    if (r[0] != kWrite || r[1] != kEepromArea)
+    if (r[0] != kWrite || r[1] != proto::group::EepromWord)
       return refuse(line, "not an EEPROM word write (21 0C) nor the end record (F1), but " + hex_byte(r[0]) +
                               " " + hex_byte(r[1]));
     const int a = r[2] << 8 | r[3];

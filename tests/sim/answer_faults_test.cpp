@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "link/protocol.h"
 #include "platform/manual_event_loop.h"
 #include "platform/memory_serial.h"
 #include "sim/sim_camera.h"
@@ -260,7 +261,7 @@ TEST(AnswerFaults, ExtraAndWrongAnswersAreValidFramesOfOtherAnswers) {
     for (std::size_t i = 0; i < plain.replies.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(faulty.replies[i].bytes, plain.replies[i].bytes);
-      EXPECT_EQ(faulty.replies[i].R(0), sim::kAccepted);
+      EXPECT_EQ(faulty.replies[i].R(0), proto::kAccepted);
     }
     EXPECT_TRUE(logHas(faulty, r.remark)) << faulty.log.str();
     // Every frame on the line is a reply line of the wire log.
@@ -313,7 +314,7 @@ TEST(AnswerFaults, ASwitchStrikesTheAnswersItNames) {
     ASSERT_EQ(line.replies.size(), commands.size());
     std::vector<std::size_t> struck;
     for (std::size_t i = 0; i < line.replies.size(); ++i)
-      if (line.replies[i].R(0) != sim::kAccepted) struck.push_back(i);
+      if (line.replies[i].R(0) != proto::kAccepted) struck.push_back(i);
     EXPECT_EQ(struck, r.struck);
   }
 }

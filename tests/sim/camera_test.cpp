@@ -1,6 +1,7 @@
 // The simulated camera's own working, command by command.
 #include <gtest/gtest.h>
 
+#include "link/protocol.h"
 #include "sim/camera_state.h"
 
 namespace z3u70::sim {
@@ -47,8 +48,8 @@ TEST(SimulatedCamera, WritesAreAnsweredWithTheNewValueAndReadBack) {
     CameraState cam;
     const Body w = ask(cam, c.write);
     const Body r = ask(cam, c.read);
-    EXPECT_EQ(w[0], kAccepted);
-    EXPECT_EQ(r[0], kAccepted);
+    EXPECT_EQ(w[0], proto::kAccepted);
+    EXPECT_EQ(r[0], proto::kAccepted);
     const bool wide = c.value > 0xFF;
     EXPECT_EQ(wide ? word(w, c.at) : w[static_cast<std::size_t>(c.at)], c.value);
     EXPECT_EQ(wide ? word(r, c.at) : r[static_cast<std::size_t>(c.at)], c.value);
