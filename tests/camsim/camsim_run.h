@@ -24,17 +24,6 @@ namespace z3u70::testing {
 // 30 s for it before sending it again.
 inline constexpr auto kRunTimeout = std::chrono::seconds(100);
 
-inline std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void writeAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 using Words = std::map<unsigned, unsigned>;  // EEPROM address -> word
 
 // The data records of an adjustment data file.

@@ -11,14 +11,8 @@
 namespace z3u70::cli {
 namespace {
 
+using testing::readAll;
 using testing::TempDir;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string writeFile(const TempDir& dir, const char* name, const std::string& bytes) {
   const std::string p = dir.file(name);

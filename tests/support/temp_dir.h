@@ -1,8 +1,11 @@
 #pragma once
-// A folder of its own for a test's files, removed with everything in it.
+// A folder of its own for a test's files, removed with everything in it,
+// and a file's bytes read or written whole.
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace z3u70::testing {
@@ -29,5 +32,16 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+inline std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void writeAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 }  // namespace z3u70::testing

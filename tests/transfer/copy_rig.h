@@ -16,17 +16,6 @@
 
 namespace z3u70::testing {
 
-inline std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The service code typed, then the "Copy" tab chosen and read.
 inline void openCopyPage(Harness& h) {
   h["Title"].userDblClick();
