@@ -282,7 +282,9 @@ bool Session::waitUntil(const std::function<bool()>& done) {
   // an answer or a give-up: the command line does not give up on the
   // camera before the window would. A --timeout given is the adjuster's
   // limit and holds.
-  while (!o_.timeoutGiven && !w().link.idle() && !done())
+  // No wait of the link's is longer than two of the lens adjustment's.
+  const std::int64_t limit = p_.loop.nowMs() + 2 * Link::kAdjustWaitMs;
+  while (!o_.timeoutGiven && !w().link.idle() && !done() && p_.loop.nowMs() < limit)
     p_.runner.runUntil([&] { return done() || w().link.idle(); }, Link::kMaxWaitMs);
   return done();
 }
