@@ -576,7 +576,7 @@ void Link::schedule() {
     if (r->optionalAnswer && r->state == Request::State::Awaiting)
       consider(r->lastSentMs + kOptionalAnswerMs);
   }
-  if (const Request* h = const_cast<Link*>(this)->head()) {
+  if (const Request* h = head()) {
     consider(h->deadlineMs);
     if (!waitingShown_) consider(h->startedMs + kWaitingShownMs);
   }
