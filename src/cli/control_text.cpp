@@ -30,6 +30,24 @@ std::string escaped(const std::string& s) {
   return out;
 }
 
+// Length of the UTF-8 sequence of a character beyond ASCII that starts at
+// text[i], or 0 when it is none: a stray continuation byte, a sequence cut
+// short, an overlong form, a surrogate or a value beyond U+10FFFF.
+std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  const std::size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  char32_t cp = b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // the least value of each length
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
 std::string rawValue(const Control& c) {
   switch (c.kind()) {
     case Kind::CheckBox:
@@ -112,7 +130,17 @@ std::string valueText(const Control& c) {
 
 std::string jsonString(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char ch : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(s[i]);
+    if (ch >= 0x80) {
+      // UTF-8 passes as it is; a byte that is not (a file name from a
+      // system of another encoding) would make the whole text no JSON, and
+      // stands as U+FFFD instead.
+      const std::size_t n = utf8SequenceLength(s, i);
+      out += n ? s.substr(i, n) : std::string("\xEF\xBF\xBD");  // U+FFFD
+      if (n) i += n - 1;
+      continue;
+    }
     switch (ch) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

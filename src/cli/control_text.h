@@ -48,7 +48,8 @@ ControlListing listing(const Control& c);
 // The name of kind k as the listing shows it.
 std::string kindText(Kind k);
 
-// A string as a JSON string literal.
+// A string as a JSON string literal: quotes, backslashes and control
+// characters escaped, UTF-8 as it is, a byte that is not UTF-8 as U+FFFD.
 std::string jsonString(const std::string& s);
 
 }  // namespace z3u70::cli
