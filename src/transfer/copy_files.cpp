@@ -52,6 +52,7 @@ bool CopyPage::loadFile(const std::string& path, std::string& bytes, adjust::Che
               "File read Error occured\n" + path + ": " + got.error);
     return false;
   }
+  if (onFileRead) onFileRead(path, got.bytes);
   file = adjust::checkAdjustFile(got.bytes);
   if (!file.ok()) {
     const std::string where = "line " + std::to_string(file.problem->line) + ": " + file.problem->reason;

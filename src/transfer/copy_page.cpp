@@ -187,6 +187,7 @@ void CopyPage::Trans_end_ctop() {
   // The next address is the one the camera echoed plus one: an echo of
   // another word would skip words or never end.
   if (address != r.inFlight) return stop(wrongWord(address));
+  ++outcome_.read;
   progress_.step();
   progress_.phaseStep();
   if (address < static_cast<unsigned>(kEepromWords - 1)) {

@@ -62,6 +62,9 @@ struct CopyOutcome {
   std::vector<adjust::WordDifference> differences;
   std::array<std::string, 2> names;
   int compared = 0;  // words compared
+  // Words the camera answered a read of, and words it took.
+  int read = 0;
+  int written = 0;
 };
 
 class CopyPage {
@@ -102,6 +105,9 @@ class CopyPage {
   // Called after every step of a running transfer and at its end; the
   // command line shows CopyRate from here.
   std::function<void()> onProgress;
+  // Called with each file the page reads, as read, before it is checked;
+  // the command line's station record takes the file's SHA-256 from here.
+  std::function<void(const std::string& path, const std::string& bytes)> onFileRead;
 
  private:
   enum class Mode { CameraToPc, Single, Batch, Changed, Verify };

@@ -109,6 +109,7 @@ void CopyPage::runRequestEnded(const RequestEnd& e) {
 
 void CopyPage::finish(CopyOutcome::Kind kind, const std::string& text) {
   if (run_) {
+    outcome_.written = run_->written;
     c("CopyRate").setCaption(progress_.summary(loop_.nowMs()));
     run_.reset();
     unlock();
@@ -213,6 +214,7 @@ void CopyPage::readStep() {
   const unsigned a = static_cast<unsigned>(R(2)) << 8 | R(3);
   if (R(1) != proto::group::EepromWord) return stop(notAWord());
   if (a != r.inFlight) return stop(wrongWord(a));
+  ++outcome_.read;
   r.camera[a] = static_cast<std::uint16_t>(R(4) << 8 | R(5));
   progress_.step();
   progress_.phaseStep();
