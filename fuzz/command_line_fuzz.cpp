@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(inv.options.timeoutMs > 0, "a wait has a length");
   if (inv.options.help) return 0;
+  if (inv.options.report)
+    check(inv.steps.size() == 1 && inv.steps[0].command->reported &&
+              inv.steps[0].command->reported(inv.steps[0]),
+          "a station record is kept of one command it knows");
 
   // The checks each step makes against the controls before the port opens,
   // on a window that was never started.

@@ -43,6 +43,23 @@ void checkArgCount(const Step& s) {
     throw UsageError("unexpected '" + s.args[static_cast<std::size_t>(c.maxArgs)] + "': " + c.synopsis);
 }
 
+// A station record tells what one command did to one camera: a run with
+// --report holds that command alone.
+constexpr const char* kReportedCommands = "backup, restore, verify, compare or defects write";
+void checkReported(const std::vector<Step>& steps) {
+  const auto reported = [](const Step& s) { return s.command->reported && s.command->reported(s); };
+  if (steps.size() == 1 && reported(steps[0])) return;
+  std::string given;
+  for (const auto& s : steps) {
+    std::string words = s.command->word;
+    // "defects read" is not "defects write".
+    if (!s.args.empty() && !reported(s) && s.command->reported) words += " " + s.args[0];
+    given += (given.empty() ? "" : ", ") + words;
+  }
+  throw UsageError(std::string("--report records a run of one command (") + kReportedCommands + "), not of " +
+                   given);
+}
+
 }  // namespace
 
 bool Invocation::offline() const {
@@ -109,6 +126,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--json") {
       noValue();
       o.json = true;
+    } else if (name == "--report") {
+      o.report = takeValue();
+      if (o.report->empty()) throw UsageError("--report needs a file name");
     } else if (name == "--help") {
       noValue();
       o.help = true;
@@ -128,6 +148,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   if (o.help) return inv;
   if (inv.steps.empty()) throw UsageError("no command given (try --help)");
   checkArgCount(*current);
+  if (o.report) checkReported(inv.steps);
   return inv;
 }
 
@@ -190,6 +211,12 @@ Options:
                    set and clicked (af-sample needs no option)
   --yes            answer Yes to the tool's questions (default: No)
   --json           print the results as one JSON object
+  --report FILE    append one JSON line to FILE saying what the run did (the
+                   station record): time, version, port, camera ID and
+                   title, the file and its SHA-256, the words read, written,
+                   verified and differing, the result, exit code and
+                   seconds; for a run of one backup, restore, verify,
+                   compare or defects write
   --help           this text
 
 Messages the window would show in a box go to standard error as
@@ -203,7 +230,9 @@ Exit codes:
      instead (or did not settle within --timeout)
   4  the camera refused a command (status not A0, or " Error ")
   5  a verify or compare found a difference
-  6  a file cannot be read, is malformed, or cannot be written
+  6  a file cannot be read, is malformed, or cannot be written (or the
+     station record of --report cannot be added to)
+  130 Ctrl-C: what ran was cancelled, and says where it stopped
 
 Examples:
   z3u70 --simulate info

@@ -26,6 +26,9 @@ enum ExitCode : int {
   kExitRefused = 4,    // the camera refused a command
   kExitDiffers = 5,    // a verify or compare found a difference
   kExitFileError = 6,  // a file cannot be read, is malformed, or cannot be written
+  // The user pressed Ctrl-C: what ran was cancelled. 128 + SIGINT, the code
+  // a shell gives a program that the signal ended.
+  kExitInterrupted = 130,
 };
 
 struct Options {
@@ -40,6 +43,8 @@ struct Options {
   bool yes = false;                 // --yes: answer questions Yes
   bool json = false;                // --json: results as one JSON object
   bool help = false;                // --help
+  // --report FILE: append the run's station record to FILE.
+  std::optional<std::string> report;
 };
 
 struct Command;

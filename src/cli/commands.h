@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/station_record.h"
 #include "ui/control.h"
 
 namespace z3u70 {
@@ -53,6 +54,9 @@ class Context {
   virtual int press(Control& c) = 0;
   // Reports a failure on stderr; returns `code`.
   virtual int fail(int code, const std::string& message) = 0;
+  // The run's station record (--report): a command puts in the files it
+  // read or wrote and the words it moved; the session the rest.
+  virtual StationRecord& record() = 0;
 
   // A result NAME=VALUE, or a member of the JSON object.
   virtual void result(const std::string& key, const std::string& text, const std::string& json) = 0;
@@ -79,6 +83,9 @@ struct Command {
   // When set, whether this step needs the camera (and so, for a service
   // command, --service); unset: all steps do unless `offline`.
   std::function<bool(const Step&)> needsCamera = {};
+  // Whether --report may record this step (a station record says what a
+  // backup, restore, verify, compare or defect row write did); unset: no.
+  std::function<bool(const Step&)> reported = {};
   // Checks the arguments against the controls before the port opens;
   // throws UsageError. May be empty.
   std::function<void(const TFZ3K7&, const Step&)> check = {};

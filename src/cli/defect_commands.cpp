@@ -15,6 +15,9 @@ namespace z3u70::cli {
 
 namespace {
 
+// A row is stored in two EEPROM words (DefectRow).
+constexpr int kRowWords = 2;
+
 struct RowArgs {
   int row = -1;
   DefectEntry entry;
@@ -118,6 +121,18 @@ int readRows(Context& x, const Step&) {
   return kExitOk;
 }
 
+// Rows EEP READ has read: it asks for the row after each answer.
+int rowsRead(const TFZ3K7& w) {
+  const int after = static_cast<int>(w.kizu.EepReadAddress) - static_cast<int>(defectRowAddress(0));
+  return std::clamp(after / 2, 0, kDefectRows);
+}
+
+// Of the row's two words, those that differ.
+int differingWords(const DefectEntry& a, const DefectEntry& b) {
+  const DefectRow x = PackDefectRow(a), y = PackDefectRow(b);
+  return (x[0] != y[0] || x[1] != y[1] ? 1 : 0) + (x[2] != y[2] || x[3] != y[3] ? 1 : 0);
+}
+
 int act(Context& x, Control& c, const std::function<void()>& action) {
   if (int e = x.usable(c)) return e;
   x.act(action);
@@ -152,9 +167,15 @@ int writeRow(Context& x, const Step& s) {
     return x.fail(kExitUsage,
                   "row " + l + " was not written" + (said.empty() ? " (is the link free?)" : ": " + said));
   }
+  StationRecord& record = x.record();
+  record.wordsWritten = kRowWords;
   // What the camera holds now.
-  if (int e = readTable(x)) return e;
+  const int read = readTable(x);
+  record.wordsRead = kRowWords * rowsRead(w);
+  if (read) return read;
   const DefectEntry stored = shownRow(w, a.row);
+  record.wordsVerified = kRowWords;
+  record.wordsDiffering = differingWords(stored, a.entry);
   x.print(rowLine(a.row, stored));
   x.json("defect", rowJson(a.row, stored));
   if (!(stored == a.entry))
@@ -180,6 +201,7 @@ std::vector<Command> defectCommands() {
        .minArgs = 1,
        .maxArgs = 7,
        .service = true,
+       .reported = [](const Step& s) { return s.args[0] == "write"; },
        .check = checkDefects,
        .run = defects},
   };

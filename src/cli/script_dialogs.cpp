@@ -27,10 +27,11 @@ const char* answerText(Answer a) {
 
 }  // namespace
 
-void ScriptDialogs::fail(int code, bool exception) {
+void ScriptDialogs::fail(int code, bool exception, const std::string& said) {
   if (failure_ != 0) return;
   failure_ = code;
   failureWasException_ = exception;
+  failureText_ = said;
 }
 
 Answer ScriptDialogs::messageBox(const std::string& text, const std::string& caption, Buttons buttons) {
@@ -42,21 +43,22 @@ Answer ScriptDialogs::messageBox(const std::string& text, const std::string& cap
     case Buttons::YesNo:
     case Buttons::YesNoCancel: a = yes_ ? Answer::Yes : Answer::No; break;
   }
-  err_ << caption << ": " << trimmed(text);
+  const std::string said = caption + ": " + trimmed(text);
+  err_ << said;
   if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) err_ << " -> " << answerText(a);
   err_ << '\n';
   if (caption == "Comm.ERR" || text.find("(DR OFF)") != std::string::npos)
-    fail(kExitNoAnswer, false);
+    fail(kExitNoAnswer, false, said);
   else if (caption == "ERR")
-    fail(kExitRefused, false);
+    fail(kExitRefused, false, said);
   else if (caption == "File.ERR")
-    fail(kExitFileError, false);
+    fail(kExitFileError, false, said);
   return a;
 }
 
 void ScriptDialogs::showError(const std::string& message) {
   err_ << "z3u70: " << message << '\n';
-  fail(kExitUsage, true);
+  fail(kExitUsage, true, message);
 }
 
 std::optional<std::string> ScriptDialogs::openFile(const std::string&) {

@@ -29,13 +29,16 @@ class ScriptDialogs : public Dialogs {
   // not take, or a port that is not open).
   int failure() const { return failure_; }
   bool failureWasException() const { return failureWasException_; }
+  // What that message said, as the error stream showed it.
+  const std::string& failureText() const { return failureText_; }
 
  private:
-  void fail(int code, bool exception);
+  void fail(int code, bool exception, const std::string& said);
   std::ostream& err_;
   bool yes_;
   int failure_ = 0;
   bool failureWasException_ = false;
+  std::string failureText_;
 };
 
 }  // namespace z3u70::cli

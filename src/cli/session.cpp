@@ -7,8 +7,11 @@
 #include "cli/commands.h"
 #include "cli/control_text.h"
 #include "cli/script_dialogs.h"
+#include "cli/station_record.h"
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "link/wire_recorder.h"
+#include "platform/append_whole.h"
 #include "platform/fake_dialogs.h"
 #include "sim/simulated_line.h"
 #include "ui/status_note.h"
@@ -21,6 +24,27 @@ namespace {
 // The code that opens the service pages, typed as the adjuster types it.
 constexpr const char* kServiceCode = "qxtp";
 
+// The tool's version as the project numbers it.
+constexpr const char* kToolVersion = Z3U70_VERSION;
+
+// The title's four chunks of five characters come in status block items
+// 0..3 of the start-up read, or as answers of the title group, read or
+// written; each is decoded into CName.
+int titleChunkOf(const Request& r) {
+  if (r.P(0) == proto::kRead && r.P(1) == proto::group::StatusBlock && r.P(2) <= 3) return r.P(2);
+  if (r.P(1) == proto::group::Title && r.P(2) == 0x01 && r.P(3) <= 3) return r.P(3);
+  return -1;
+}
+constexpr unsigned kWholeTitle = 0xF;
+
+// The step as a script gave it: "restore cam.dat --no-verify".
+std::string stepText(const Step& s) {
+  std::string text = s.command->word;
+  for (const auto& a : s.args) text += " " + a;
+  for (const auto& [flag, value] : s.flags) text += " " + flag + (value.empty() ? "" : "=" + value);
+  return text;
+}
+
 class NoPorts : public SerialDeviceFactory {
  public:
   std::unique_ptr<SerialDevice> create(int) override { return nullptr; }
@@ -30,6 +54,9 @@ class Session : public Context {
  public:
   Session(const Invocation& inv, CliPlatform& platform, std::ostream& out, std::ostream& err)
       : inv_(inv), o_(inv.options), p_(platform), out_(out), err_(err), dialogs_(err, inv.options.yes) {}
+  ~Session() {
+    if (p_.routeInterrupt) p_.routeInterrupt({});
+  }
 
   int run();
   // Every command sent has left for the line before the program ends.
@@ -48,6 +75,7 @@ class Session : public Context {
   int usable(Control& c) override;
   int press(Control& c) override;
   int fail(int code, const std::string& message) override;
+  StationRecord& record() override { return record_; }
   void result(const std::string& key, const std::string& text, const std::string& json) override;
   void print(const std::string& line) override;
   void json(const std::string& key, const std::string& value) override;
@@ -66,6 +94,12 @@ class Session : public Context {
   void sayWhereARunStopped();
   // Reports that the link has not settled within --timeout.
   int notSettled();
+  // Ctrl-C: Cancel, as the adjuster stops what runs in the window.
+  void interrupt();
+  int interrupted();
+  // Appends the station record of the run that ended with `code`; the code
+  // the program ends with.
+  int writeRecord(int code);
   void printJson();
   TFZ3K7& w() { return *window_; }
 
@@ -94,6 +128,16 @@ class Session : public Context {
   static constexpr std::int64_t kProgressEveryMs = 200;
   // How long the end of a run waits for its last bytes to leave the port.
   static constexpr int kDrainMs = 3000;
+
+  bool interrupted_ = false;
+  bool interruptSaid_ = false;
+  // The station record: filled as the run goes, written once the target has
+  // been found fit to take it.
+  StationRecord record_;
+  bool recordTargetChecked_ = false;
+  std::int64_t startMs_ = 0;
+  std::string lastPrinted_;   // the last line of results
+  unsigned titleChunks_ = 0;  // the title's chunks the camera gave, bit c for chunk c
 };
 
 int Session::fail(int code, const std::string& message) {
@@ -131,6 +175,7 @@ void Session::result(const std::string& key, const std::string& text, const std:
 }
 
 void Session::print(const std::string& line) {
+  lastPrinted_ = line;
   if (!o_.json) out_ << line << '\n';
 }
 
@@ -158,6 +203,9 @@ void Session::drain() {
 }
 
 int Session::run() {
+  startMs_ = p_.loop.nowMs();
+  record_.time = utcTimeText(p_.wallClock ? p_.wallClock() : std::chrono::system_clock::now());
+  if (p_.routeInterrupt) p_.routeInterrupt([this] { interrupt(); });
   int code = kExitOk;
   try {
     code = runSteps();
@@ -166,6 +214,7 @@ int Session::run() {
   }
   drain();
   if (code != kExitOk) sayWhereARunStopped();
+  if (recordTargetChecked_) code = writeRecord(code);
   if (o_.json) {
     if (code != kExitOk) {
       json_.emplace_back("exit", std::to_string(code));
@@ -202,6 +251,14 @@ int Session::runSteps() {
       throw UsageError(std::string(s.command->word) + " works behind the service code: add --service");
     if (s.command->check) s.command->check(w(), s);
   }
+  // A run that could not be recorded is not started: the station would
+  // have done work that leaves no trace.
+  if (o_.report) {
+    std::string why;
+    if (!appendWhole(*o_.report, {}, why))
+      return fail(kExitFileError, "cannot add the station record to " + *o_.report + ": " + why);
+    recordTargetChecked_ = true;
+  }
   if (!inv_.offline())
     if (int e = connect()) return e;
   for (const auto& s : inv_.steps)
@@ -219,7 +276,10 @@ int Session::connect() {
   // command; answers that belong to none are not counted.
   w().link.addEndListener([this](const RequestEnd& e) {
     switch (e.how) {
-      case Ending::Answered: ++replies_; break;
+      case Ending::Answered:
+        ++replies_;
+        if (const int chunk = titleChunkOf(e.request); chunk >= 0) titleChunks_ |= 1u << chunk;
+        break;
       case Ending::Refused:
         ++replies_;
         if (refusedCode_ == 0) {
@@ -265,6 +325,7 @@ int Session::enterServiceCode() {
 }
 
 int Session::outcome() {
+  if (interrupted_) return interrupted();
   if (portWasOpen_ && !w().Comm1.IsOpen() && !w().closing())
     return fail(kExitPort, "the camera port failed: " + w().link.lostReason());
   if (int f = dialogs_.failure()) {
@@ -274,7 +335,9 @@ int Session::outcome() {
   return refusedCode_ ? refusedCode_ : lostCode_;
 }
 
-bool Session::waitUntil(const std::function<bool()>& done) {
+bool Session::waitUntil(const std::function<bool()>& waitedFor) {
+  // Ctrl-C ends every wait.
+  const auto done = [&] { return interrupted_ || waitedFor(); };
   if (p_.runner.runUntil(done, o_.timeoutMs)) return true;
   // Without --timeout, an answer the link still waits for is waited for to
   // the end of the link's own wait (which grows for a slow camera, and is
@@ -310,6 +373,50 @@ int Session::settleWhileAnswering() {
     if (w().settled() || w().closing()) return kExitOk;
     if (replies_ == seen) return notSettled();
   }
+}
+
+void Session::interrupt() {
+  if (interrupted_) return;
+  interrupted_ = true;
+  // Whatever waits for the camera ends as cancelled and says where it
+  // stopped; the waits of the command line end too.
+  if (window_) act([this] { w()["CancelPush"].userClick(); });
+}
+
+int Session::interrupted() {
+  if (!interruptSaid_) fail(kExitInterrupted, "interrupted (Ctrl-C): cancelled what was running");
+  interruptSaid_ = true;
+  return kExitInterrupted;
+}
+
+int Session::writeRecord(int code) {
+  StationRecord& r = record_;
+  r.version = kToolVersion;
+  if (!inv_.steps.empty()) r.command = stepText(inv_.steps.front());
+  if (window_ && !inv_.offline()) {
+    r.port = w().Comm1.PortName();
+    r.id = w()["IDUpDown"].position();
+  }
+  if (window_ && titleChunks_ == kWholeTitle) {
+    // The camera always holds 20 characters, blanks after a shorter title.
+    std::string title = w()["CName"].text();
+    title.erase(title.find_last_not_of(' ') + 1);
+    r.title = title;
+  }
+  // What the run printed as its outcome: its result, or why it failed.
+  if (code == kExitOk) {
+    r.result = lastPrinted_;
+  } else {
+    for (const auto& m : said_) r.result += (r.result.empty() ? "" : "\n") + m;
+    if (r.result.empty()) r.result = dialogs_.failureText();
+  }
+  r.exit = code;
+  r.elapsedMs = p_.loop.nowMs() - startMs_;
+  std::string why;
+  if (appendWhole(*o_.report, stationRecordLine(r), why)) return code;
+  fail(kExitFileError, "the station record could not be added to " + *o_.report + ": " + why);
+  // A run that failed keeps its own code; the message above says the rest.
+  return code == kExitOk ? kExitFileError : code;
 }
 
 void Session::progress(const std::string& line) {
@@ -355,7 +462,7 @@ int Session::press(Control& c) {
   act([&c] { c.userMouseDown(); });
   // Held until the camera has taken the press, a second at most: a drive
   // whose answer is lost may be running all the same, and is let go then.
-  p_.runner.runUntil([this] { return w().settled() || w().closing(); }, Link::kFirstWaitMs);
+  p_.runner.runUntil([this] { return interrupted_ || w().settled() || w().closing(); }, Link::kFirstWaitMs);
   act([&c] { c.userMouseUp(); });
   return settle();
 }

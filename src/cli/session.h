@@ -5,6 +5,7 @@
 // follow-up chain runs as it would under the adjuster's hand. After each
 // action it waits until the link has settled, then prints what the controls
 // show.
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,6 +37,11 @@ struct CliPlatform {
   std::function<void(std::function<void(const std::exception&)>)> routeUncaught = {};
   // The error stream is a terminal: progress lines may overwrite each other there.
   bool progressOnTerminal = false;
+  // Hands the platform what the user's Ctrl-C does (empty: nothing any
+  // more); the platform calls it on the loop.
+  std::function<void(std::function<void()>)> routeInterrupt = {};
+  // The station record's clock (unset: the system's).
+  std::function<std::chrono::system_clock::time_point()> wallClock = {};
 };
 
 // Runs one command line (the arguments after the program name); returns the

@@ -2,11 +2,15 @@
 // hands the file name to the dialog the button opens, presses the button
 // and waits for as long as the camera keeps answering; the page's outcome
 // decides what is printed and the exit code.
+#include <map>
+
 #include "app/main_window.h"
 #include "cli/commands.h"
 #include "cli/control_text.h"
 #include "cli/script_dialogs.h"
+#include "cli/sha256.h"
 #include "link/hex.h"
+#include "transfer/file_io.h"
 
 namespace z3u70::cli {
 
@@ -15,6 +19,40 @@ namespace {
 constexpr const char* kCamera = "camera";  // compare's word for the camera side
 
 using Kind = CopyOutcome::Kind;
+
+// The SHA-256 of each file the page reads while this lives, of the bytes it
+// read (a file replaced meanwhile on a shared folder is not the one recorded).
+class FilesRead {
+ public:
+  explicit FilesRead(CopyPage& page) : page_(page) {
+    page_.onFileRead = [this](const std::string& path, const std::string& bytes) {
+      sha256_[path] = sha256Hex(bytes);
+    };
+  }
+  ~FilesRead() { page_.onFileRead = nullptr; }
+  FilesRead(const FilesRead&) = delete;
+  FilesRead& operator=(const FilesRead&) = delete;
+
+  // The file for the station record; no SHA-256 when it could not be read.
+  RecordedFile file(const std::string& path) const {
+    const auto it = sha256_.find(path);
+    return {path, it == sha256_.end() ? std::nullopt : std::optional<std::string>(it->second)};
+  }
+
+ private:
+  CopyPage& page_;
+  std::map<std::string, std::string> sha256_;
+};
+
+// The words of the transfer or compare for the station record, as the page
+// counted them.
+void recordWords(Context& x, const CopyOutcome& o) {
+  StationRecord& r = x.record();
+  r.wordsRead = o.read;
+  r.wordsWritten = o.written;
+  r.wordsVerified = o.compared;
+  r.wordsDiffering = static_cast<int>(o.differences.size());
+}
 
 // The outcome of the page as an exit code, printing what it found.
 int report(Context& x, const CopyOutcome& o, bool swapSides = false) {
@@ -78,8 +116,31 @@ int transfer(Context& x, const char* button, std::vector<std::string> openFiles,
 }
 
 int backup(Context& x, const Step& s) {
-  if (int e = transfer(x, "CtopOK2", {}, s.args[0])) return e;
-  return report(x, x.window().copyPage.outcome());
+  const CopyOutcome& o = x.window().copyPage.outcome();
+  int code = transfer(x, "CtopOK2", {}, s.args[0]);
+  if (!code) code = report(x, o);
+  recordWords(x, o);
+  // The file as it now is on disk, once the save has put it there.
+  RecordedFile file{s.args[0], std::nullopt};
+  if (o.kind == Kind::Complete)
+    if (const auto saved = adjust::readFileBytes(s.args[0], adjust::kAdjustFileLimit); saved.error.empty())
+      file.sha256 = sha256Hex(saved.bytes);
+  x.record().files = {file};
+  return code;
+}
+
+// Runs a command that reads files through the page's dialogs, and records
+// its files (every argument but compare's "camera") and words.
+int recordingFilesRead(Context& x, const Step& s, int (*command)(Context&, const Step&)) {
+  CopyPage& page = x.window().copyPage;
+  const FilesRead read(page);
+  const int code = command(x, s);
+  recordWords(x, page.outcome());
+  auto& files = x.record().files;
+  files.clear();
+  for (const auto& side : s.args)
+    if (side != kCamera) files.push_back(read.file(side));
+  return code;
 }
 
 void checkRestore(const TFZ3K7&, const Step& s) {
@@ -87,7 +148,7 @@ void checkRestore(const TFZ3K7&, const Step& s) {
     throw UsageError("restore: --changed-only and --batch exclude each other");
 }
 
-int restore(Context& x, const Step& s) {
+int restoreFile(Context& x, const Step& s) {
   TFZ3K7& w = x.window();
   Control& verify = w["VerifyAfterWrite"];
   if (int e = x.showPageOf(verify)) return e;
@@ -97,9 +158,17 @@ int restore(Context& x, const Step& s) {
   return report(x, w.copyPage.outcome());
 }
 
-int verify(Context& x, const Step& s) {
+int restore(Context& x, const Step& s) {
+  return recordingFilesRead(x, s, restoreFile);
+}
+
+int verifyFile(Context& x, const Step& s) {
   if (int e = transfer(x, "VerifyFile", {s.args[0]})) return e;
   return report(x, x.window().copyPage.outcome());
+}
+
+int verify(Context& x, const Step& s) {
+  return recordingFilesRead(x, s, verifyFile);
 }
 
 bool comparesCamera(const Step& s) {
@@ -111,7 +180,7 @@ void checkCompare(const TFZ3K7&, const Step& s) {
     throw UsageError("compare: camera against camera is no compare");
 }
 
-int compare(Context& x, const Step& s) {
+int compareSides(Context& x, const Step& s) {
   if (!comparesCamera(s)) {
     // Two files need no camera: the button works without the link.
     TFZ3K7& w = x.window();
@@ -126,6 +195,14 @@ int compare(Context& x, const Step& s) {
   return report(x, x.window().copyPage.outcome(), !cameraFirst);
 }
 
+int compare(Context& x, const Step& s) {
+  return recordingFilesRead(x, s, compareSides);
+}
+
+bool always(const Step&) {
+  return true;
+}
+
 }  // namespace
 
 std::vector<Command> transferCommands() {
@@ -137,6 +214,7 @@ std::vector<Command> transferCommands() {
        .minArgs = 1,
        .maxArgs = 1,
        .service = true,
+       .reported = always,
        .run = backup},
       {.word = "restore",
        .synopsis = "restore FILE [--no-verify] [--changed-only] [--batch]",
@@ -147,6 +225,7 @@ std::vector<Command> transferCommands() {
        .maxArgs = 1,
        .flags = {"--no-verify", "--changed-only", "--batch"},
        .service = true,
+       .reported = always,
        .check = checkRestore,
        .run = restore},
       {.word = "verify",
@@ -156,6 +235,7 @@ std::vector<Command> transferCommands() {
        .minArgs = 1,
        .maxArgs = 1,
        .service = true,
+       .reported = always,
        .run = verify},
       {.word = "compare",
        .synopsis = "compare A B",
@@ -166,6 +246,7 @@ std::vector<Command> transferCommands() {
        .maxArgs = 2,
        .service = true,
        .needsCamera = comparesCamera,
+       .reported = always,
        .check = checkCompare,
        .run = compare},
   };
