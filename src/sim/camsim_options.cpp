@@ -34,7 +34,9 @@ const char* const kCamsimUsage =
     "                      answer stray sends, instead of the real one)\n"
     "                      e.g. late=1500@210C:1 answers every EEPROM write\n"
     "                      1.5 s late, twice@3160#3 the third status read twice\n"
-    "  --delay MS          how late the delay fault makes a reply (default 500)\n";
+    "  --delay MS          how late the delay fault makes a reply (default 500)\n"
+    "  --restart MS        after a reset the camera hears nothing for MS while\n"
+    "                      it restarts (default 0)\n";
 
 namespace {
 
@@ -183,6 +185,8 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
       o.eepromFile = value();
     else if (a == "--dump")
       o.dumpFile = value();
+    else if (a == "--restart")
+      o.sim.restartMs = static_cast<int>(number(a, value(), 0, kMaxDelayMs, "milliseconds"));
     else if (a == "--delay")
       o.sim.delayMs = static_cast<int>(number(a, value(), 0, kMaxDelayMs, "milliseconds"));
     else if (a == "--fault")

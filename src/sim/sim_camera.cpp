@@ -41,6 +41,7 @@ struct SimCamera::Impl {
   std::ofstream logFile;
   std::unique_ptr<WireLog> log;
   std::array<int, kFaultCount> armed{}, armedMs{};
+  std::int64_t restartingUntilUs = 0;  // commands before then are not heard
   bool hungUp = false;  // a Hangup fault struck: nothing is answered any more
   // Every n-th reply (no `to`), or the n-th answer to `to`, once or every n-th.
   struct Switch {
@@ -189,12 +190,18 @@ struct SimCamera::Impl {
         std::copy(f.begin() + 1, f.begin() + 15, r.p.begin());
         r.id = f[15];
         if (options.keepReceived) received.push_back(r);
+        if (doneUs < restartingUntilUs) {
+          ++stats.unheard;
+          if (log) log->remark("not heard: the camera is restarting");
+          return;
+        }
         const Answer a = state.command(r.p, r.id, doneUs / 1000);
         if (!a.body) {
           ++stats.ignored;
           if (log) log->remark("not for this camera: ID " + std::to_string(r.id));
           return;
         }
+        if (r.p[0] == proto::kReset) restartingUntilUs = doneUs + std::int64_t{options.restartMs} * 1000;
         queueReply(*a.body, doneUs, a.delayMs, &r.p);
         return;
       }
