@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/main_window.h"
@@ -17,6 +18,15 @@
 namespace z3u70::cli {
 
 namespace {
+
+// How the adjuster knows the signal that stopped a run.
+std::string signalName(int signal) {
+  switch (signal) {
+    case 2: return "Ctrl-C";
+    case 15: return "SIGTERM";
+    default: return "signal " + std::to_string(signal);
+  }
+}
 
 // The code that opens the service pages, typed as the adjuster types it.
 constexpr const char* kServiceCode = "qxtp";
@@ -55,6 +65,8 @@ class Session : public Context {
 
  private:
   int runSteps();
+  // Ctrl-C or SIGTERM: the run ends cleanly, saying what it had done.
+  void interrupt(int signal);
   // Runs the loop until `done`, for --timeout and whatever the link's own
   // wait for an answer adds; whether it came true.
   bool waitUntil(const std::function<bool()>& done);
@@ -85,6 +97,7 @@ class Session : public Context {
   int refusedCode_ = 0;
   int lostCode_ = 0;
   bool portWasOpen_ = false;
+  int interruptedBy_ = 0;  // the signal that ended the run; 0: none
   std::string error_;
   std::vector<std::string> said_;  // every failure message, in order
   std::vector<std::pair<std::string, std::string>> json_;
@@ -164,6 +177,13 @@ int Session::run() {
   } catch (const UsageError& e) {
     code = fail(kExitUsage, e.what());
   }
+  if (interruptedBy_ != 0) {
+    code = exitCodeForSignal(interruptedBy_);
+    // A transfer has said where it stopped; anything else says it here.
+    if (std::none_of(said_.begin(), said_.end(),
+                     [](const std::string& m) { return m.find("stopped by") != std::string::npos; }))
+      fail(code, "stopped by " + signalName(interruptedBy_));
+  }
   drain();
   if (code != kExitOk) sayWhereARunStopped();
   if (o_.json) {
@@ -202,11 +222,27 @@ int Session::runSteps() {
       throw UsageError(std::string(s.command->word) + " works behind the service code: add --service");
     if (s.command->check) s.command->check(w(), s);
   }
+  if (p_.routeInterrupts) p_.routeInterrupts([this](int signal) { interrupt(signal); });
   if (!inv_.offline())
     if (int e = connect()) return e;
-  for (const auto& s : inv_.steps)
+  for (const auto& s : inv_.steps) {
+    if (interruptedBy_ != 0) break;
     if (int e = s.command->run(*this, s)) return e;
+  }
   return kExitOk;
+}
+
+void Session::interrupt(int signal) {
+  if (interruptedBy_ != 0 || !window_) return;
+  interruptedBy_ = signal;
+  progress("");
+  const std::string by = signalName(signal);
+  // A transfer says what it had written before it stopped; whatever else
+  // waits for the camera ends as the window's Cancel ends it.
+  act([this, &by] {
+    w().copyPage.interrupt("stopped by " + by);
+    w().CancelPushClick();
+  });
 }
 
 int Session::connect() {
@@ -215,6 +251,15 @@ int Session::connect() {
     if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log);
     wireLog_->start(w().link, "z3u70");
   }
+  // A camera restarting after its reset is silent for a while; the link
+  // keeps asking, and a script's log says why nothing happens meanwhile.
+  auto shown = w().link.events.stateChanged;
+  w().link.events.stateChanged = [this, shown](LinkState s) {
+    if (shown) shown(s);
+    if (s != LinkState::Waiting || !w().link.restarting()) return;
+    progress("");
+    err_ << "z3u70: waiting for the camera to restart…\n";
+  };
   // How every command ended: a refusal or a skipped answer names its own
   // command; answers that belong to none are not counted.
   w().link.addEndListener([this](const RequestEnd& e) {
@@ -274,7 +319,9 @@ int Session::outcome() {
   return refusedCode_ ? refusedCode_ : lostCode_;
 }
 
-bool Session::waitUntil(const std::function<bool()>& done) {
+bool Session::waitUntil(const std::function<bool()>& wanted) {
+  // An interrupted run waits for nothing more.
+  const std::function<bool()> done = [this, &wanted] { return interruptedBy_ != 0 || wanted(); };
   if (p_.runner.runUntil(done, o_.timeoutMs)) return true;
   // Without --timeout, an answer the link still waits for is waited for to
   // the end of the link's own wait (which grows for a slow camera, and is
@@ -291,6 +338,7 @@ bool Session::waitUntil(const std::function<bool()>& done) {
 
 int Session::settle() {
   const bool settled = waitUntil([this] { return w().settled() || w().closing(); });
+  if (interruptedBy_ != 0) return exitCodeForSignal(interruptedBy_);
   if (int e = outcome()) return e;
   return settled ? kExitOk : notSettled();
 }
@@ -306,6 +354,7 @@ int Session::settleWhileAnswering() {
   for (;;) {
     const int seen = replies_;
     waitUntil([this, seen] { return w().settled() || w().closing() || replies_ != seen; });
+    if (interruptedBy_ != 0) return exitCodeForSignal(interruptedBy_);
     if (int e = outcome()) return e;
     if (w().settled() || w().closing()) return kExitOk;
     if (replies_ == seen) return notSettled();

@@ -94,6 +94,9 @@ class CopyPage {
 
   bool running() const { return run_ != nullptr; }
   const CopyOutcome& outcome() const { return outcome_; }
+  // Ends a running transfer now (the program is told to stop), saying what
+  // it had done; its commands still awaited are left to the caller's Cancel.
+  void interrupt(const std::string& why);
 
   // Set by the main window: what a camera reset does besides sending F1
   // (the block transfer ends with a reset of its own) and the keyboard focus.

@@ -50,12 +50,15 @@ class CliSession : public ::testing::Test {
   ManualEventLoop loop;
   ManualLoopRunner runner{loop};
   std::unique_ptr<sim::SimulatedLine> camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+  // What the platform calls on Ctrl-C (2) or SIGTERM (15), from the loop.
+  std::function<void(int signal)> interrupt;
 
   Outcome run(std::vector<std::string> args, SerialDeviceFactory* ports = nullptr) {
     SerialDeviceFactory& f = ports ? *ports : *camera;
     CliPlatform platform{loop, runner};
     platform.openPorts = [&f](const std::optional<std::string>&) { return std::make_unique<Lent>(f); };
     platform.routeUncaught = [this](std::function<void(const std::exception&)> h) { loop.onUncaught = h; };
+    platform.routeInterrupts = [this](std::function<void(int)> receiver) { interrupt = std::move(receiver); };
     if (std::find(args.begin(), args.end(), "--simulate") == args.end())
       args.insert(args.begin(), "--port=sim");
     std::ostringstream out, err;

@@ -7,6 +7,7 @@
 
 #include "cli/session.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_interrupts.h"
 #include "platform/qt/qt_ports.h"
 
 #ifdef _WIN32
@@ -36,6 +37,9 @@ int main(int argc, char* argv[]) {
   platform.progressOnTerminal = errorStreamIsTerminal();
   platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {
     z3u70::QtEventLoop::setUncaughtHandler(std::move(handler));
+  };
+  platform.routeInterrupts = [](std::function<void(int)> receiver) {
+    z3u70::routeInterruptsToLoop(std::move(receiver));
   };
   const int code = z3u70::cli::runCommandLine(args, platform, std::cout, std::cerr);
   std::cout.flush();
