@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "link/wire_recorder.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/port_names.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt_widgets/qt_dialogs.h"
 #include "sim/simulated_line.h"
@@ -151,6 +152,15 @@ int main(int argc, char* argv[]) {
   if (cli.isSet(portOpt) && cli.isSet(simOpt)) {
     std::fprintf(stderr, "z3u70-adjust: --port and --simulate exclude each other\n");
     return 2;
+  }
+  if (cli.isSet(portOpt)) {
+    // A name no port can have is a mistake on the command line, not a port
+    // that would not open.
+    const PortAddress named = parsePortName(cli.value(portOpt).toStdString());
+    if (named.type == PortAddress::Type::None) {
+      std::fprintf(stderr, "z3u70-adjust: --port %s (try --help)\n", named.problem.c_str());
+      return 2;
+    }
   }
   const QString shotWindow = cli.value(windowOpt);
   if (!shotWindow.isEmpty() && shotWindow != "monitor" && shotWindow != "port") {
