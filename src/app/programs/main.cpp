@@ -19,8 +19,8 @@
 
 #include "app/main_window.h"
 #include "link/wire_recorder.h"
-#include "platform/qt/qt_event_loop.h"
 #include "platform/port_names.h"
+#include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/window_settings.h"
 #include "platform/qt_widgets/qt_dialogs.h"
