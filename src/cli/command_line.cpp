@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/commands.h"
+#include "platform/port_names.h"
 
 namespace z3u70::cli {
 
@@ -86,6 +87,10 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     if (name == "--port") {
       o.port = takeValue();
       if (o.port->empty()) throw UsageError("--port needs a port name");
+      // A name no port can have is a mistake on the command line, not a
+      // port that would not open.
+      if (const PortAddress a = parsePortName(*o.port); a.type == PortAddress::Type::None)
+        throw UsageError("--port " + a.problem);
     } else if (name == "--simulate") {
       noValue();
       o.simulate = true;

@@ -202,6 +202,33 @@ TEST_F(CliSession, APortThatCannotBeOpenedGivesTheSystemsReason) {
   EXPECT_TRUE(r.out.empty());
 }
 
+// A name no port can have is the user's mistake, said as such (never "busy"
+// or "no such device"), and nothing is opened or sent.
+TEST_F(CliSession, ANameNoPortCanHaveIsAUsageError) {
+  const struct {
+    std::string name;
+    const char* says;
+  } rows[] = {
+      {std::string(5000, 'A'), "z3u70: --port AAAAAAAAAA"},
+      {std::string(5000, 'A'), "...: the port name is too long: 5000 characters, at most 255\n"},
+      {std::string("/dev/ttyUSB0\0", 13),
+       "--port /dev/ttyUSB0\\x00: not a port name: character 13 is the control character 0x00 (NUL)"},
+      {"/dev/ttyUSB0\n", "character 13 is the control character 0x0A"},
+      {"COM1\x1b]0;owned\x07", "--port COM1\\x1B]0;owned\\x07: not a port name"},
+      {"tcp://10.0.0.5", "--port tcp://10.0.0.5: expected tcp://HOST:PORT"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.says);
+    const Outcome r = run({"--port", row.name, "info"});
+    EXPECT_EQ(r.code, kExitUsage) << r.err;
+    EXPECT_TRUE(has(r.err, row.says)) << r.err;
+    EXPECT_FALSE(has(r.err, "busy")) << r.err;
+    EXPECT_LT(r.err.size(), 300u) << "the whole name repeated";
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(camera->camera().received().empty());
+  }
+}
+
 TEST_F(CliSession, ASilentCameraEndsTheRunWithExitThree) {
   // Within a short --timeout the run gives up itself and says what it
   // waited for; with the usual one the link's own supervision gives up first.

@@ -10,7 +10,6 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -20,8 +19,10 @@
 
 #include "app/main_window.h"
 #include "link/wire_recorder.h"
+#include "platform/port_names.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/window_settings.h"
 #include "platform/qt_widgets/qt_dialogs.h"
 #include "sim/simulated_line.h"
 #include "ui/qt/main_view.h"
@@ -88,8 +89,6 @@ bool actOn(TFZ3K7& w, const std::string& action) {
   return true;
 }
 
-constexpr const char* kPortSetting = "port";
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -152,6 +151,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "z3u70-adjust: --port and --simulate exclude each other\n");
     return 2;
   }
+  if (cli.isSet(portOpt)) {
+    // A name no port can have is a mistake on the command line, not a port
+    // that would not open.
+    const PortAddress named = parsePortName(cli.value(portOpt).toStdString());
+    if (named.type == PortAddress::Type::None) {
+      std::fprintf(stderr, "z3u70-adjust: --port %s (try --help)\n", named.problem.c_str());
+      return 2;
+    }
+  }
   const QString shotWindow = cli.value(windowOpt);
   if (!shotWindow.isEmpty() && shotWindow != "monitor" && shotWindow != "port") {
     std::fprintf(stderr, "z3u70-adjust: --window takes monitor or port\n");
@@ -186,7 +194,9 @@ int main(int argc, char* argv[]) {
   QtEventLoop::setUncaughtHandler([&dialogs](const std::exception& e) { dialogs.showError(e.what()); });
   QtCursor cursor;
 
-  QSettings settings;
+  WindowSettings settings(WindowSettings::defaultFile(), [](const std::string& note) {
+    std::fprintf(stderr, "z3u70-adjust: %s\n", note.c_str());
+  });
   std::unique_ptr<SerialDeviceFactory> ports;
   QtPortFactory* realPorts = nullptr;
   sim::SimulatedLine* simulated = nullptr;
@@ -200,8 +210,8 @@ int main(int argc, char* argv[]) {
     std::optional<std::string> port1;
     if (cli.isSet(portOpt))
       port1 = cli.value(portOpt).toStdString();
-    else if (settings.contains(kPortSetting) && !unattended)
-      port1 = settings.value(kPortSetting).toString().toStdString();
+    else if (!unattended)
+      port1 = settings.rememberedPort();
     auto qtPorts = std::make_unique<QtPortFactory>(port1);
     realPorts = qtPorts.get();
     ports = std::move(qtPorts);
@@ -240,7 +250,7 @@ int main(int argc, char* argv[]) {
     const auto chosen = PortDialog::ask(window.link.portName(), &view);
     if (!chosen) return;
     realPorts->setPort1(*chosen);
-    settings.setValue(kPortSetting, QString::fromStdString(*chosen));
+    settings.rememberPort(*chosen);
     QtEventLoop::guarded([&window] { window.Reconnect1Click(); });
   };
   view.onCloseRequested = [&window] { window.FormDestroy(); };

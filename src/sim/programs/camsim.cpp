@@ -2,6 +2,7 @@
 // TCP port (raw bytes, as a serial device server offers them), so that the
 // real tool can be run and tested against it across processes.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/timerfd.h>
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -127,6 +129,22 @@ class TcpDevice : public SerialDevice {
   std::function<void(const std::string&)> onError_;
 };
 
+// An address and port as a client names them: an IPv6 address in brackets.
+std::string endpoint(const QHostAddress& address, quint16 port) {
+  const std::string a = address.toString().toStdString();
+  return (address.protocol() == QAbstractSocket::IPv6Protocol ? "[" + a + "]" : a) + ":" +
+         std::to_string(port);
+}
+
+// Whether the client of this connection has gone, though the loop may not
+// have read its end yet: a client that closes and connects again at once
+// takes the line anew instead of being refused by its own old connection.
+bool clientGone(QTcpSocket& s) {
+  if (s.state() != QAbstractSocket::ConnectedState) return true;
+  pollfd p{static_cast<int>(s.socketDescriptor()), POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 int signalPipe[2] = {-1, -1};
 void onSignal(int) {
   const char c = 1;
@@ -216,6 +234,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   QTcpServer server;
+  QPointer<QTcpSocket> served;  // the client the camera's line is on
   if (args.pty) {
     int master = -1, slave = -1;
     char name[256] = {};
@@ -229,15 +248,28 @@ int main(int argc, char** argv) {
     camera.attach(std::make_unique<PtyDevice>(master, slave));
     std::cout << "pty " << name << std::endl;
   } else {
-    if (!server.listen(QHostAddress(QString::fromStdString(args.tcpHost)),
-                       static_cast<quint16>(args.tcpPort)))
-      return fail("cannot listen on " + args.tcpHost + ":" + std::to_string(args.tcpPort) + ": " +
+    const QHostAddress host(QString::fromStdString(args.tcpHost));
+    if (!server.listen(host, static_cast<quint16>(args.tcpPort)))
+      return fail("cannot listen on " + endpoint(host, static_cast<quint16>(args.tcpPort)) + ": " +
                   server.errorString().toStdString());
+    // The camera has one line: a second client while one is served is let
+    // in and closed at once, so that it learns at once, and the first keeps
+    // the line.
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
-      while (QTcpSocket* s = server.nextPendingConnection()) camera.attach(std::make_unique<TcpDevice>(s));
+      while (QTcpSocket* s = server.nextPendingConnection()) {
+        if (served && !clientGone(*served)) {
+          std::cerr << "z3u70-camsim: refused a second client, " << endpoint(s->peerAddress(), s->peerPort())
+                    << ": " << endpoint(served->peerAddress(), served->peerPort()) << " holds the line"
+                    << std::endl;
+          s->close();
+          s->deleteLater();
+          continue;
+        }
+        served = s;
+        camera.attach(std::make_unique<TcpDevice>(s));
+      }
     });
-    std::cout << "tcp " << server.serverAddress().toString().toStdString() << ':' << server.serverPort()
-              << std::endl;
+    std::cout << "tcp " << endpoint(server.serverAddress(), server.serverPort()) << std::endl;
   }
 
   const int rc = app.exec();
