@@ -263,3 +263,29 @@ TEST_F(CliSession, TheListingsNameEveryPageAndControl) {
 
 }  // namespace
 }  // namespace z3u70::cli
+
+namespace z3u70::cli {
+namespace {
+
+// A camera in 1:N mode is as silent to another ID as a cut cable; the
+// give-up names the ID when nothing at all has answered since the port
+// opened, and the cable alone once the camera had been answering.
+TEST_F(CliSession, AGiveUpNamesTheCameraIdWhenNothingEverAnswered) {
+  camera->camera().state().commMode = 1;
+  camera->camera().state().commId = 5;
+  Outcome r = run({"--id", "1", "set", "AGCBar=5"});
+  EXPECT_EQ(r.code, kExitNoAnswer);
+  EXPECT_TRUE(has(r.err, "nothing has answered on this line since it was opened. Check that 1 is the camera's ID"))
+      << r.err;
+
+  r = run({"--id", "5", "set", "AGCBar=5"});
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+  camera->camera().once(sim::Fault::Hangup, {.prefix = {0x21}});
+  r = run({"--id", "5", "set", "AGCBar=6"});
+  EXPECT_EQ(r.code, kExitNoAnswer);
+  EXPECT_TRUE(has(r.err, "Check the cable and the camera's power")) << r.err;
+  EXPECT_FALSE(has(r.err, "camera's ID")) << r.err;
+}
+
+}  // namespace
+}  // namespace z3u70::cli
