@@ -58,8 +58,8 @@ FileBytes readFileBytes(const std::string& path, std::size_t limit) {
 }
 
 std::string writeFileReplacing(const std::string& path, std::string_view bytes) {
-  std::string why;
-  return replaceFile(path, bytes, why) ? std::string() : why;
+  const ReplaceResult r = replaceFile(path, bytes);
+  return r.written() ? std::string() : r.why;
 }
 
 bool fileExists(const std::string& path) {

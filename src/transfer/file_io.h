@@ -19,10 +19,8 @@ inline constexpr std::size_t kAdjustFileLimit = 1 << 20;
 // adjustment data file, and not to be held in memory).
 FileBytes readFileBytes(const std::string& path, std::size_t limit);
 
-// Writes the bytes to a new file in the same folder and renames it over
-// `path` only when all of them are written; on any failure the temporary
-// file is removed and `path` is untouched. Returns the system's reason, or
-// empty on success.
+// The bytes in place of the file at `path` (replaceFile, which says what is
+// and is not replaced). Returns the reason it was not, or empty on success.
 std::string writeFileReplacing(const std::string& path, std::string_view bytes);
 
 bool fileExists(const std::string& path);

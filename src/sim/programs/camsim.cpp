@@ -247,9 +247,9 @@ int main(int argc, char** argv) {
   // serves: torn down after the server, it would close a socket that is gone.
   camera.attach(nullptr);
   if (!args.dumpFile.empty()) {
-    std::string why;
-    if (!z3u70::replaceFile(args.dumpFile, camera.state().adjustFileText(), why)) {
-      std::cerr << "z3u70-camsim: cannot write " << args.dumpFile << ": " << why << "\n";
+    const auto dumped = z3u70::replaceFile(args.dumpFile, camera.state().adjustFileText());
+    if (!dumped.written()) {
+      std::cerr << "z3u70-camsim: cannot write " << args.dumpFile << ": " << dumped.why << "\n";
       return 1;
     }
   }
