@@ -211,8 +211,9 @@ int Session::runSteps() {
 
 int Session::connect() {
   if (o_.log) {
-    wireLog_ = WireRecorder::open(*o_.log);
-    if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log);
+    std::string why;
+    wireLog_ = WireRecorder::open(*o_.log, why);
+    if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log + ": " + why);
     wireLog_->start(w().link, "z3u70");
   }
   // How every command ended: a refusal or a skipped answer names its own

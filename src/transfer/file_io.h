@@ -15,8 +15,9 @@ struct FileBytes {
 // An adjustment data file is 32 KB; anything much larger is another file.
 inline constexpr std::size_t kAdjustFileLimit = 1 << 20;
 
-// The whole file, refused when it is larger than `limit` bytes (not an
-// adjustment data file, and not to be held in memory).
+// The whole regular file, refused when it is larger than `limit` bytes (not
+// an adjustment data file, and not to be held in memory), and at once when
+// it is a FIFO, a device, a socket or a folder, which are named.
 FileBytes readFileBytes(const std::string& path, std::size_t limit);
 
 // The bytes in place of the file at `path` (replaceFile, which says what is

@@ -211,9 +211,11 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<WireRecorder> wireLog;
   if (cli.isSet(logOpt)) {
-    wireLog = WireRecorder::open(cli.value(logOpt).toStdString());
+    std::string why;
+    wireLog = WireRecorder::open(cli.value(logOpt).toStdString(), why);
     if (!wireLog) {
-      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s\n", qPrintable(cli.value(logOpt)));
+      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s: %s\n", qPrintable(cli.value(logOpt)),
+                   why.c_str());
       return 2;
     }
     wireLog->start(window.link, "z3u70-adjust");

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/qt/qt_event_loop.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "sim/camsim_options.h"
 #include "sim/sim_camera.h"
@@ -186,6 +187,24 @@ int main(int argc, char** argv) {
       t.it_value.tv_nsec = static_cast<long>(inUs % 1'000'000 * 1000);
       timerfd_settime(wakeFd, 0, &t, nullptr);
     };
+  }
+
+  // Files that cannot be written are refused before the line is offered:
+  // a camera that turns out at its end to have nowhere for its EEPROM, or
+  // that waits for ever on a FIFO for its log, serves nobody.
+  auto fileProblem = [](const std::string& path, const std::string& why) {
+    std::cerr << "z3u70-camsim: cannot write " << path << ": " << why << "\n";
+    return 2;
+  };
+  if (!args.dumpFile.empty())
+    if (const std::string why = z3u70::whyNotReplaceable(args.dumpFile); !why.empty())
+      return fileProblem(args.dumpFile, why);
+  std::unique_ptr<z3u70::FileOutStream> logFile;
+  if (!args.logFile.empty()) {
+    std::string why;
+    logFile = z3u70::openLogFile(args.logFile, z3u70::OpenFor::Rewriting, why);
+    if (!logFile) return fileProblem(args.logFile, why);
+    options.log = logFile.get();
   }
 
   z3u70::QtEventLoop loop;
