@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
@@ -48,11 +46,6 @@ FileBytes readFileBytes(const std::string& path, std::size_t limit) {
 std::string writeFileReplacing(const std::string& path, std::string_view bytes) {
   const ReplaceResult r = replaceFile(path, bytes);
   return r.written() ? std::string() : r.why;
-}
-
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
 }
 
 std::string fileNameOf(const std::string& path) {

@@ -24,8 +24,6 @@ FileBytes readFileBytes(const std::string& path, std::size_t limit);
 // and is not replaced). Returns the reason it was not, or empty on success.
 std::string writeFileReplacing(const std::string& path, std::string_view bytes);
 
-bool fileExists(const std::string& path);
-
 // The name without its folder ("cam.dat" of "/tmp/cam.dat" or "C:\\x\\cam.dat").
 std::string fileNameOf(const std::string& path);
 

@@ -45,6 +45,34 @@ class DeafAfter : public SerialDeviceFactory {
   int left_;
 };
 
+// Someone saves a file under the backup's name while the camera is read:
+// it appears once the tool has sent a number of commands.
+class FileAppearsAfter : public SerialDeviceFactory {
+ public:
+  FileAppearsAfter(SerialDeviceFactory& f, int commands, std::string path, std::string bytes)
+      : f_(f), left_(commands), path_(std::move(path)), bytes_(std::move(bytes)) {}
+  std::unique_ptr<SerialDevice> create(int n) override {
+    auto inner = f_.create(n);
+    return inner ? std::make_unique<Device>(std::move(inner), *this) : nullptr;
+  }
+
+ private:
+  class Device : public testing::ForwardingDevice {
+   public:
+    Device(std::unique_ptr<SerialDevice> d, FileAppearsAfter& f) : ForwardingDevice(std::move(d)), f_(f) {}
+    bool write(const std::uint8_t* data, std::size_t count) override {
+      if (f_.left_-- == 0) testing::writeAll(f_.path_, f_.bytes_);
+      return ForwardingDevice::write(data, count);
+    }
+
+   private:
+    FileAppearsAfter& f_;
+  };
+  SerialDeviceFactory& f_;
+  int left_;
+  std::string path_, bytes_;
+};
+
 class TransferCommands : public CliSession {
  protected:
   TempDir dir;
@@ -73,6 +101,49 @@ TEST_F(TransferCommands, BackupWritesTheCamerasOwnFileAndReplacesOneOnlyWithYes)
   r = run({"--service", "--yes", "backup", path});
   EXPECT_EQ(r.code, kExitOk) << r.err;
   EXPECT_EQ(readAll(path), cam().adjustFileText());
+}
+
+// Without --yes a file that took the name while the camera was read is not
+// replaced: the words go to a free name beside it, which the message gives,
+// and the exit code says the file named was not written.
+TEST_F(TransferCommands, ABackupDoesNotReplaceAFileThatAppearedWhileItReadUnlessYes) {
+  const struct {
+    bool yes;
+    int code;
+    const char* camDat;  // what cam.dat reads afterwards: the camera's words, or the other file
+    const char* says;
+  } rows[] = {
+      {false, kExitFileError, "someone else's",
+       "z3u70: Camera->PC: cam.dat appeared while the camera was read and was kept; the 1023 words were "
+       "saved "
+       "in {dir}/cam.1.dat instead. (--yes overwrites it)"},
+      {true, kExitOk, nullptr, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.yes ? "--yes" : "without --yes");
+    TempDir here;
+    const std::string path = here.file("cam.dat");
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    FileAppearsAfter someone(*camera, 13 + 2 + 500, path, "someone else's");  // start-up, page, 500 words
+    std::vector<std::string> args = {"--service", "backup", path};
+    if (row.yes) args.insert(args.begin(), "--yes");
+    const Outcome r = run(args, &someone);
+    EXPECT_EQ(r.code, row.code) << r.err;
+    const std::string image = cam().adjustFileText();
+    EXPECT_EQ(readAll(path), row.camDat ? row.camDat : image);
+    EXPECT_TRUE(has(r.err, std::string("Confirm: Do you really want to over write cam.dat? -> ") +
+                               (row.yes ? "Yes" : "No")))
+        << r.err;
+    if (row.yes) {
+      EXPECT_EQ(r.out, "Camera->PC: 1023 words saved in cam.dat.\n");
+      EXPECT_FALSE(std::filesystem::exists(here.file("cam.1.dat")));
+      continue;
+    }
+    std::string says = row.says;
+    says.replace(says.find("{dir}"), 5, here.path());
+    EXPECT_TRUE(has(r.err, says)) << r.err;
+    EXPECT_EQ(readAll(here.file("cam.1.dat")), image);
+  }
 }
 
 // Every way to restore leaves the camera holding the file, and says so.
