@@ -5,7 +5,9 @@
 // (remembered for the next start); --simulate talks to the built-in
 // simulated camera.
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -23,6 +25,7 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt_widgets/qt_dialogs.h"
+#include "platform/replace_file.h"
 #include "sim/simulated_line.h"
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
@@ -178,6 +181,15 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
+  if (unattended) {
+    // Refused now rather than once the page has been read.
+    const std::string shot = cli.value(shotOpt).toStdString();
+    if (const std::string why = whyNotReplaceable(shot); !why.empty()) {
+      std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", shot.c_str(), why.c_str());
+      return 1;
+    }
+  }
+
   QtEventLoop loop;
   QtDialogs qtDialogs;
   ConsoleDialogs consoleDialogs;
@@ -278,8 +290,23 @@ int main(int argc, char* argv[]) {
           portDialog->show();
           target = portDialog.get();
         }
-        const bool ok = target->grab().save(file);
-        if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s\n", qPrintable(file));
+        // The picture is made in memory and saved as every file the tool
+        // writes: whole or not at all, and only over a regular file.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
+        const QByteArray format = suffix.isEmpty() ? QByteArray("png") : suffix;
+        std::string why = "no picture can be made as " + format.toUpper().toStdString();
+        bool ok = target->grab().save(&buffer, format.constData());
+        if (ok) {
+          const auto saved =
+              replaceFile(file.toStdString(),
+                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+          ok = saved.written();
+          why = saved.why;
+        }
+        if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", qPrintable(file), why.c_str());
         QApplication::exit(ok ? 0 : 1);
       };
       // A button pressed last is pictured while it is at work, --after later.
