@@ -247,8 +247,9 @@ void Session::interrupt(int signal) {
 
 int Session::connect() {
   if (o_.log) {
-    wireLog_ = WireRecorder::open(*o_.log);
-    if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log);
+    std::string why;
+    wireLog_ = WireRecorder::open(*o_.log, why);
+    if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log + ": " + why);
     wireLog_->start(w().link, "z3u70");
   }
   // A camera restarting after its reset is silent for a while; the link

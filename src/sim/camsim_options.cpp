@@ -259,7 +259,7 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
       tcp = true;
       tcpAddress(value(), o);
     } else if (a == "--log")
-      o.sim.logPath = value();
+      o.logFile = value();
     else if (a == "--baud")
       o.sim.baud = static_cast<int>(number(a, value(), 0, kMaxBaud, "a baud rate"));
     else if (a == "--seed")

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <optional>
 
 #include "link/codec.h"
@@ -38,7 +37,6 @@ struct SimCamera::Impl {
   CommandParser parser;
   SimStats stats;
   std::vector<Received> received;
-  std::ofstream logFile;
   std::unique_ptr<WireLog> log;
   std::array<int, kFaultCount> armed{}, armedMs{};
   std::int64_t restartingUntilUs = 0;  // commands before then are not heard
@@ -86,10 +84,7 @@ struct SimCamera::Impl {
 
   Impl(EventLoop& l, std::unique_ptr<SerialDevice> d, SimOptions o)
       : loop(l), options(std::move(o)), state(options.seed, options.model) {
-    if (!options.logPath.empty()) {
-      logFile.open(options.logPath, std::ios::out | std::ios::trunc);
-      log = std::make_unique<WireLog>(logFile, WireSide::Camera);
-    } else if (options.log) {
+    if (options.log) {
       log = std::make_unique<WireLog>(*options.log, WireSide::Camera);
     }
     timer = loop.createTimer(1, [this] {

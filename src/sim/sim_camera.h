@@ -49,8 +49,7 @@ struct SimOptions {
   std::uint32_t seed = 1;
   // Pace both directions at this baud rate (10 bits a byte); 0 = no pacing.
   int baud = 0;
-  // Wire log file; empty = none. `log` writes to a stream instead.
-  std::string logPath;
+  // Where the wire log goes; none when null.
   std::ostream* log = nullptr;
   CameraModel model;
   // Microseconds on a monotonic clock for pacing and the log; unset, the

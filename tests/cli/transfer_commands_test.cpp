@@ -47,13 +47,13 @@ class DeafAfter : public SerialDeviceFactory {
   int left_;
 };
 
-// After a number of commands the program is told to stop, as Ctrl-C or
-// SIGTERM would, while the next command's answer is on its way.
-class SignalAfter : public SerialDeviceFactory {
+// Something happens in the middle of a run: `action` is called as the
+// tool writes its n-th command (counting from 1), before it reaches the
+// camera.
+class AtCommand : public SerialDeviceFactory {
  public:
-  SignalAfter(SerialDeviceFactory& f, EventLoop& loop, std::function<void(int)>& interrupt, int commands,
-              int signal)
-      : f_(f), loop_(loop), interrupt_(interrupt), left_(commands), signal_(signal) {}
+  AtCommand(SerialDeviceFactory& f, int n, std::function<void()> action)
+      : f_(f), left_(n), action_(std::move(action)) {}
   std::unique_ptr<SerialDevice> create(int n) override {
     auto inner = f_.create(n);
     return inner ? std::make_unique<Device>(std::move(inner), *this) : nullptr;
@@ -62,20 +62,18 @@ class SignalAfter : public SerialDeviceFactory {
  private:
   class Device : public testing::ForwardingDevice {
    public:
-    Device(std::unique_ptr<SerialDevice> d, SignalAfter& s) : ForwardingDevice(std::move(d)), s_(s) {}
+    Device(std::unique_ptr<SerialDevice> d, AtCommand& at) : ForwardingDevice(std::move(d)), at_(at) {}
     bool write(const std::uint8_t* data, std::size_t count) override {
-      if (--s_.left_ == 0) s_.loop_.post([&s = s_] { s.interrupt_(s.signal_); });
+      if (--at_.left_ == 0) at_.action_();
       return ForwardingDevice::write(data, count);
     }
 
    private:
-    SignalAfter& s_;
+    AtCommand& at_;
   };
   SerialDeviceFactory& f_;
-  EventLoop& loop_;
-  std::function<void(int)>& interrupt_;
   int left_;
-  int signal_;
+  std::function<void()> action_;
 };
 
 class TransferCommands : public CliSession {
@@ -106,6 +104,51 @@ TEST_F(TransferCommands, BackupWritesTheCamerasOwnFileAndReplacesOneOnlyWithYes)
   r = run({"--service", "--yes", "backup", path});
   EXPECT_EQ(r.code, kExitOk) << r.err;
   EXPECT_EQ(readAll(path), cam().adjustFileText());
+}
+
+// Without --yes a file that took the name while the camera was read is not
+// replaced: the words go to a free name beside it, which the message gives,
+// and the exit code says the file named was not written.
+TEST_F(TransferCommands, ABackupDoesNotReplaceAFileThatAppearedWhileItReadUnlessYes) {
+  const struct {
+    bool yes;
+    int code;
+    const char* camDat;  // what cam.dat reads afterwards: the camera's words, or the other file
+    const char* says;
+  } rows[] = {
+      {false, kExitFileError, "someone else's",
+       "z3u70: Camera->PC: cam.dat appeared while the camera was read and was kept; the 1023 words were "
+       "saved "
+       "in {dir}/cam.1.dat instead. (--yes overwrites it)"},
+      {true, kExitOk, nullptr, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.yes ? "--yes" : "without --yes");
+    TempDir here;
+    const std::string path = here.file("cam.dat");
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    // Someone saves a file under the backup's name while the camera is read
+    // (after the start-up, the page's read and 500 words).
+    AtCommand someone(*camera, 13 + 2 + 500 + 1, [&path] { testing::writeAll(path, "someone else's"); });
+    std::vector<std::string> args = {"--service", "backup", path};
+    if (row.yes) args.insert(args.begin(), "--yes");
+    const Outcome r = run(args, &someone);
+    EXPECT_EQ(r.code, row.code) << r.err;
+    const std::string image = cam().adjustFileText();
+    EXPECT_EQ(readAll(path), row.camDat ? row.camDat : image);
+    EXPECT_TRUE(has(r.err, std::string("Confirm: Do you really want to over write cam.dat? -> ") +
+                               (row.yes ? "Yes" : "No")))
+        << r.err;
+    if (row.yes) {
+      EXPECT_EQ(r.out, "Camera->PC: 1023 words saved in cam.dat.\n");
+      EXPECT_FALSE(std::filesystem::exists(here.file("cam.1.dat")));
+      continue;
+    }
+    std::string says = row.says;
+    says.replace(says.find("{dir}"), 5, here.path());
+    EXPECT_TRUE(has(r.err, says)) << r.err;
+    EXPECT_EQ(readAll(here.file("cam.1.dat")), image);
+  }
 }
 
 // Every way to restore leaves the camera holding the file, and says so.
@@ -345,7 +388,8 @@ TEST_F(TransferCommands, ASignalEndsATransferSayingWhatItHadDone) {
     // Start-up, the page's read, then 100 words: the signal comes while
     // word 100's answer is awaited.
     const int pageRead = row.args[0] == "eeprom" ? 1 : 2;
-    SignalAfter stopper(*camera, loop, interrupt, 13 + pageRead + 101, row.signal);
+    AtCommand stopper(*camera, 13 + pageRead + 101,
+                      [this, &row] { loop.post([this, signal = row.signal] { interrupt(signal); }); });
     std::vector<std::string> args = {"--service"};
     args.insert(args.end(), row.args.begin(), row.args.end());
     const std::size_t before = camera->camera().received().size();

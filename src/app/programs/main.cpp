@@ -5,7 +5,9 @@
 // (remembered for the next start); --simulate talks to the built-in
 // simulated camera.
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/window_settings.h"
 #include "platform/qt_widgets/qt_dialogs.h"
+#include "platform/replace_file.h"
 #include "sim/simulated_line.h"
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
@@ -186,6 +189,15 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
+  if (unattended) {
+    // Refused now rather than once the page has been read.
+    const std::string shot = cli.value(shotOpt).toStdString();
+    if (const std::string why = whyNotReplaceable(shot); !why.empty()) {
+      std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", shot.c_str(), why.c_str());
+      return 1;
+    }
+  }
+
   QtEventLoop loop;
   QtDialogs qtDialogs;
   ConsoleDialogs consoleDialogs;
@@ -221,9 +233,11 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<WireRecorder> wireLog;
   if (cli.isSet(logOpt)) {
-    wireLog = WireRecorder::open(cli.value(logOpt).toStdString());
+    std::string why;
+    wireLog = WireRecorder::open(cli.value(logOpt).toStdString(), why);
     if (!wireLog) {
-      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s\n", qPrintable(cli.value(logOpt)));
+      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s: %s\n", qPrintable(cli.value(logOpt)),
+                   why.c_str());
       return 2;
     }
     wireLog->start(window.link, "z3u70-adjust");
@@ -286,8 +300,23 @@ int main(int argc, char* argv[]) {
           portDialog->show();
           target = portDialog.get();
         }
-        const bool ok = target->grab().save(file);
-        if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s\n", qPrintable(file));
+        // The picture is made in memory and saved as every file the tool
+        // writes: whole or not at all, and only over a regular file.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
+        const QByteArray format = suffix.isEmpty() ? QByteArray("png") : suffix;
+        std::string why = "no picture can be made as " + format.toUpper().toStdString();
+        bool ok = target->grab().save(&buffer, format.constData());
+        if (ok) {
+          const auto saved =
+              replaceFile(file.toStdString(),
+                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+          ok = saved.written();
+          why = saved.why;
+        }
+        if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", qPrintable(file), why.c_str());
         QApplication::exit(ok ? 0 : 1);
       };
       // A button pressed last is pictured while it is at work, --after later.

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/qt/qt_event_loop.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "sim/camsim_options.h"
 #include "sim/sim_camera.h"
@@ -206,6 +207,24 @@ int main(int argc, char** argv) {
     };
   }
 
+  // Files that cannot be written are refused before the line is offered:
+  // a camera that turns out at its end to have nowhere for its EEPROM, or
+  // that waits for ever on a FIFO for its log, serves nobody.
+  auto fileProblem = [](const std::string& path, const std::string& why) {
+    std::cerr << "z3u70-camsim: cannot write " << path << ": " << why << "\n";
+    return 2;
+  };
+  if (!args.dumpFile.empty())
+    if (const std::string why = z3u70::whyNotReplaceable(args.dumpFile); !why.empty())
+      return fileProblem(args.dumpFile, why);
+  std::unique_ptr<z3u70::FileOutStream> logFile;
+  if (!args.logFile.empty()) {
+    std::string why;
+    logFile = z3u70::openLogFile(args.logFile, z3u70::OpenFor::Rewriting, why);
+    if (!logFile) return fileProblem(args.logFile, why);
+    options.log = logFile.get();
+  }
+
   z3u70::QtEventLoop loop;
   z3u70::sim::SimCamera camera(loop, nullptr, options);
   for (const auto& f : args.faults) {
@@ -279,9 +298,9 @@ int main(int argc, char** argv) {
   // serves: torn down after the server, it would close a socket that is gone.
   camera.attach(nullptr);
   if (!args.dumpFile.empty()) {
-    std::string why;
-    if (!z3u70::replaceFile(args.dumpFile, camera.state().adjustFileText(), why)) {
-      std::cerr << "z3u70-camsim: cannot write " << args.dumpFile << ": " << why << "\n";
+    const auto dumped = z3u70::replaceFile(args.dumpFile, camera.state().adjustFileText());
+    if (!dumped.written()) {
+      std::cerr << "z3u70-camsim: cannot write " << args.dumpFile << ": " << dumped.why << "\n";
       return 1;
     }
   }
