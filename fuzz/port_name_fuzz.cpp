@@ -15,6 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name(reinterpret_cast<const char*>(data), size);
   for (bool windows : {false, true}) {
     const PortAddress a = parsePortName(name, windows);
+    if (a.type != PortAddress::Type::None) {
+      // Nothing that a terminal would act on reaches a device or a server.
+      for (unsigned char c : name) check(c >= 0x20 && c != 0x7F, "a port name holds no control character");
+      check(name.size() <= 4 * kMaxPortNameLength, "a port name is of a sane length");
+    } else {
+      for (unsigned char c : a.problem) check(c >= 0x20 && c != 0x7F, "the reason shows the name harmlessly");
+    }
     switch (a.type) {
       case PortAddress::Type::None: check(!a.problem.empty(), "a name that names nothing says why"); break;
       case PortAddress::Type::Serial:

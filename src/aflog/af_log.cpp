@@ -1,7 +1,6 @@
 #include "aflog/af_log.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "aflog/af_line.h"
 #include "link/protocol.h"
@@ -112,17 +111,18 @@ void AfLog::Trans_end_af_dbg() {
 void AfLog::af_saveClick() {
   const auto path = dialogs_.saveFile(kFilter);
   if (!path) return;
-  std::error_code ec;
-  if (std::filesystem::exists(*path, ec) &&
-      dialogs_.messageBox("Do you really want to over write " + baseName(*path) + "?", "Confirm",
-                          Buttons::YesNo) != Answer::Yes)
-    return;
   // The list exactly as shown: every line ends in CR LF, the last one too.
   std::string text;
   for (const auto& line : c_["Memo2"].lines()) text += line + "\r\n";
-  std::string why;
-  if (!replaceFile(*path, text, why)) {
-    dialogs_.messageBox("File write Error occured\n" + *path + ": " + why, "File.ERR",
+  ReplaceOptions options;
+  options.mayOverwrite = [this, &path] {
+    return dialogs_.messageBox("Do you really want to over write " + baseName(*path) + "?", "Confirm",
+                               Buttons::YesNo) == Answer::Yes;
+  };
+  const ReplaceResult saved = replaceFile(*path, text, options);
+  if (saved.status == ReplaceResult::Status::Kept) return;
+  if (!saved.written()) {
+    dialogs_.messageBox("File write Error occured\n" + *path + ": " + saved.why, "File.ERR",
                         Buttons::AbortRetryIgnore);
     return;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/commands.h"
+#include "platform/port_names.h"
 
 namespace z3u70::cli {
 
@@ -103,6 +104,10 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     if (name == "--port") {
       o.port = takeValue();
       if (o.port->empty()) throw UsageError("--port needs a port name");
+      // A name no port can have is a mistake on the command line, not a
+      // port that would not open.
+      if (const PortAddress a = parsePortName(*o.port); a.type == PortAddress::Type::None)
+        throw UsageError("--port " + a.problem);
     } else if (name == "--simulate") {
       noValue();
       o.simulate = true;
@@ -232,7 +237,6 @@ Exit codes:
   5  a verify or compare found a difference
   6  a file cannot be read, is malformed, or cannot be written (or the
      station record of --report cannot be added to)
-  130 Ctrl-C: what ran was cancelled, and says where it stopped
 
 Examples:
   z3u70 --simulate info

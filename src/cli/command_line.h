@@ -26,9 +26,6 @@ enum ExitCode : int {
   kExitRefused = 4,    // the camera refused a command
   kExitDiffers = 5,    // a verify or compare found a difference
   kExitFileError = 6,  // a file cannot be read, is malformed, or cannot be written
-  // The user pressed Ctrl-C: what ran was cancelled. 128 + SIGINT, the code
-  // a shell gives a program that the signal ended.
-  kExitInterrupted = 130,
 };
 
 struct Options {

@@ -26,13 +26,14 @@ std::string joined(const std::vector<std::string>& words) {
 // ---- arguments -------------------------------------------------------------------
 
 // A hexadecimal number as a script writes it: 151 or 0x151.
-long hexArg(const std::string& text, long max, const std::string& what, const Step& s) {
+long hexArg(const std::string& text, long max, const std::string& what, const Step& s, long min = 0) {
   std::string digits = text;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
     digits = digits.substr(2);
   const long v = digits.empty() || digits.size() > 8 ? -1 : hex_value(digits);
-  if (v < 0 || v > max)
-    throw UsageError(std::string(s.command->word) + ": " + what + " is a hexadecimal number up to " +
+  if (v < min || v > max)
+    throw UsageError(std::string(s.command->word) + ": " + what + " is a hexadecimal number " +
+                     (min > 0 ? "from " + hex_word(static_cast<unsigned>(min)) + " " : std::string()) + "up to " +
                      hex_word(static_cast<unsigned>(max)) + ", not '" + text + "'");
   return v;
 }
@@ -150,7 +151,7 @@ void checkEeprom(const TFZ3K7&, const Step& s) {
   const std::string& w = subWord(s, {{"read", {1, 2}}, {"write", {1, 1}}}, "write", "--ram");
   if (w == "read") {
     const long a = hexArg(s.args[1], kEepromWords - 1, "ADDR", s);
-    if (s.args.size() > 2) hexArg(s.args[2], kEepromWords - a, "COUNT (to the last word, 03FF)", s);
+    if (s.args.size() > 2) hexArg(s.args[2], kEepromWords - a, "COUNT (to the last word, 03FF)", s, 1);
   } else {
     const auto [a, v] = assignment(s.args[1], s);
     hexArg(a, kEepromWords - 1, "ADDR", s);
@@ -180,7 +181,7 @@ int eeprom(Context& x, const Step& s) {
     return kExitOk;
   }
   const long first = hexArg(s.args[1], kEepromWords - 1, "ADDR", s);
-  const long count = s.args.size() > 2 ? hexArg(s.args[2], kEepromWords - first, "COUNT", s) : 1;
+  const long count = s.args.size() > 2 ? hexArg(s.args[2], kEepromWords - first, "COUNT", s, 1) : 1;
   // The first address typed, the following ones stepped with the arrow.
   int before = x.replies();
   if (int e = typeInto(x, address, hex_word(static_cast<unsigned>(first)))) return e;
@@ -205,7 +206,7 @@ void checkRam(const TFZ3K7&, const Step& s) {
   if (w == "dump") {
     const long a = hexArg(s.args[1], kRamEnd - 1, "ADDR", s) & 0xFFF0;
     if (a < kRamFirst) throw UsageError("ram: the dump starts at EE00..FFF0, not '" + s.args[1] + "'");
-    hexArg(s.args[2], std::min(kLongestDump, kRamEnd - a), "COUNT", s);
+    hexArg(s.args[2], std::min(kLongestDump, kRamEnd - a), "COUNT", s, 1);
   } else {
     const auto [a, v] = assignment(s.args[1], s);
     if (hexArg(a, kRamEnd - 1, "ADDR", s) < kRamFirst)
@@ -223,7 +224,7 @@ int ramDump(Context& x, const Step& s) {
   TFZ3K7& w = x.window();
   Control& adr = w["ramAdr"];
   const long a = hexArg(s.args[1], kRamEnd - 1, "ADDR", s);
-  const long count = hexArg(s.args[2], kLongestDump, "COUNT", s);
+  const long count = hexArg(s.args[2], kLongestDump, "COUNT", s, 1);
   if (int e = x.showPageOf(adr)) return e;
   if (int e = noRepeat(x)) return e;
   if (int e = x.usable(adr)) return e;

@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/main_window.h"
@@ -20,6 +21,15 @@
 namespace z3u70::cli {
 
 namespace {
+
+// How the adjuster knows the signal that stopped a run.
+std::string signalName(int signal) {
+  switch (signal) {
+    case 2: return "Ctrl-C";
+    case 15: return "SIGTERM";
+    default: return "signal " + std::to_string(signal);
+  }
+}
 
 // The code that opens the service pages, typed as the adjuster types it.
 constexpr const char* kServiceCode = "qxtp";
@@ -54,9 +64,6 @@ class Session : public Context {
  public:
   Session(const Invocation& inv, CliPlatform& platform, std::ostream& out, std::ostream& err)
       : inv_(inv), o_(inv.options), p_(platform), out_(out), err_(err), dialogs_(err, inv.options.yes) {}
-  ~Session() {
-    if (p_.routeInterrupt) p_.routeInterrupt({});
-  }
 
   int run();
   // Every command sent has left for the line before the program ends.
@@ -83,6 +90,8 @@ class Session : public Context {
 
  private:
   int runSteps();
+  // Ctrl-C or SIGTERM: the run ends cleanly, saying what it had done.
+  void interrupt(int signal);
   // Runs the loop until `done`, for --timeout and whatever the link's own
   // wait for an answer adds; whether it came true.
   bool waitUntil(const std::function<bool()>& done);
@@ -94,9 +103,6 @@ class Session : public Context {
   void sayWhereARunStopped();
   // Reports that the link has not settled within --timeout.
   int notSettled();
-  // Ctrl-C: Cancel, as the adjuster stops what runs in the window.
-  void interrupt();
-  int interrupted();
   // Appends the station record of the run that ended with `code`; the code
   // the program ends with.
   int writeRecord(int code);
@@ -119,6 +125,7 @@ class Session : public Context {
   int refusedCode_ = 0;
   int lostCode_ = 0;
   bool portWasOpen_ = false;
+  int interruptedBy_ = 0;  // the signal that ended the run; 0: none
   std::string error_;
   std::vector<std::string> said_;  // every failure message, in order
   std::vector<std::pair<std::string, std::string>> json_;
@@ -129,8 +136,6 @@ class Session : public Context {
   // How long the end of a run waits for its last bytes to leave the port.
   static constexpr int kDrainMs = 3000;
 
-  bool interrupted_ = false;
-  bool interruptSaid_ = false;
   // The station record: filled as the run goes, written once the target has
   // been found fit to take it.
   StationRecord record_;
@@ -205,12 +210,18 @@ void Session::drain() {
 int Session::run() {
   startMs_ = p_.loop.nowMs();
   record_.time = utcTimeText(p_.wallClock ? p_.wallClock() : std::chrono::system_clock::now());
-  if (p_.routeInterrupt) p_.routeInterrupt([this] { interrupt(); });
   int code = kExitOk;
   try {
     code = runSteps();
   } catch (const UsageError& e) {
     code = fail(kExitUsage, e.what());
+  }
+  if (interruptedBy_ != 0) {
+    code = exitCodeForSignal(interruptedBy_);
+    // A transfer has said where it stopped; anything else says it here.
+    if (std::none_of(said_.begin(), said_.end(),
+                     [](const std::string& m) { return m.find("stopped by") != std::string::npos; }))
+      fail(code, "stopped by " + signalName(interruptedBy_));
   }
   drain();
   if (code != kExitOk) sayWhereARunStopped();
@@ -259,19 +270,45 @@ int Session::runSteps() {
       return fail(kExitFileError, "cannot add the station record to " + *o_.report + ": " + why);
     recordTargetChecked_ = true;
   }
+  if (p_.routeInterrupts) p_.routeInterrupts([this](int signal) { interrupt(signal); });
   if (!inv_.offline())
     if (int e = connect()) return e;
-  for (const auto& s : inv_.steps)
+  for (const auto& s : inv_.steps) {
+    if (interruptedBy_ != 0) break;
     if (int e = s.command->run(*this, s)) return e;
+  }
   return kExitOk;
+}
+
+void Session::interrupt(int signal) {
+  if (interruptedBy_ != 0 || !window_) return;
+  interruptedBy_ = signal;
+  progress("");
+  const std::string by = signalName(signal);
+  // A transfer says what it had written before it stopped; whatever else
+  // waits for the camera ends as the window's Cancel ends it.
+  act([this, &by] {
+    w().copyPage.interrupt("stopped by " + by);
+    w().CancelPushClick();
+  });
 }
 
 int Session::connect() {
   if (o_.log) {
-    wireLog_ = WireRecorder::open(*o_.log);
-    if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log);
+    std::string why;
+    wireLog_ = WireRecorder::open(*o_.log, why);
+    if (!wireLog_) return fail(kExitFileError, "cannot write the wire log " + *o_.log + ": " + why);
     wireLog_->start(w().link, "z3u70");
   }
+  // A camera restarting after its reset is silent for a while; the link
+  // keeps asking, and a script's log says why nothing happens meanwhile.
+  auto shown = w().link.events.stateChanged;
+  w().link.events.stateChanged = [this, shown](LinkState s) {
+    if (shown) shown(s);
+    if (s != LinkState::Waiting || !w().link.restarting()) return;
+    progress("");
+    err_ << "z3u70: waiting for the camera to restart…\n";
+  };
   // How every command ended: a refusal or a skipped answer names its own
   // command; answers that belong to none are not counted.
   w().link.addEndListener([this](const RequestEnd& e) {
@@ -325,7 +362,6 @@ int Session::enterServiceCode() {
 }
 
 int Session::outcome() {
-  if (interrupted_) return interrupted();
   if (portWasOpen_ && !w().Comm1.IsOpen() && !w().closing())
     return fail(kExitPort, "the camera port failed: " + w().link.lostReason());
   if (int f = dialogs_.failure()) {
@@ -335,9 +371,9 @@ int Session::outcome() {
   return refusedCode_ ? refusedCode_ : lostCode_;
 }
 
-bool Session::waitUntil(const std::function<bool()>& waitedFor) {
-  // Ctrl-C ends every wait.
-  const auto done = [&] { return interrupted_ || waitedFor(); };
+bool Session::waitUntil(const std::function<bool()>& wanted) {
+  // An interrupted run waits for nothing more.
+  const std::function<bool()> done = [this, &wanted] { return interruptedBy_ != 0 || wanted(); };
   if (p_.runner.runUntil(done, o_.timeoutMs)) return true;
   // Without --timeout, an answer the link still waits for is waited for to
   // the end of the link's own wait (which grows for a slow camera, and is
@@ -354,6 +390,7 @@ bool Session::waitUntil(const std::function<bool()>& waitedFor) {
 
 int Session::settle() {
   const bool settled = waitUntil([this] { return w().settled() || w().closing(); });
+  if (interruptedBy_ != 0) return exitCodeForSignal(interruptedBy_);
   if (int e = outcome()) return e;
   return settled ? kExitOk : notSettled();
 }
@@ -369,24 +406,11 @@ int Session::settleWhileAnswering() {
   for (;;) {
     const int seen = replies_;
     waitUntil([this, seen] { return w().settled() || w().closing() || replies_ != seen; });
+    if (interruptedBy_ != 0) return exitCodeForSignal(interruptedBy_);
     if (int e = outcome()) return e;
     if (w().settled() || w().closing()) return kExitOk;
     if (replies_ == seen) return notSettled();
   }
-}
-
-void Session::interrupt() {
-  if (interrupted_) return;
-  interrupted_ = true;
-  // Whatever waits for the camera ends as cancelled and says where it
-  // stopped; the waits of the command line end too.
-  if (window_) act([this] { w()["CancelPush"].userClick(); });
-}
-
-int Session::interrupted() {
-  if (!interruptSaid_) fail(kExitInterrupted, "interrupted (Ctrl-C): cancelled what was running");
-  interruptSaid_ = true;
-  return kExitInterrupted;
 }
 
 int Session::writeRecord(int code) {
@@ -462,7 +486,7 @@ int Session::press(Control& c) {
   act([&c] { c.userMouseDown(); });
   // Held until the camera has taken the press, a second at most: a drive
   // whose answer is lost may be running all the same, and is let go then.
-  p_.runner.runUntil([this] { return interrupted_ || w().settled() || w().closing(); }, Link::kFirstWaitMs);
+  p_.runner.runUntil([this] { return w().settled() || w().closing(); }, Link::kFirstWaitMs);
   act([&c] { c.userMouseUp(); });
   return settle();
 }

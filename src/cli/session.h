@@ -37,12 +37,18 @@ struct CliPlatform {
   std::function<void(std::function<void(const std::exception&)>)> routeUncaught = {};
   // The error stream is a terminal: progress lines may overwrite each other there.
   bool progressOnTerminal = false;
-  // Hands the platform what the user's Ctrl-C does (empty: nothing any
-  // more); the platform calls it on the loop.
-  std::function<void(std::function<void()>)> routeInterrupt = {};
+  // Hands the platform a receiver for Ctrl-C and SIGTERM (the signal's
+  // number), called from the loop, never from the signal handler itself.
+  std::function<void(std::function<void(int signal)>)> routeInterrupts = {};
   // The station record's clock (unset: the system's).
   std::function<std::chrono::system_clock::time_point()> wallClock = {};
 };
+
+// The exit code of a run ended by a signal, as shells report it: 130 for
+// Ctrl-C (SIGINT), 143 for SIGTERM.
+constexpr int exitCodeForSignal(int signal) {
+  return 128 + signal;
+}
 
 // Runs one command line (the arguments after the program name); returns the
 // exit code. Results go to `out`, messages to `err`.

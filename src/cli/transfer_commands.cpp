@@ -78,6 +78,9 @@ int report(Context& x, const CopyOutcome& o, bool swapSides = false) {
     case Kind::FileError: return x.fail(kExitFileError, o.text);
     case Kind::NotDone:
       return x.fail(kExitFileError, o.text.empty() ? "nothing was done" : o.text + " (--yes overwrites it)");
+    // The words are saved, but not where the command said: a script must
+    // not go on as if the file it named held them.
+    case Kind::SavedBeside: return x.fail(kExitFileError, o.text + " (--yes overwrites it)");
     case Kind::Stopped: return x.fail(kExitNoAnswer, o.text);
     case Kind::None:
     case Kind::Running: break;

@@ -262,6 +262,7 @@ void Link::transmit(Request& r) {
   r.lastSentMs = loop_.nowMs();
   if (first) r.firstSentMs = r.lastSentMs;
   r.state = Request::State::Awaiting;
+  if (r.optionalAnswer) restartingUntilMs_ = r.lastSentMs + kRestartMs;
   if (first) {
     if (r.block) {
       if (events.blockInFlight) events.blockInFlight(true);
@@ -441,6 +442,7 @@ void Link::Comm1CommReceive(std::uint16_t size) {
 
 void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* line) {
   noticeArmed_ = true;  // the line carries whole frames again
+  heardSinceOpen_ = true;
   prune();
   const WireFrame frame{false, line, kCommandFrameSize, replyFirstUs_, loop_.nowUs(), WireRole::Answer};
 
@@ -493,6 +495,8 @@ void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* lin
     if (!r->optionalAnswer && r->startedMs >= 0) sample(loop_.nowMs() - r->startedMs);
   }
   for (auto& s : skipped) end(s, s->optionalAnswer ? Ending::Unanswered : Ending::Lost, nullptr);
+  // The camera answers a command again: it has restarted.
+  if (!r->optionalAnswer) restartingUntilMs_ = -1;
 
   if (state_ != LinkState::Connected) setState(LinkState::Connected);
   waitingShown_ = false;
@@ -626,21 +630,33 @@ void Link::supervise() {
   if (idle() && events.idle) events.idle();
 }
 
+bool Link::restarting() const {
+  return restartingUntilMs_ >= 0 && loop_.nowMs() < restartingUntilMs_;
+}
+
 void Link::overdue(const RequestPtr& r) {
-  ++r->overdue;
-  if (r->overdue >= waitsFor(*r)) return giveUp(r);
-  // The answer is late or lost: wait twice as long from here (the camera
-  // may be slower than thought), and send the command again when that is
-  // harmless and nothing was sent after it (a resend behind other commands
-  // would come back out of their order).
-  if (!r->block) rtoMs_ = std::min(rtoMs_ * 2, kMaxWaitMs);
+  // Not heard while the camera starts up after a reset: no sign of a slow
+  // or a dead camera, so no back-off and no give-up yet.
+  const bool startingUp = restarting() && !r->block;
+  if (!startingUp) {
+    ++r->overdue;
+    if (r->overdue >= waitsFor(*r)) return giveUp(r);
+    // The answer is late or lost: wait twice as long from here (the camera
+    // may be slower than thought).
+    if (!r->block) rtoMs_ = std::min(rtoMs_ * 2, kMaxWaitMs);
+  }
+  // Send the command again when that is harmless and nothing was sent after
+  // it (a resend behind other commands would come back out of their order).
   bool alone = true;
   for (const auto& o : flight_)
     if (o != r && (o->state == Request::State::Awaiting || o->state == Request::State::Held) &&
         o->serial > r->serial)
       alone = false;
   const std::int64_t now = loop_.nowMs();
-  r->waitMs = r->block ? kBlockWaitMs : std::min<std::int64_t>(r->waitMs * 2, kMaxWaitMs);
+  if (startingUp)
+    r->waitMs = kFirstWaitMs;
+  else
+    r->waitMs = r->block ? kBlockWaitMs : std::min<std::int64_t>(r->waitMs * 2, kMaxWaitMs);
   if (alone && !r->unrepeatable && comm_.IsOpen()) {
     writeFrame(r->frame, r->block);
     ++r->sends;
@@ -671,7 +687,16 @@ void Link::giveUp(const RequestPtr& r) {
             "Camera -> Load reads the page to show what the camera holds.";
   else
     text += sends > 1 ? ", sent " + std::to_string(sends) + " times" : "";
-  if (!what) text += ". Check the cable and the camera's power; Camera -> Load reads the page again.";
+  if (!what && !heardSinceOpen_) {
+    // Nothing at all has come back: a camera set to answer only its own
+    // communication ID stays as silent to another ID as a cut cable.
+    const int id = cameraId ? cameraId() : 1;
+    text += ", and nothing has answered on this line since it was opened. Check that " + std::to_string(id) +
+            " is the camera's ID (a camera in 1:N mode answers only its own), the cable and the camera's "
+            "power; Camera -> Load reads the page again.";
+  } else if (!what) {
+    text += ". Check the cable and the camera's power; Camera -> Load reads the page again.";
+  }
   if (events.gaveUp) events.gaveUp(text);
 }
 
@@ -697,7 +722,9 @@ std::string Link::stateText() const {
   switch (state_) {
     case LinkState::NotOpen: what = "not open"; break;
     case LinkState::Connected: what = "connected"; break;
-    case LinkState::Waiting: what = "waiting for the camera…"; break;
+    case LinkState::Waiting:
+      what = restarting() ? "waiting for the camera to restart…" : "waiting for the camera…";
+      break;
     case LinkState::NoAnswer: what = "no answer"; break;
     case LinkState::Lost: what = "port lost, reconnecting…"; break;
   }
@@ -715,6 +742,7 @@ void Link::setState(LinkState s) {
 
 void Link::portOpened() {
   parser_.reset();
+  heardSinceOpen_ = false;
   up_ = true;
   lostReason_.clear();
   setState(LinkState::Connected);

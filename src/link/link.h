@@ -296,11 +296,18 @@ class Link {
   static constexpr int kBlockWaits = 2;
   static constexpr int kAdjustWaitMs = 60000;     // the lens adjustment answers when done
   static constexpr int kOptionalAnswerMs = 3000;  // how long a reset's answer is taken
+  // After a reset the camera restarts and hears nothing for a while: until
+  // then a command it does not answer is sent again each kFirstWaitMs and
+  // not counted against the camera.
+  static constexpr int kRestartMs = 10000;
   static constexpr int kMinDuplicateMs = 100;     // the least margin a second answer is given
   static constexpr int kWaitingShownMs = 300;     // then the status bar says "waiting"
   static constexpr int kReconnectMs = 1000;       // a lost port is tried again this often
   // The wait a new command would get now.
   int currentWaitMs() const { return rtoMs_; }
+  // A reset went out less than kRestartMs ago: the camera may still be
+  // starting up.
+  bool restarting() const;
 
  private:
   using RequestPtr = std::shared_ptr<Request>;
@@ -346,6 +353,8 @@ class Link {
   bool haveSample_ = false;
   double srttMs_ = 0, rttvarMs_ = 0;
   int rtoMs_ = kFirstWaitMs;
+  std::int64_t restartingUntilMs_ = -1;  // see kRestartMs
+  bool heardSinceOpen_ = false;          // a whole answer came since the port opened
 
   struct HoldEntry {
     std::uint64_t id;

@@ -120,8 +120,10 @@ bool WireMonitor::saveAs(const std::string& path, std::optional<std::uint8_t> gr
       log.frame(e.outgoing, e.bytes.data(), e.bytes.size(), e.timeUs, e.lastUs);
       if (const char* note = wireRoleRemark(e.role)) log.remark(note);
     }
-  if (replaceFile(path, out.str(), why, FileContent::Text)) return true;
-  why = "cannot save " + path + ": " + why;
+  // The save dialog has asked before an existing file is replaced.
+  const ReplaceResult saved = replaceFile(path, out.str());
+  if (saved.written()) return true;
+  why = "cannot save " + path + ": " + saved.why;
   return false;
 }
 

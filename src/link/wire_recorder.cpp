@@ -4,11 +4,11 @@
 
 namespace z3u70 {
 
-std::unique_ptr<WireRecorder> WireRecorder::open(const std::string& path) {
+std::unique_ptr<WireRecorder> WireRecorder::open(const std::string& path, std::string& why) {
   std::unique_ptr<WireRecorder> r(new WireRecorder);
-  r->file_.open(path, std::ios::out | std::ios::app);
+  r->file_ = openLogFile(path, OpenFor::Appending, why);
   if (!r->file_) return nullptr;
-  r->log_ = std::make_unique<WireLog>(r->file_, WireSide::Tool);
+  r->log_ = std::make_unique<WireLog>(*r->file_, WireSide::Tool);
   return r;
 }
 

@@ -8,12 +8,11 @@
 
 namespace z3u70 {
 
-// Opens `path` for appending (created 0644, less the umask, when missing),
-// refuses anything but a regular file (a folder, a FIFO, a device: opened
-// without blocking so that a FIFO nobody reads does not hang), writes the
-// bytes with a single write, and has the system put them on disk. Empty
-// bytes only check that the file can be appended to. False, and why, when
-// not all of it is stored.
+// Opens `path` for appending with openRegularFile (created 0644, less the
+// umask, when missing; anything but a regular file refused without
+// blocking), writes the bytes with a single write, and has the system put
+// them on disk. Empty bytes only check that the file can be appended to.
+// False, and why, when not all of it is stored.
 bool appendWhole(const std::string& path, std::string_view bytes, std::string& why);
 
 }  // namespace z3u70

@@ -6,6 +6,11 @@
 //   tcp://HOST:PORT       a serial device server
 //
 // Without a name, port n is the platform's n-th serial port.
+//
+// A name with a control character in it (NUL, a line break, ESC ...) or
+// longer than kMaxPortNameLength characters is no port name at all: it says
+// so, before anything tries to open it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +32,10 @@ inline constexpr bool kWindowsPortNames = true;
 #else
 inline constexpr bool kWindowsPortNames = false;
 #endif
+
+// The longest port name taken, in characters: the longest file name a
+// system takes, and far beyond any device path or tcp://HOST:PORT.
+inline constexpr std::size_t kMaxPortNameLength = 255;
 
 // What the user's name for a port means.
 PortAddress parsePortName(const std::string& name, bool windows = kWindowsPortNames);

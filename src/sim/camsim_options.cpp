@@ -1,5 +1,6 @@
 #include "sim/camsim_options.h"
 
+#include <cctype>
 #include <climits>
 
 #include "link/hex.h"
@@ -7,10 +8,13 @@
 namespace z3u70::sim {
 
 const char* const kCamsimUsage =
-    "usage: z3u70-camsim (--pty | --tcp HOST:PORT) [options]\n"
+    "usage: z3u70-camsim (--pty | --tcp [HOST:]PORT) [options]\n"
     "  --pty               serve a new pseudo-terminal; prints \"pty PATH\"\n"
-    "  --tcp HOST:PORT     listen for one connection at a time; port 0 picks a\n"
-    "                      free port; prints \"tcp HOST:PORT\"\n"
+    "  --tcp [HOST:]PORT   listen on HOST: a numeric IPv4 address, an IPv6 address\n"
+    "                      in brackets ([::1], [::] for all), or localhost\n"
+    "                      (127.0.0.1, also without HOST); port 0 picks a free\n"
+    "                      port; prints \"tcp ADDRESS:PORT\" as it listens. One\n"
+    "                      client at a time: another is closed at once\n"
     "  --log FILE          wire log: one line per frame in and out\n"
     "  --baud N            pace the line at N baud (10 bits a byte; 0: no pacing)\n"
     "  --seed N            seed of the camera's state (default 1)\n"
@@ -34,7 +38,9 @@ const char* const kCamsimUsage =
     "                      answer stray sends, instead of the real one)\n"
     "                      e.g. late=1500@210C:1 answers every EEPROM write\n"
     "                      1.5 s late, twice@3160#3 the third status read twice\n"
-    "  --delay MS          how late the delay fault makes a reply (default 500)\n";
+    "  --delay MS          how late the delay fault makes a reply (default 500)\n"
+    "  --restart MS        after a reset the camera hears nothing for MS while\n"
+    "                      it restarts (default 0)\n";
 
 namespace {
 
@@ -145,12 +151,95 @@ FaultOption faultOption(const std::string& text) {
   return f;
 }
 
+// Dotted decimal, four parts of 0..255 without leading zeros: "127.1" and
+// "010.0.0.1" mean other addresses to other programs, so neither is taken.
+bool ipv4Literal(const std::string& text) {
+  int parts = 0;
+  std::size_t i = 0;
+  while (true) {
+    const std::size_t start = i;
+    int v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 3)
+      v = v * 10 + (text[i++] - '0');
+    const std::size_t digits = i - start;
+    if (digits == 0 || v > 255 || (digits > 1 && text[start] == '0')) return false;
+    if (++parts == 4) return i == text.size();
+    if (i >= text.size() || text[i] != '.') return false;
+    ++i;
+  }
+}
+
+// Groups of one to four hex digits between colons; the last may be an IPv4
+// address, which counts as two. How many groups, or -1.
+int ipv6Groups(const std::string& text, bool mayEndInIpv4) {
+  if (text.empty()) return 0;
+  int groups = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t colon = text.find(':', start);
+    const std::string field =
+        text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (colon == std::string::npos && mayEndInIpv4 && field.find('.') != std::string::npos)
+      return ipv4Literal(field) ? groups + 2 : -1;
+    if (field.empty() || field.size() > 4) return -1;
+    for (char ch : field)
+      if (!std::isxdigit(static_cast<unsigned char>(ch))) return -1;
+    ++groups;
+    if (colon == std::string::npos) return groups;
+    start = colon + 1;
+  }
+}
+
+// The forms of RFC 4291: eight groups, or fewer around one "::". No zone
+// ("%eth0"): an address to listen on is the machine's own.
+bool ipv6Literal(const std::string& text) {
+  const auto gap = text.find("::");
+  if (gap == std::string::npos) return ipv6Groups(text, true) == 8;
+  if (text.find("::", gap + 1) != std::string::npos) return false;
+  const int before = ipv6Groups(text.substr(0, gap), false);
+  const int after = ipv6Groups(text.substr(gap + 2), true);
+  return before >= 0 && after >= 0 && before + after <= 7;
+}
+
+// HOST:PORT, [IPV6]:PORT or a PORT alone. The host is a numeric address,
+// taken as written, or localhost; any other name is refused rather than
+// looked up, so that the camera listens where the command line says.
 void tcpAddress(const std::string& text, CamsimOptions& o) {
-  const auto colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0)
-    throw CamsimUsageError("--tcp wants HOST:PORT, not '" + text + "'");
-  o.tcpHost = text.substr(0, colon);
-  o.tcpPort = static_cast<int>(number("--tcp HOST:PORT", text.substr(colon + 1), 0, 65535, "a port"));
+  const std::string forms =
+      "give a numeric IPv4 address such as 127.0.0.1, an IPv6 address in brackets such as [::1], "
+      "or localhost";
+  std::string host, port;
+  if (!text.empty() && text[0] == '[') {
+    const auto close = text.find(']');
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
+      throw CamsimUsageError("--tcp wants [IPV6]:PORT, not '" + text + "'");
+    host = text.substr(1, close - 1);
+    port = text.substr(close + 2);
+    if (!ipv6Literal(host)) throw CamsimUsageError("--tcp: '[" + host + "]' holds no IPv6 address: " + forms);
+  } else if (const auto colon = text.rfind(':'); colon == std::string::npos) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+      throw CamsimUsageError("--tcp wants HOST:PORT, not '" + text + "' (a port alone listens on 127.0.0.1)");
+    host = "127.0.0.1";
+    port = text;
+  } else {
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    std::string lower;
+    for (char ch : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (host.empty()) throw CamsimUsageError("--tcp wants HOST:PORT, not '" + text + "'");
+    if (host.find(':') != std::string::npos)
+      throw CamsimUsageError("--tcp: an IPv6 address is written in brackets, such as [::1]:5000, not '" +
+                             text + "'");
+    const bool digitsAndDots = host.find_first_not_of("0123456789.") == std::string::npos;
+    if (lower == "localhost")
+      host = "127.0.0.1";
+    else if (!digitsAndDots)
+      throw CamsimUsageError("--tcp: the host name '" + host + "' is not looked up: " + forms);
+    else if (!ipv4Literal(host))
+      throw CamsimUsageError("--tcp: '" + host + "' is no IPv4 address: " + forms);
+  }
+  o.tcpHost = host;
+  o.tcpPort = static_cast<int>(number("--tcp HOST:PORT", port, 0, 65535, "a port"));
 }
 
 }  // namespace
@@ -170,7 +259,7 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
       tcp = true;
       tcpAddress(value(), o);
     } else if (a == "--log")
-      o.sim.logPath = value();
+      o.logFile = value();
     else if (a == "--baud")
       o.sim.baud = static_cast<int>(number(a, value(), 0, kMaxBaud, "a baud rate"));
     else if (a == "--seed")
@@ -183,6 +272,8 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
       o.eepromFile = value();
     else if (a == "--dump")
       o.dumpFile = value();
+    else if (a == "--restart")
+      o.sim.restartMs = static_cast<int>(number(a, value(), 0, kMaxDelayMs, "milliseconds"));
     else if (a == "--delay")
       o.sim.delayMs = static_cast<int>(number(a, value(), 0, kMaxDelayMs, "milliseconds"));
     else if (a == "--fault")

@@ -24,9 +24,10 @@ struct FaultOption {
 struct CamsimOptions {
   bool help = false;
   bool pty = false;
-  std::string tcpHost;  // with --tcp
+  std::string tcpHost;  // with --tcp: a numeric IPv4 or IPv6 address, as written (no brackets)
   int tcpPort = -1;     // 0: any free port
-  SimOptions sim;       // seed, baud, model, log path, delay
+  SimOptions sim;       // seed, baud, model, delay
+  std::string logFile;  // the wire log, written afresh; empty: none
   std::string eepromFile, dumpFile;
   std::vector<FaultOption> faults;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <optional>
 
 #include "link/codec.h"
@@ -38,9 +37,9 @@ struct SimCamera::Impl {
   CommandParser parser;
   SimStats stats;
   std::vector<Received> received;
-  std::ofstream logFile;
   std::unique_ptr<WireLog> log;
   std::array<int, kFaultCount> armed{}, armedMs{};
+  std::int64_t restartingUntilUs = 0;  // commands before then are not heard
   bool hungUp = false;  // a Hangup fault struck: nothing is answered any more
   // Every n-th reply (no `to`), or the n-th answer to `to`, once or every n-th.
   struct Switch {
@@ -85,10 +84,7 @@ struct SimCamera::Impl {
 
   Impl(EventLoop& l, std::unique_ptr<SerialDevice> d, SimOptions o)
       : loop(l), options(std::move(o)), state(options.seed, options.model) {
-    if (!options.logPath.empty()) {
-      logFile.open(options.logPath, std::ios::out | std::ios::trunc);
-      log = std::make_unique<WireLog>(logFile, WireSide::Camera);
-    } else if (options.log) {
+    if (options.log) {
       log = std::make_unique<WireLog>(*options.log, WireSide::Camera);
     }
     timer = loop.createTimer(1, [this] {
@@ -189,12 +185,18 @@ struct SimCamera::Impl {
         std::copy(f.begin() + 1, f.begin() + 15, r.p.begin());
         r.id = f[15];
         if (options.keepReceived) received.push_back(r);
+        if (doneUs < restartingUntilUs) {
+          ++stats.unheard;
+          if (log) log->remark("not heard: the camera is restarting");
+          return;
+        }
         const Answer a = state.command(r.p, r.id, doneUs / 1000);
         if (!a.body) {
           ++stats.ignored;
           if (log) log->remark("not for this camera: ID " + std::to_string(r.id));
           return;
         }
+        if (r.p[0] == proto::kReset) restartingUntilUs = doneUs + std::int64_t{options.restartMs} * 1000;
         queueReply(*a.body, doneUs, a.delayMs, &r.p);
         return;
       }

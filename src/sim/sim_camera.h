@@ -49,8 +49,7 @@ struct SimOptions {
   std::uint32_t seed = 1;
   // Pace both directions at this baud rate (10 bits a byte); 0 = no pacing.
   int baud = 0;
-  // Wire log file; empty = none. `log` writes to a stream instead.
-  std::string logPath;
+  // Where the wire log goes; none when null.
   std::ostream* log = nullptr;
   CameraModel model;
   // Microseconds on a monotonic clock for pacing and the log; unset, the
@@ -61,6 +60,10 @@ struct SimOptions {
   // are used, which make a paced answer up to a millisecond late.
   std::function<void(std::int64_t atUs, std::function<void()> wake)> wakeAt;
   int delayMs = 500;                  // how late a Delay fault makes a reply
+  // How long the camera takes to restart after a reset: commands that
+  // arrive meanwhile are not heard (a real camera's processor is starting
+  // up). The reset itself is answered as it goes down.
+  int restartMs = 0;
   std::uint8_t badStatus = kRefused;  // R0 of a BadStatus fault
   // What a Hangup fault does besides falling silent for good: the program
   // that serves a real line ends, so that the line closes under the tool.
@@ -76,6 +79,7 @@ struct SimStats {
   int blocks = 0;    // valid block frames received
   int invalid = 0;   // frames dropped for a bad CRC or a missing ETX
   int ignored = 0;   // valid commands for another camera ID (1:N mode)
+  int unheard = 0;   // valid commands that came while the camera restarted
   int replies = 0;   // answers put on the line (not the extra frames of Twice, Stray, Stale)
   int dropped = 0;   // replies withheld by the Drop fault
 };

@@ -99,11 +99,13 @@ struct CheckedFile {
   bool ok() const { return !problem; }
 };
 
-// Every record up to the end record must be 30 hex digits (either case) and
-// CR LF: data records 21 0C with an address 0..3FF, each address once, and
-// 00 after the data word (the ID field excepted); then the end record F1
-// with 00 after it. Nothing may follow the end record but a Ctrl-Z (after
-// which anything goes, as DOS editors leave it).
+// Every record up to the end record must be 30 hex digits (either case),
+// ended by CR LF or LF alone, blanks before the line end allowed: data
+// records 21 0C with an address 0..3FF, each address once, and 00 after the
+// data word (the ID field excepted); then the end record F1 with 00 after
+// it. Nothing may follow the end record but blank lines and a Ctrl-Z (after
+// which anything goes, as DOS editors leave it). What is accepted sends
+// exactly the frames of the file as the tool writes it.
 CheckedFile checkAdjustFile(std::string_view bytes);
 
 }  // namespace z3u70::adjust

@@ -3,6 +3,7 @@
 
 #include "link/hex.h"
 #include "link/protocol.h"
+#include "platform/replace_file.h"
 #include "transfer/copy_run.h"
 #include "transfer/file_io.h"
 
@@ -42,11 +43,15 @@ void CopyPage::CtopOK2Click() {
   startPage(0, "Camera->PC", true);
   const auto name = dialogs_.saveFile(kFileFilter);
   if (!name) return finish(CopyOutcome::Kind::NotDone, "");
-  const bool existed = adjust::fileExists(*name);
-  if (existed && dialogs_.messageBox("Do you really want to over write " + adjust::fileNameOf(*name) + "?",
-                                     "Confirm", Buttons::YesNo) != Answer::Yes)
-    return finish(CopyOutcome::Kind::NotDone,
-                  "Camera->PC: " + adjust::fileNameOf(*name) + " was kept; nothing was read.");
+  const std::string file = adjust::fileNameOf(*name);
+  // A name that cannot take the file is refused now, not after a minute of
+  // reading.
+  if (const std::string why = whyNotReplaceable(*name); !why.empty())
+    return fileError("Camera->PC: " + file + " cannot be written (" + why + "); nothing was read.",
+                     "File write Error occured\n" + *name + ": " + why);
+  const bool existed = nameTaken(*name);
+  if (existed && !mayOverwrite(*name))
+    return finish(CopyOutcome::Kind::NotDone, "Camera->PC: " + file + " was kept; nothing was read.");
   c("Copyfname2").setCaption(*name);
   ctop_adr_chk();
   begin(Mode::CameraToPc, *name);
@@ -198,24 +203,43 @@ void CopyPage::Trans_end_ctop() {
   saveCopy();
 }
 
+bool CopyPage::mayOverwrite(const std::string& path) {
+  return dialogs_.messageBox("Do you really want to over write " + adjust::fileNameOf(path) + "?", "Confirm",
+                             Buttons::YesNo) == Answer::Yes;
+}
+
 void CopyPage::saveCopy() {
   std::array<std::uint16_t, kEepromWords> words{};
   for (std::size_t a = 0; a < words.size(); ++a)
     words[a] = static_cast<std::uint16_t>(shared_.AdjustImage[a]);
   const std::string path = run_->path;
   const std::string name = adjust::fileNameOf(path);
-  const std::string error = adjust::writeFileReplacing(path, adjust::writeAdjustFile(words));
-  if (!error.empty()) {
-    // The words read stay in the image; the file on disk is as it was.
-    finish(CopyOutcome::Kind::FileError, "Camera->PC: " + name + " could not be written (" + error + ")" +
-                                             (run_->existed ? "; it is as it was." : "; no file was made."));
-    dialogs_.messageBox("File write Error occured\n" + path + ": " + error, "File.ERR",
-                        Buttons::AbortRetryIgnore);
-    return;
+  const bool existed = run_->existed;
+  // Asked again when a file has taken the name while the camera was read;
+  // declined, the words go beside it rather than being lost.
+  ReplaceOptions options;
+  options.mayOverwrite = [this, existed, &path] { return existed || mayOverwrite(path); };
+  options.keepBesideWhenDeclined = true;
+  const ReplaceResult saved = replaceFile(path, adjust::writeAdjustFile(words), options);
+  const std::string count = std::to_string(adjust::kFileWords) + " words";
+  switch (saved.status) {
+    case ReplaceResult::Status::Written:
+      showComplete();
+      return finish(CopyOutcome::Kind::Complete, "Camera->PC: " + count + " saved in " + name + ".");
+    case ReplaceResult::Status::WrittenBeside:
+      c("Copyfname2").setCaption(saved.path);
+      showComplete();
+      return finish(CopyOutcome::Kind::SavedBeside,
+                    "Camera->PC: " + name + " appeared while the camera was read and was kept; the " + count +
+                        " were saved in " + saved.path + " instead.");
+    case ReplaceResult::Status::Kept:
+    case ReplaceResult::Status::Failed: break;
   }
-  showComplete();
-  finish(CopyOutcome::Kind::Complete,
-         "Camera->PC: " + std::to_string(adjust::kFileWords) + " words saved in " + name + ".");
+  // The words read stay in the image; the file on disk is as it was.
+  finish(CopyOutcome::Kind::FileError, "Camera->PC: " + name + " could not be written (" + saved.why + ")" +
+                                           (existed ? "; it is as it was." : "; no file was made."));
+  dialogs_.messageBox("File write Error occured\n" + path + ": " + saved.why, "File.ERR",
+                      Buttons::AbortRetryIgnore);
 }
 
 void CopyPage::singleStep() {

@@ -53,6 +53,9 @@ struct CopyOutcome {
     NotDone,    // the dialog was cancelled or the overwrite declined: nothing sent
     FileError,  // the file could not be read, was refused, or could not be written
     Complete,   // done, and verified where a verify was asked for
+    // Camera->PC: a file took the name while the camera was read and was
+    // kept; the words went to a free name beside it (Copyfname2 names it)
+    SavedBeside,
     Differs,    // a verify or compare found words that differ
     Stopped,    // the camera refused, answered wrongly or not at all, Cancel, Reset, port lost
   };
@@ -97,6 +100,9 @@ class CopyPage {
 
   bool running() const { return run_ != nullptr; }
   const CopyOutcome& outcome() const { return outcome_; }
+  // Ends a running transfer now (the program is told to stop), saying what
+  // it had done; its commands still awaited are left to the caller's Cancel.
+  void interrupt(const std::string& why);
 
   // Set by the main window: what a camera reset does besides sending F1
   // (the block transfer ends with a reset of its own) and the keyboard focus.
@@ -183,6 +189,8 @@ class CopyPage {
   void resetAnswered();
 
   // ---- the three transfers' own steps (copy_page.cpp) ----
+  // The adjuster's answer to replacing what the name holds.
+  bool mayOverwrite(const std::string& path);
   void saveCopy();
   void singleStep();
   // make_frec and send; false at the end of the file.

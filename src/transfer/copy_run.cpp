@@ -120,6 +120,10 @@ void CopyPage::finish(CopyOutcome::Kind kind, const std::string& text) {
   if (onProgress) onProgress();
 }
 
+void CopyPage::interrupt(const std::string& why) {
+  if (run_) stop(why);
+}
+
 void CopyPage::stop(const std::string& why) {
   finish(CopyOutcome::Kind::Stopped, stopText(why));
 }
@@ -217,6 +221,8 @@ void CopyPage::readStep() {
   ++outcome_.read;
   r.camera[a] = static_cast<std::uint16_t>(R(4) << 8 | R(5));
   progress_.step();
+  if (r.readAt == 0 && r.step == Step::Verifying && r.resetSent)
+    progress_.phase("Verifying", static_cast<int>(r.toRead.size()));  // the camera is back
   progress_.phaseStep();
   if (barCountsReads()) c("ProgressBar3").setPosition(static_cast<int>(r.readAt + 1));
   if (++r.readAt < r.toRead.size()) {
@@ -248,7 +254,10 @@ void CopyPage::startVerify() {
   Run& r = *run_;
   lock();  // the block transfer's Reset gave the tabs back
   // Changed-only read every word before; only what it wrote is read back.
-  startReading(Step::Verifying, r.mode == Mode::Changed ? r.toWrite : r.file.order, "Verifying");
+  // The first read may go unheard while the camera restarts after its reset;
+  // the link sends it again until the camera is back.
+  startReading(Step::Verifying, r.mode == Mode::Changed ? r.toWrite : r.file.order,
+               link_.restarting() ? "Waiting for the camera to restart, then verifying" : "Verifying");
 }
 
 // ---- writing ----------------------------------------------------------------------

@@ -18,7 +18,9 @@ struct CopyPage::Run {
   adjust::CheckedFile file;
   std::unique_ptr<adjust::AdjustFileReader> reader;  // the single transfer's open file
   bool verify = false;                               // "Verify after writing" when it started
-  bool existed = false;                              // Camera->PC: the file was there before
+  // Camera->PC: the name was taken when it started, and the adjuster agreed
+  // to replace what it held.
+  bool existed = false;
 
   // Reading: the words asked for, in order, and what the camera answered.
   std::vector<std::uint16_t> toRead;

@@ -21,6 +21,15 @@ std::string shown(char ch) {
   return "byte " + hex_byte(u);
 }
 
+// A line without what ends it: LF alone or CR LF, and blanks left before
+// them by an editor. Both readers stop decoding a record after its 30th
+// digit, so none of these changes a byte that is sent.
+std::string_view withoutLineEnd(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+    text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace
 
 CheckedFile checkAdjustFile(std::string_view bytes) {
@@ -39,10 +48,8 @@ CheckedFile checkAdjustFile(std::string_view bytes) {
       return refuse(line, "the file ends (Ctrl-Z) before its end record");
     const auto lf = bytes.find('\n', at);
     if (lf == std::string_view::npos) return refuse(line, "the line has no line end: the file was cut short");
-    std::string_view text = bytes.substr(at, lf - at);
+    std::string_view text = withoutLineEnd(bytes.substr(at, lf - at));
     at = lf + 1;
-    const bool cr = !text.empty() && text.back() == '\r';
-    if (cr) text.remove_suffix(1);
     if (text.empty()) return refuse(line, "an empty line");
     if (text.size() != kDigits)
       return refuse(line, "a record is 30 hexadecimal digits, this line has " + std::to_string(text.size()) +
@@ -54,14 +61,20 @@ CheckedFile checkAdjustFile(std::string_view bytes) {
                                 ") is not a hexadecimal digit");
     for (std::size_t k = 0; k < r.size(); ++k)
       r[k] = static_cast<std::uint8_t>(hex_pair(text[2 * k], text[2 * k + 1]));
-    if (!cr) return refuse(line, "the line ends with LF alone; a record ends with CR LF");
 
     if (r[0] == kReset) {
       for (int k = 1; k < kIdField; ++k)
         if (r[static_cast<std::size_t>(k)] != 0)
           return refuse(line, "the end record F1 must have 00 after F1");
-      if (at < bytes.size() && bytes[at] != static_cast<char>(kCtrlZ))
-        return refuse(line + 1, "the file goes on after its end record");
+      // Blank lines after it are harmless (the single transfer stops at the
+      // reset, the block skips them); a record would be written by the
+      // block but not by the single transfer.
+      for (int after = line + 1; at < bytes.size() && bytes[at] != static_cast<char>(kCtrlZ); ++after) {
+        const auto end = bytes.find('\n', at);
+        const auto rest = bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        if (!withoutLineEnd(rest).empty()) return refuse(after, "the file goes on after its end record");
+        at = end == std::string_view::npos ? bytes.size() : end + 1;
+      }
       return f;
     }
     if (r[0] != kWrite || r[1] != proto::group::EepromWord)

@@ -1,70 +1,51 @@
 #include "transfer/file_io.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 
 namespace z3u70::adjust {
 
-namespace {
-
-struct Closer {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<std::FILE, Closer>;
-
-std::string systemReason() {
-  return std::strerror(errno);
-}
-
-}  // namespace
-
 FileBytes readFileBytes(const std::string& path, std::size_t limit) {
   FileBytes r;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    r.error = "it is a folder";
+  const std::string tooLarge =
+      "it is larger than " + std::to_string(limit / 1024) + " KB, not an adjustment data file";
+  off_t size = 0;
+  FileHandle f = openRegularFile(path, OpenFor::Reading, r.error, &size);
+  if (!f) return r;
+  if (static_cast<std::uintmax_t>(size) > limit) {
+    r.error = tooLarge;
     return r;
   }
-  errno = 0;
-  File f{std::fopen(path.c_str(), "rb")};
-  if (!f) {
-    r.error = systemReason();
-    return r;
-  }
+  // Read to the end rather than to the size seen: the file may grow meanwhile.
   char buf[8192];
   for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
-    r.bytes.append(buf, n);
-    if (r.bytes.size() > limit) {
+    const ssize_t n = ::read(f.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
       r.bytes.clear();
-      r.error = "it is larger than " + std::to_string(limit / 1024) + " KB, not an adjustment data file";
+      r.error = std::strerror(errno);
       return r;
     }
-    if (n < sizeof buf) break;
-  }
-  if (std::ferror(f.get())) {
-    r.bytes.clear();
-    r.error = systemReason();
+    if (n == 0) break;
+    r.bytes.append(buf, static_cast<std::size_t>(n));
+    if (r.bytes.size() > limit) {
+      r.bytes.clear();
+      r.error = tooLarge;
+      return r;
+    }
   }
   return r;
 }
 
 std::string writeFileReplacing(const std::string& path, std::string_view bytes) {
-  std::string why;
-  return replaceFile(path, bytes, why) ? std::string() : why;
-}
-
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
+  const ReplaceResult r = replaceFile(path, bytes);
+  return r.written() ? std::string() : r.why;
 }
 
 std::string fileNameOf(const std::string& path) {

@@ -15,17 +15,14 @@ struct FileBytes {
 // An adjustment data file is 32 KB; anything much larger is another file.
 inline constexpr std::size_t kAdjustFileLimit = 1 << 20;
 
-// The whole file, refused when it is larger than `limit` bytes (not an
-// adjustment data file, and not to be held in memory).
+// The whole regular file, refused when it is larger than `limit` bytes (not
+// an adjustment data file, and not to be held in memory), and at once when
+// it is a FIFO, a device, a socket or a folder, which are named.
 FileBytes readFileBytes(const std::string& path, std::size_t limit);
 
-// Writes the bytes to a new file in the same folder and renames it over
-// `path` only when all of them are written; on any failure the temporary
-// file is removed and `path` is untouched. Returns the system's reason, or
-// empty on success.
+// The bytes in place of the file at `path` (replaceFile, which says what is
+// and is not replaced). Returns the reason it was not, or empty on success.
 std::string writeFileReplacing(const std::string& path, std::string_view bytes);
-
-bool fileExists(const std::string& path);
 
 // The name without its folder ("cam.dat" of "/tmp/cam.dat" or "C:\\x\\cam.dat").
 std::string fileNameOf(const std::string& path);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aflog/af_line.h"
+#include "support/file_kinds.h"
 #include "support/file_size_limit.h"
 #include "support/harness.h"
 #include "ui/tables.h"
@@ -239,6 +240,47 @@ TEST(AfLog, ASaveThatFailsLeavesTheOldFileAsItWas) {
   EXPECT_EQ(p.h.dialogs.messages[1].caption, "File.ERR");
   EXPECT_EQ(p.h["af_fname"].caption(), "") << "no file was saved";
   EXPECT_EQ(p.lines().size(), 1u) << "the list is kept";
+}
+
+// The question comes only for what a save may replace: a FIFO is refused
+// at once; a link to nothing is a name taken, and asked about; Yes saves
+// the list where the link leads and the link stays.
+TEST(AfLog, SaveAsksOnlyAboutWhatItMayReplace) {
+  const struct {
+    const char* what;
+    bool fifo;  // else a link to log.txt, which does not exist
+    std::vector<std::string> messages;
+    bool named;
+  } rows[] = {
+      {"a FIFO", true, {"File write Error occured\n{file}: it is a FIFO, not a regular file"}, false},
+      {"a link to nothing", false, {"Do you really want to over write af.txt?"}, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SaveDir d;
+    const auto file = d.dir / "af.txt";
+    if (r.fifo)
+      ASSERT_TRUE(makeFifo(file.string()));
+    else
+      std::filesystem::create_symlink("log.txt", file);
+    AfPage p;
+    p.h["af_1tim"].userClick();
+    p.sample(1);
+    p.h.dialogs.saveAnswers.push_back(file.string());
+    p.h.dialogs.questionAnswers.push_back(Answer::Yes);
+    p.h["af_save"].userClick();
+    std::vector<std::string> texts;
+    for (const auto& m : p.h.dialogs.messages) texts.push_back(m.text);
+    std::vector<std::string> expected;
+    for (std::string m : r.messages) {
+      if (const auto at = m.find("{file}"); at != std::string::npos) m.replace(at, 6, file.string());
+      expected.push_back(m);
+    }
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(p.h["af_fname"].caption(), r.named ? file.string() : "");
+    EXPECT_EQ(kindOf(file.string()), r.fifo ? "FIFO" : "link to log.txt");
+    if (!r.fifo) EXPECT_EQ(slurp(d.dir / "log.txt"), "00000001 00000000 00000000 0000\r\n");
+  }
 }
 
 TEST(AfLog, CancelInTheSaveDialogWritesNothing) {

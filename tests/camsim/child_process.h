@@ -111,21 +111,6 @@ class Child {
   void signal(int sig) {
     if (pid_ > 0) ::kill(pid_, sig);
   }
-  // How it ended as a shell reports it: its exit code, or 128 + the signal
-  // that ended it; -1 when it did not end in time.
-  int shellStatus(std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    int status = 0;
-    while (pid_ > 0 && Clock::now() < deadline) {
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
   // The first line of its output, or "" when none comes in time.
   std::string firstLine(std::chrono::seconds timeout) {
     std::string line;

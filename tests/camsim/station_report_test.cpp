@@ -1,6 +1,7 @@
 // z3u70 --report across processes, against z3u70-camsim on a
-// pseudo-terminal: the user's Ctrl-C during a backup cancels it, and the
-// station record still gets its line, saying where the backup stopped.
+// pseudo-terminal: the user's Ctrl-C during a backup stops it, and the
+// station record still gets its line, saying where the backup stopped,
+// with the time of the wall clock.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -40,7 +41,7 @@ std::int64_t utcSeconds(const std::string& text) {
   return static_cast<std::int64_t>(timegm(&tm));
 }
 
-TEST(StationReportAcrossProcesses, CtrlCDuringABackupCancelsItAndItsLineIsStillWritten) {
+TEST(StationReportAcrossProcesses, CtrlCDuringABackupStopsItAndItsLineIsStillWritten) {
   TempDir dir;
   // Paced as the real line: the backup takes 40 s, so Ctrl-C lands in it.
   Child camsim({bin("z3u70-camsim"), "--pty", "--baud", "9600", "--log", dir.file("wire.log")});
@@ -60,11 +61,10 @@ TEST(StationReportAcrossProcesses, CtrlCDuringABackupCancelsItAndItsLineIsStillW
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_GE(eepromReads(dir.file("wire.log")), 20) << readAll(dir.file("stderr.txt"));
   tool.signal(SIGINT);
-  EXPECT_EQ(tool.shellStatus(kRunTimeout), 130) << "ended as Ctrl-C ends a program";
+  EXPECT_EQ(tool.exitCode(kRunTimeout), 130);
   const auto ended = std::chrono::system_clock::now();
 
   const std::string err = readAll(dir.file("stderr.txt"));
-  EXPECT_TRUE(has(err, "z3u70: interrupted (Ctrl-C)")) << err;
   EXPECT_TRUE(has(err, "z3u70: Camera->PC stopped at word ")) << err;
   EXPECT_EQ(readAll(target), "kept") << "a backup cancelled writes no file";
 
@@ -78,9 +78,9 @@ TEST(StationReportAcrossProcesses, CtrlCDuringABackupCancelsItAndItsLineIsStillW
   EXPECT_EQ(v->get("exit")->number, 130);
   EXPECT_EQ(v->get("port")->text, pty);
   EXPECT_EQ(v->get("title")->text, "Z3U70 SIM");
-  EXPECT_TRUE(has(v->get("result")->text, ": cancelled. No file was written; cam.dat is as it was."))
+  EXPECT_TRUE(has(v->get("result")->text, ": stopped by Ctrl-C. No file was written; cam.dat is as it was."))
       << v->get("result")->text;
-  // Every word the backup asked for but the one Ctrl-C cancelled (the
+  // Every word the backup asked for but the one Ctrl-C stopped it at (the
   // start-up read asked for one of the 20).
   EXPECT_GE(v->get("words_read")->number, 18);
   EXPECT_LT(v->get("words_read")->number, 1024);

@@ -51,18 +51,18 @@ class CliSession : public ::testing::Test {
   ManualEventLoop loop;
   ManualLoopRunner runner{loop};
   std::unique_ptr<sim::SimulatedLine> camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+  // What the platform calls on Ctrl-C (2) or SIGTERM (15), from the loop.
+  std::function<void(int signal)> interrupt;
   // The wall clock the runs see (the station record's time).
   std::chrono::system_clock::time_point wallClock = std::chrono::sys_days{std::chrono::year{2025} / 3 / 4} +
                                                     std::chrono::hours{8} + std::chrono::minutes{15};
-  // The user's Ctrl-C during a run, as the session handed it to the platform.
-  std::function<void()> ctrlC;
 
   Outcome run(std::vector<std::string> args, SerialDeviceFactory* ports = nullptr) {
     SerialDeviceFactory& f = ports ? *ports : *camera;
     CliPlatform platform{loop, runner};
     platform.openPorts = [&f](const std::optional<std::string>&) { return std::make_unique<Lent>(f); };
     platform.routeUncaught = [this](std::function<void(const std::exception&)> h) { loop.onUncaught = h; };
-    platform.routeInterrupt = [this](std::function<void()> h) { ctrlC = std::move(h); };
+    platform.routeInterrupts = [this](std::function<void(int)> receiver) { interrupt = std::move(receiver); };
     platform.wallClock = [this] { return wallClock; };
     if (std::find(args.begin(), args.end(), "--simulate") == args.end())
       args.insert(args.begin(), "--port=sim");

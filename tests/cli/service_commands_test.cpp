@@ -85,6 +85,8 @@ TEST_F(CliSession, ServiceCommandsRefuseWhatThePageCouldNotDo) {
   } rows[] = {
       {{"eeprom", "read", "400"}, "ADDR is a hexadecimal number up to 03FF"},
       {{"eeprom", "read", "3FF", "2"}, "COUNT"},
+      {{"eeprom", "read", "A", "0"}, "COUNT (to the last word, 03FF) is a hexadecimal number from 0001"},
+      {{"ram", "dump", "EE00", "0"}, "COUNT is a hexadecimal number from 0001"},
       {{"eeprom", "write", "0x151=10000"}, "VALUE is a hexadecimal number up to FFFF"},
       {{"eeprom", "write", "0x151"}, "ADDRESS=VALUE"},
       {{"eeprom", "read", "15G"}, "not '15G'"},

@@ -202,6 +202,33 @@ TEST_F(CliSession, APortThatCannotBeOpenedGivesTheSystemsReason) {
   EXPECT_TRUE(r.out.empty());
 }
 
+// A name no port can have is the user's mistake, said as such (never "busy"
+// or "no such device"), and nothing is opened or sent.
+TEST_F(CliSession, ANameNoPortCanHaveIsAUsageError) {
+  const struct {
+    std::string name;
+    const char* says;
+  } rows[] = {
+      {std::string(5000, 'A'), "z3u70: --port AAAAAAAAAA"},
+      {std::string(5000, 'A'), "...: the port name is too long: 5000 characters, at most 255\n"},
+      {std::string("/dev/ttyUSB0\0", 13),
+       "--port /dev/ttyUSB0\\x00: not a port name: character 13 is the control character 0x00 (NUL)"},
+      {"/dev/ttyUSB0\n", "character 13 is the control character 0x0A"},
+      {"COM1\x1b]0;owned\x07", "--port COM1\\x1B]0;owned\\x07: not a port name"},
+      {"tcp://10.0.0.5", "--port tcp://10.0.0.5: expected tcp://HOST:PORT"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.says);
+    const Outcome r = run({"--port", row.name, "info"});
+    EXPECT_EQ(r.code, kExitUsage) << r.err;
+    EXPECT_TRUE(has(r.err, row.says)) << r.err;
+    EXPECT_FALSE(has(r.err, "busy")) << r.err;
+    EXPECT_LT(r.err.size(), 300u) << "the whole name repeated";
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(camera->camera().received().empty());
+  }
+}
+
 TEST_F(CliSession, ASilentCameraEndsTheRunWithExitThree) {
   // Within a short --timeout the run gives up itself and says what it
   // waited for; with the usual one the link's own supervision gives up first.
@@ -232,6 +259,32 @@ TEST_F(CliSession, TheListingsNameEveryPageAndControl) {
   EXPECT_TRUE(has(r.out, "ALC\tRadioGroup\tEasy\t0=AUTO, 1=FIX\n"));
   EXPECT_FALSE(has(r.out, "MASK_POS"));
   EXPECT_TRUE(camera->camera().received().empty()) << "listings need no camera";
+}
+
+}  // namespace
+}  // namespace z3u70::cli
+
+namespace z3u70::cli {
+namespace {
+
+// A camera in 1:N mode is as silent to another ID as a cut cable; the
+// give-up names the ID when nothing at all has answered since the port
+// opened, and the cable alone once the camera had been answering.
+TEST_F(CliSession, AGiveUpNamesTheCameraIdWhenNothingEverAnswered) {
+  camera->camera().state().commMode = 1;
+  camera->camera().state().commId = 5;
+  Outcome r = run({"--id", "1", "set", "AGCBar=5"});
+  EXPECT_EQ(r.code, kExitNoAnswer);
+  EXPECT_TRUE(has(r.err, "nothing has answered on this line since it was opened. Check that 1 is the camera's ID"))
+      << r.err;
+
+  r = run({"--id", "5", "set", "AGCBar=5"});
+  EXPECT_EQ(r.code, kExitOk) << r.err;
+  camera->camera().once(sim::Fault::Hangup, {.prefix = {0x21}});
+  r = run({"--id", "5", "set", "AGCBar=6"});
+  EXPECT_EQ(r.code, kExitNoAnswer);
+  EXPECT_TRUE(has(r.err, "Check the cable and the camera's power")) << r.err;
+  EXPECT_FALSE(has(r.err, "camera's ID")) << r.err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // JSON reader, as the factory's tools would read it.
 #include <sys/stat.h>
 
+#include <csignal>
 #include <regex>
 #include <sstream>
 
@@ -328,14 +329,15 @@ TEST_F(StationReport, TwoRunsAppendTwoLinesAfterWhatWasThere) {
   EXPECT_EQ(text(got[1], "sha256"), text(got[2], "sha256")) << "the file verified is the one written";
 }
 
-// A run that stops, is interrupted, or meets a bad file still leaves its
-// line, with what it said and its exit code.
+// A run that stops, is ended by Ctrl-C or SIGTERM, or meets a bad file
+// still leaves its line, with what it said and its exit code.
 TEST_F(StationReport, ARunThatStopsStillLeavesItsLine) {
   const std::string kept = write("kept.dat", "kept");
   std::string cut = cam().adjustFileText();
   cut.resize(516 * 32 + 10);
   const std::string cutPath = write("cut.dat", cut);
-  enum class Then { Nothing, DeafAfterWord300, CtrlCAt10s, NoPort };
+  write("other.dat", sim::CameraState(9).adjustFileText());
+  enum class Then { Nothing, DeafAfterWord300, CtrlCAt10s, SigtermAt10s, NoPort };
   const struct {
     std::vector<std::string> args;
     Then then;
@@ -353,11 +355,16 @@ TEST_F(StationReport, ARunThatStopsStillLeavesItsLine) {
        false},
       {{"--service", "--yes", "backup", kept},
        Then::CtrlCAt10s,
-       kExitInterrupted,
-       {"interrupted (Ctrl-C)", "Camera->PC stopped at word ",
-        ": cancelled. No file was written; kept.dat is as it was."},
+       exitCodeForSignal(SIGINT),
+       {"Camera->PC stopped at word ", ": stopped by Ctrl-C. No file was written; kept.dat is as it was."},
        -1,
        false},
+      {{"--service", "restore", dir.file("other.dat")},
+       Then::SigtermAt10s,
+       exitCodeForSignal(SIGTERM),
+       {"PC->Camera(Single) stopped at word ", ": stopped by SIGTERM. The camera took "},
+       0,
+       true},
       {{"--service", "restore", cutPath},
        Then::Nothing,
        kExitFileError,
@@ -386,16 +393,16 @@ TEST_F(StationReport, ARunThatStopsStillLeavesItsLine) {
   std::size_t lines = 0;
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.args));
-    camera = std::make_unique<sim::SimulatedLine>(
-        loop, sim::SimOptions{.baud = row.then == Then::CtrlCAt10s ? 9600 : 0});
+    const int signal = row.then == Then::CtrlCAt10s ? SIGINT : row.then == Then::SigtermAt10s ? SIGTERM : 0;
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{.baud = signal ? 9600 : 0});
     DeafAfter deaf(*camera, 13 + 2 + 300);  // start-up, page read, words 0..299
     NoSuchPort none;
-    // Ctrl-C 10 s into the run (the fake clock's), a quarter of the way
-    // through a backup.
-    const auto pressCtrlC = loop.createTimer(10000 - static_cast<int>(loop.nowMs() % 10000), [this] {
-      if (ctrlC) ctrlC();
+    // The signal 10 s into the run (the fake clock's), a quarter of the way
+    // through a transfer.
+    const auto pressCtrlC = loop.createTimer(10000 - static_cast<int>(loop.nowMs() % 10000), [this, signal] {
+      if (interrupt) interrupt(signal);
     });
-    pressCtrlC->setEnabled(row.then == Then::CtrlCAt10s);
+    pressCtrlC->setEnabled(signal != 0);
     SerialDeviceFactory* ports = nullptr;
     if (row.then == Then::DeafAfterWord300) ports = &deaf;
     if (row.then == Then::NoPort) ports = &none;
@@ -456,7 +463,7 @@ TEST_F(StationReport, ATargetThatIsNoRegularFileIsRefusedBeforeTheRun) {
   } rows[] = {
       {dir.path(), "it is a folder"},
       {fifo, "it is a FIFO"},
-      {"/dev/null", "it is a device"},
+      {"/dev/null", "it is a character device"},
       {dir.file("no/such/folder.jsonl"), "No such file or directory"},
   };
   const std::string path = write("cam.dat", cam().adjustFileText());

@@ -106,7 +106,7 @@ TEST(AppendWhole, WhatIsNoRegularFileIsRefusedWithWhatItIs) {
       {dir.path(), "it is a folder"},
       {fifo, "it is a FIFO"},
       {readFifo, "it is a FIFO"},
-      {"/dev/null", "it is a device"},
+      {"/dev/null", "it is a character device"},
       {dir.file("no-such-folder/station.jsonl"), "No such file or directory"},
   };
   for (const auto& row : rows) {

@@ -83,6 +83,63 @@ TEST(CamsimOptions, AFaultStrikesEveryNthReplyOrTheAnswersToACommandWithItsOwnAm
   EXPECT_EQ(o.faults[1].ms, 1500);
 }
 
+// The address to listen on is numeric as written, or localhost; a port alone
+// is on the loopback. Whatever else is refused, never looked up.
+TEST(CamsimOptions, TheTcpHostIsANumericAddressOrLocalhost) {
+  const struct {
+    const char* text;
+    const char* host;  // nullptr: refused
+    int port;
+  } rows[] = {
+      {"127.0.0.1:5000", "127.0.0.1", 5000},
+      {"0.0.0.0:0", "0.0.0.0", 0},
+      {"255.255.255.255:1", "255.255.255.255", 1},
+      {"localhost:4001", "127.0.0.1", 4001},
+      {"LOCALHOST:4001", "127.0.0.1", 4001},
+      {"4001", "127.0.0.1", 4001},
+      {"[::1]:4001", "::1", 4001},
+      {"[::]:0", "::", 0},
+      {"[1:2:3:4:5:6:7:8]:1", "1:2:3:4:5:6:7:8", 1},
+      {"[1:2:3:4:5:6:7::]:1", "1:2:3:4:5:6:7::", 1},
+      {"[2001:DB8::8:800:200c:417A]:1", "2001:DB8::8:800:200c:417A", 1},
+      {"[::ffff:192.0.2.1]:1", "::ffff:192.0.2.1", 1},
+      {"[64:ff9b::192.0.2.33]:1", "64:ff9b::192.0.2.33", 1},
+      {"256.0.0.1:0", nullptr, 0},
+      {"1.2.3:0", nullptr, 0},
+      {"1.2.3.4.5:0", nullptr, 0},
+      {"010.0.0.1:0", nullptr, 0},
+      {"1.2.3.:0", nullptr, 0},
+      {"1234.0.0.1:0", nullptr, 0},
+      {"example.invalid:0", nullptr, 0},
+      {"local host:0", nullptr, 0},
+      {"::1:0", nullptr, 0},
+      {"[1:2:3:4:5:6:7:8:9]:1", nullptr, 0},
+      {"[1:2:3:4:5:6:7::8]:1", nullptr, 0},
+      {"[1::2::3]:1", nullptr, 0},
+      {"[:::]:1", nullptr, 0},
+      {"[12345::]:1", nullptr, 0},
+      {"[g::]:1", nullptr, 0},
+      {"[:1]:1", nullptr, 0},
+      {"[1:]:1", nullptr, 0},
+      {"[::1.2.3]:1", nullptr, 0},
+      {"[1.2.3.4::]:1", nullptr, 0},
+      {"[fe80::1%eth0]:1", nullptr, 0},
+      {"[]:1", nullptr, 0},
+      {"[127.0.0.1]:1", nullptr, 0},
+      {"[localhost]:1", nullptr, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    if (!r.host) {
+      EXPECT_THROW(parseCamsimArgs({"--tcp", r.text}), CamsimUsageError);
+      continue;
+    }
+    const CamsimOptions o = parseCamsimArgs({"--tcp", r.text});
+    EXPECT_EQ(o.tcpHost, r.host);
+    EXPECT_EQ(o.tcpPort, r.port);
+  }
+}
+
 TEST(CamsimOptions, AnythingButAWholeNumberInRangeIsRefusedByName) {
   const struct {
     Args args;

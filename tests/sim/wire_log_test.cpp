@@ -204,8 +204,9 @@ TEST(ToolWireLog, EachRunHasAHeaderAndRepliesTakeTheirTimeOnTheLine) {
     sim::SimOptions o;
     o.baud = 9600;
     SimHarness h(o, false);
-    auto rec = WireRecorder::open(path);
-    ASSERT_TRUE(rec);
+    std::string why;
+    auto rec = WireRecorder::open(path, why);
+    ASSERT_TRUE(rec) << why;
     rec->start(h.w().link, "the test");
     h.w().FormCreate();
     for (int t = 0; t < 2000 && h.w().reader.reading(); ++t) h.loop.advance(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "copy_rig.h"
+#include "support/file_kinds.h"
 #include "support/file_size_limit.h"
 #include "transfer/copy_page.h"
 
@@ -55,6 +56,98 @@ TEST(CameraToPc, AnExistingFileIsReplacedOnlyWhenTheAdjusterSaysYes) {
       EXPECT_EQ(readAll(path), rig.h.cam().adjustFileText());
     }
   }
+}
+
+// The question is asked again at the moment of saving when a file has
+// taken the name while the camera was read (41 s at 9600 baud); No keeps
+// that file and saves the words beside it, so that the reading is not lost.
+TEST(CameraToPc, AFileThatAppearsWhileTheCameraIsReadIsAskedAboutAgain) {
+  const struct {
+    const char* what;
+    bool existedAtStart;
+    Answer atTheEnd;  // to the question asked when the words are ready
+    std::vector<std::string> questions;
+    const char* camDatReads;  // "image": the camera's words
+    const char* savedIn;
+    const char* says;
+  } rows[] = {
+      {"appeared, No",
+       false,
+       Answer::No,
+       {"Do you really want to over write cam.dat?"},
+       "someone else's",
+       "cam.1.dat",
+       "Camera->PC: cam.dat appeared while the camera was read and was kept; the 1023 words were saved in "
+       "{dir}/cam.1.dat instead."},
+      {"appeared, Yes",
+       false,
+       Answer::Yes,
+       {"Do you really want to over write cam.dat?"},
+       "image",
+       "cam.dat",
+       "Camera->PC: 1023 words saved in cam.dat."},
+      {"there at the start and replaced with Yes then: not asked again",
+       true,
+       Answer::No,
+       {"Do you really want to over write cam.dat?"},
+       "image",
+       "cam.dat",
+       "Camera->PC: 1023 words saved in cam.dat."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CopyRig rig(9600);
+    const std::string path = rig.dir.file("cam.dat");
+    if (row.existedAtStart) {
+      writeAll(path, "older");
+      rig.h.dialogs.questionAnswers.push_back(Answer::Yes);
+    }
+    rig.h.dialogs.saveAnswers.push_back(path);
+    rig.mark();
+    rig["CtopOK2"].userClick();
+    rig.runUntilReceived(500);
+    writeAll(path, "someone else's");
+    rig.h.dialogs.questionAnswers.push_back(row.atTheEnd);
+    rig.runUntilDone();
+
+    std::vector<std::string> asked;
+    for (const auto& m : rig.h.dialogs.messages) asked.push_back(m.text);
+    EXPECT_EQ(asked, row.questions);
+    const std::string image = rig.h.cam().adjustFileText();
+    EXPECT_EQ(readAll(path), std::string(row.camDatReads) == "image" ? image : row.camDatReads);
+    EXPECT_EQ(readAll(rig.dir.file(row.savedIn)), image);
+    std::string says = row.says;
+    if (const auto at = says.find("{dir}"); at != std::string::npos) says.replace(at, 5, rig.dir.path());
+    EXPECT_EQ(rig.result(), says);
+    EXPECT_EQ(rig["Copyfname2"].caption(), rig.dir.file(row.savedIn));
+    EXPECT_TRUE(rig["complete2"].visible());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.path()),
+                            std::filesystem::directory_iterator()),
+              std::string(row.savedIn) == "cam.dat" ? 1 : 2)
+        << "nothing else left beside";
+  }
+}
+
+// A name that cannot take the file is refused before a minute of reading,
+// and nobody is asked whether to overwrite it.
+TEST(CameraToPc, ANameThatCannotTakeTheFileIsRefusedBeforeTheCameraIsRead) {
+  CopyRig rig;
+  const std::string path = rig.dir.file("cam.dat");
+  ASSERT_TRUE(makeFifo(path));
+  rig.mark();
+  rig.h.dialogs.saveAnswers.push_back(path);
+  rig.h.dialogs.questionAnswers.push_back(Answer::Yes);
+  rig.click("CtopOK2");
+  EXPECT_TRUE(rig.since().empty()) << "nothing sent";
+  ASSERT_EQ(rig.h.dialogs.messages.size(), 1u);
+  EXPECT_EQ(rig.h.dialogs.messages[0].text,
+            "File write Error occured\n" + path + ": it is a FIFO, not a regular file");
+  EXPECT_EQ(rig.h.dialogs.messages[0].caption, "File.ERR");
+  EXPECT_EQ(rig.result(),
+            "Camera->PC: cam.dat cannot be written (it is a FIFO, not a regular file); nothing was read.");
+  EXPECT_EQ(rig.h.w().copyPage.outcome().kind, CopyOutcome::Kind::FileError);
+  EXPECT_EQ(kindOf(path), "FIFO");
+  for (const char* n : {"CtopOK2", "PageControl1"}) EXPECT_TRUE(rig[n].enabled()) << n;
 }
 
 TEST(CameraToPc, ACancelledDialogSendsNothing) {

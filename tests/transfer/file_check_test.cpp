@@ -41,6 +41,10 @@ TEST(FileCheck, WhatOlderToolsAndEditorsLeaveIsRead) {
       {"a Ctrl-Z and whatever follows it", systemFile() + "\x1A garbage\r\n"},
       {"a few words only", "210C01230001000000000000000000\r\nF10000000000000000000000000000\r\n"},
       {"no words at all", "F10000000000000000000000000000\r\n"},
+      {"LF alone on one line", withLine(517, "210C02040000000000000000000000\n")},
+      {"blanks before the line end", withLine(517, "210C02040000000000000000000000 \t\r\n")},
+      {"an empty line after the end record", systemFile() + "\r\n"},
+      {"blank lines after the end record", systemFile() + "\n  \r\n\t"},
   };
   for (const auto& row : rows) {
     const CheckedFile f = checkAdjustFile(row.file);
@@ -59,7 +63,7 @@ TEST(FileCheck, MalformedTruncatedOrForeignFilesAreRefusedAtTheirLine) {
   } rows[] = {
       {"short line", withLine(517, "210C02040000000000000000000\r\n"), 517, "27 characters"},
       {"not hex", withLine(517, "210C0204G000000000000000000000\r\n"), 517, "character 9 ('G')"},
-      {"LF alone", withLine(517, "210C02040000000000000000000000\n"), 517, "CR LF"},
+      {"blanks before the digits", withLine(517, " 210C0204000000000000000000000\r\n"), 517, "character 1"},
       {"empty line", withLine(517, "\r\n"), 517, "empty line"},
       {"another area", withLine(517, "210D02040000000000000000000000\r\n"), 517, "21 0D"},
       {"a read", withLine(517, "310C02040000000000000000000000\r\n"), 517, "31 0C"},
@@ -70,7 +74,9 @@ TEST(FileCheck, MalformedTruncatedOrForeignFilesAreRefusedAtTheirLine) {
       {"cut after a line", systemFile().substr(0, 516 * 32), 517, "without its end record"},
       {"Ctrl-Z before the end", systemFile().substr(0, 516 * 32) + "\x1A", 517, "Ctrl-Z"},
       {"junk in the end record", withLine(1024, "F10100000000000000000000000000\r\n"), 1024, "00 after F1"},
-      {"more after the end record", systemFile() + "\r\n", 1025, "goes on after"},
+      {"a record after the end record", systemFile() + "\r\n210C00000000000000000000000000\r\n", 1026,
+       "goes on after"},
+      {"junk after the end record", systemFile() + "x", 1025, "goes on after"},
       {"empty file", "", 1, "empty"},
       {"another kind of file", "<html>\r\n", 1, "30 hexadecimal digits"},
   };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_kinds.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -49,19 +50,44 @@ TEST(FileIo, ASaveCutShortLeavesTheOldFileAsItWasAndSaysWhy) {
 TEST(FileIo, FilesThatCannotBeReadSayWhy) {
   testing::TempDir dir;
   ASSERT_EQ(writeFileReplacing(dir.file("big.dat"), std::string(5000, 'x')), "");
+  ASSERT_TRUE(testing::makeFifo(dir.file("fifo")));
+  ASSERT_TRUE(testing::makeFifo(dir.file("fed")));
+  ASSERT_TRUE(testing::makeSocket(dir.file("socket")));
+  fs::create_symlink("fifo", dir.file("link"));
+  const bool root = testing::runningAsRoot();
+  if (root) {
+    ASSERT_TRUE(testing::makeDevice(dir.file("chr"), false));
+    ASSERT_TRUE(testing::makeDevice(dir.file("blk"), true));
+  }
+  // A FIFO with a writer that never writes: opening it would not wait, but
+  // reading it would, for ever.
+  const int writer = ::open(dir.file("fed").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
   const struct {
     std::string path;
     const char* error;
+    bool rootOnly;
   } rows[] = {
-      {dir.file("missing.dat"), "No such file or directory"},
-      {dir.path(), "it is a folder"},
-      {dir.file("big.dat"), "larger than 4 KB"},
+      {dir.file("missing.dat"), "No such file or directory", false},
+      {dir.path(), "it is a folder, not a regular file", false},
+      {dir.file("big.dat"), "it is larger than 4 KB, not an adjustment data file", false},
+      {dir.file("fifo"), "it is a FIFO, not a regular file", false},
+      {dir.file("fed"), "it is a FIFO, not a regular file", false},
+      {dir.file("link"), "it is a FIFO, not a regular file", false},
+      {dir.file("socket"), "it is a socket, not a regular file", false},
+      // Reads as empty, and would have passed for an empty file.
+      {dir.file("chr"), "it is a character device, not a regular file", true},
+      {dir.file("blk"), "it is a block device, not a regular file", true},
   };
   for (const auto& row : rows) {
+    if (row.rootOnly && !root) continue;
+    SCOPED_TRACE(row.path);
+    testing::NoHang guard;
     const FileBytes got = readFileBytes(row.path, 4096);
-    EXPECT_NE(got.error.find(row.error), std::string::npos) << row.path << ": " << got.error;
+    EXPECT_EQ(got.error, row.error);
     EXPECT_TRUE(got.bytes.empty());
   }
+  ::close(writer);
 }
 
 TEST(FileIo, TheNameWithoutItsFolder) {

@@ -5,12 +5,13 @@
 // (remembered for the next start); --simulate talks to the built-in
 // simulated camera.
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -20,9 +21,12 @@
 
 #include "app/main_window.h"
 #include "link/wire_recorder.h"
+#include "platform/port_names.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/window_settings.h"
 #include "platform/qt_widgets/qt_dialogs.h"
+#include "platform/replace_file.h"
 #include "sim/simulated_line.h"
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
@@ -88,8 +92,6 @@ bool actOn(TFZ3K7& w, const std::string& action) {
   return true;
 }
 
-constexpr const char* kPortSetting = "port";
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -152,6 +154,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "z3u70-adjust: --port and --simulate exclude each other\n");
     return 2;
   }
+  if (cli.isSet(portOpt)) {
+    // A name no port can have is a mistake on the command line, not a port
+    // that would not open.
+    const PortAddress named = parsePortName(cli.value(portOpt).toStdString());
+    if (named.type == PortAddress::Type::None) {
+      std::fprintf(stderr, "z3u70-adjust: --port %s (try --help)\n", named.problem.c_str());
+      return 2;
+    }
+  }
   const QString shotWindow = cli.value(windowOpt);
   if (!shotWindow.isEmpty() && shotWindow != "monitor" && shotWindow != "port") {
     std::fprintf(stderr, "z3u70-adjust: --window takes monitor or port\n");
@@ -178,6 +189,15 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
+  if (unattended) {
+    // Refused now rather than once the page has been read.
+    const std::string shot = cli.value(shotOpt).toStdString();
+    if (const std::string why = whyNotReplaceable(shot); !why.empty()) {
+      std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", shot.c_str(), why.c_str());
+      return 1;
+    }
+  }
+
   QtEventLoop loop;
   QtDialogs qtDialogs;
   ConsoleDialogs consoleDialogs;
@@ -186,7 +206,9 @@ int main(int argc, char* argv[]) {
   QtEventLoop::setUncaughtHandler([&dialogs](const std::exception& e) { dialogs.showError(e.what()); });
   QtCursor cursor;
 
-  QSettings settings;
+  WindowSettings settings(WindowSettings::defaultFile(), [](const std::string& note) {
+    std::fprintf(stderr, "z3u70-adjust: %s\n", note.c_str());
+  });
   std::unique_ptr<SerialDeviceFactory> ports;
   QtPortFactory* realPorts = nullptr;
   sim::SimulatedLine* simulated = nullptr;
@@ -200,8 +222,8 @@ int main(int argc, char* argv[]) {
     std::optional<std::string> port1;
     if (cli.isSet(portOpt))
       port1 = cli.value(portOpt).toStdString();
-    else if (settings.contains(kPortSetting) && !unattended)
-      port1 = settings.value(kPortSetting).toString().toStdString();
+    else if (!unattended)
+      port1 = settings.rememberedPort();
     auto qtPorts = std::make_unique<QtPortFactory>(port1);
     realPorts = qtPorts.get();
     ports = std::move(qtPorts);
@@ -211,9 +233,11 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<WireRecorder> wireLog;
   if (cli.isSet(logOpt)) {
-    wireLog = WireRecorder::open(cli.value(logOpt).toStdString());
+    std::string why;
+    wireLog = WireRecorder::open(cli.value(logOpt).toStdString(), why);
     if (!wireLog) {
-      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s\n", qPrintable(cli.value(logOpt)));
+      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s: %s\n", qPrintable(cli.value(logOpt)),
+                   why.c_str());
       return 2;
     }
     wireLog->start(window.link, "z3u70-adjust");
@@ -240,7 +264,7 @@ int main(int argc, char* argv[]) {
     const auto chosen = PortDialog::ask(window.link.portName(), &view);
     if (!chosen) return;
     realPorts->setPort1(*chosen);
-    settings.setValue(kPortSetting, QString::fromStdString(*chosen));
+    settings.rememberPort(*chosen);
     QtEventLoop::guarded([&window] { window.Reconnect1Click(); });
   };
   view.onCloseRequested = [&window] { window.FormDestroy(); };
@@ -276,8 +300,23 @@ int main(int argc, char* argv[]) {
           portDialog->show();
           target = portDialog.get();
         }
-        const bool ok = target->grab().save(file);
-        if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s\n", qPrintable(file));
+        // The picture is made in memory and saved as every file the tool
+        // writes: whole or not at all, and only over a regular file.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
+        const QByteArray format = suffix.isEmpty() ? QByteArray("png") : suffix;
+        std::string why = "no picture can be made as " + format.toUpper().toStdString();
+        bool ok = target->grab().save(&buffer, format.constData());
+        if (ok) {
+          const auto saved =
+              replaceFile(file.toStdString(),
+                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+          ok = saved.written();
+          why = saved.why;
+        }
+        if (!ok) std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", qPrintable(file), why.c_str());
         QApplication::exit(ok ? 0 : 1);
       };
       // A button pressed last is pictured while it is at work, --after later.

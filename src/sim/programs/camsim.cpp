@@ -2,6 +2,7 @@
 // TCP port (raw bytes, as a serial device server offers them), so that the
 // real tool can be run and tested against it across processes.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/timerfd.h>
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "platform/qt/qt_event_loop.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "sim/camsim_options.h"
 #include "sim/sim_camera.h"
@@ -127,6 +130,22 @@ class TcpDevice : public SerialDevice {
   std::function<void(const std::string&)> onError_;
 };
 
+// An address and port as a client names them: an IPv6 address in brackets.
+std::string endpoint(const QHostAddress& address, quint16 port) {
+  const std::string a = address.toString().toStdString();
+  return (address.protocol() == QAbstractSocket::IPv6Protocol ? "[" + a + "]" : a) + ":" +
+         std::to_string(port);
+}
+
+// Whether the client of this connection has gone, though the loop may not
+// have read its end yet: a client that closes and connects again at once
+// takes the line anew instead of being refused by its own old connection.
+bool clientGone(QTcpSocket& s) {
+  if (s.state() != QAbstractSocket::ConnectedState) return true;
+  pollfd p{static_cast<int>(s.socketDescriptor()), POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 int signalPipe[2] = {-1, -1};
 void onSignal(int) {
   const char c = 1;
@@ -188,6 +207,24 @@ int main(int argc, char** argv) {
     };
   }
 
+  // Files that cannot be written are refused before the line is offered:
+  // a camera that turns out at its end to have nowhere for its EEPROM, or
+  // that waits for ever on a FIFO for its log, serves nobody.
+  auto fileProblem = [](const std::string& path, const std::string& why) {
+    std::cerr << "z3u70-camsim: cannot write " << path << ": " << why << "\n";
+    return 2;
+  };
+  if (!args.dumpFile.empty())
+    if (const std::string why = z3u70::whyNotReplaceable(args.dumpFile); !why.empty())
+      return fileProblem(args.dumpFile, why);
+  std::unique_ptr<z3u70::FileOutStream> logFile;
+  if (!args.logFile.empty()) {
+    std::string why;
+    logFile = z3u70::openLogFile(args.logFile, z3u70::OpenFor::Rewriting, why);
+    if (!logFile) return fileProblem(args.logFile, why);
+    options.log = logFile.get();
+  }
+
   z3u70::QtEventLoop loop;
   z3u70::sim::SimCamera camera(loop, nullptr, options);
   for (const auto& f : args.faults) {
@@ -216,6 +253,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   QTcpServer server;
+  QPointer<QTcpSocket> served;  // the client the camera's line is on
   if (args.pty) {
     int master = -1, slave = -1;
     char name[256] = {};
@@ -229,15 +267,28 @@ int main(int argc, char** argv) {
     camera.attach(std::make_unique<PtyDevice>(master, slave));
     std::cout << "pty " << name << std::endl;
   } else {
-    if (!server.listen(QHostAddress(QString::fromStdString(args.tcpHost)),
-                       static_cast<quint16>(args.tcpPort)))
-      return fail("cannot listen on " + args.tcpHost + ":" + std::to_string(args.tcpPort) + ": " +
+    const QHostAddress host(QString::fromStdString(args.tcpHost));
+    if (!server.listen(host, static_cast<quint16>(args.tcpPort)))
+      return fail("cannot listen on " + endpoint(host, static_cast<quint16>(args.tcpPort)) + ": " +
                   server.errorString().toStdString());
+    // The camera has one line: a second client while one is served is let
+    // in and closed at once, so that it learns at once, and the first keeps
+    // the line.
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
-      while (QTcpSocket* s = server.nextPendingConnection()) camera.attach(std::make_unique<TcpDevice>(s));
+      while (QTcpSocket* s = server.nextPendingConnection()) {
+        if (served && !clientGone(*served)) {
+          std::cerr << "z3u70-camsim: refused a second client, " << endpoint(s->peerAddress(), s->peerPort())
+                    << ": " << endpoint(served->peerAddress(), served->peerPort()) << " holds the line"
+                    << std::endl;
+          s->close();
+          s->deleteLater();
+          continue;
+        }
+        served = s;
+        camera.attach(std::make_unique<TcpDevice>(s));
+      }
     });
-    std::cout << "tcp " << server.serverAddress().toString().toStdString() << ':' << server.serverPort()
-              << std::endl;
+    std::cout << "tcp " << endpoint(server.serverAddress(), server.serverPort()) << std::endl;
   }
 
   const int rc = app.exec();
@@ -247,9 +298,9 @@ int main(int argc, char** argv) {
   // serves: torn down after the server, it would close a socket that is gone.
   camera.attach(nullptr);
   if (!args.dumpFile.empty()) {
-    std::string why;
-    if (!z3u70::replaceFile(args.dumpFile, camera.state().adjustFileText(), why)) {
-      std::cerr << "z3u70-camsim: cannot write " << args.dumpFile << ": " << why << "\n";
+    const auto dumped = z3u70::replaceFile(args.dumpFile, camera.state().adjustFileText());
+    if (!dumped.written()) {
+      std::cerr << "z3u70-camsim: cannot write " << args.dumpFile << ": " << dumped.why << "\n";
       return 1;
     }
   }
