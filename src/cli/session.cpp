@@ -64,6 +64,9 @@ class Session : public Context {
  public:
   Session(const Invocation& inv, CliPlatform& platform, std::ostream& out, std::ostream& err)
       : inv_(inv), o_(inv.options), p_(platform), out_(out), err_(err), dialogs_(err, inv.options.yes) {}
+  ~Session() {
+    if (p_.routeInterrupts) p_.routeInterrupts({});
+  }
 
   int run();
   // Every command sent has left for the line before the program ends.

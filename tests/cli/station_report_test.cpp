@@ -20,6 +20,13 @@
 namespace z3u70::cli {
 namespace {
 
+// A simulated camera whose line is paced at `baud` (0: answers at once).
+sim::SimOptions pacedAt(int baud) {
+  sim::SimOptions o;
+  o.baud = baud;
+  return o;
+}
+
 using testing::JsonReader;
 using testing::JsonValue;
 using testing::readAll;
@@ -306,7 +313,7 @@ TEST_F(StationReport, TheResultIsWhatTheRunPrinted) {
 // A paced camera, as a real one answers: a backup takes 40 s on the line,
 // which the record's seconds tell.
 TEST_F(StationReport, TheSecondsAreTheRunsOwn) {
-  camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{.baud = 9600});
+  camera = std::make_unique<sim::SimulatedLine>(loop, pacedAt(9600));
   const Outcome r = runReported({"--service", "--id", "3", "backup", dir.file("cam.dat")});
   ASSERT_EQ(r.code, kExitOk) << r.err;
   const auto got = recordLines(report);
@@ -394,7 +401,7 @@ TEST_F(StationReport, ARunThatStopsStillLeavesItsLine) {
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.args));
     const int signal = row.then == Then::CtrlCAt10s ? SIGINT : row.then == Then::SigtermAt10s ? SIGTERM : 0;
-    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{.baud = signal ? 9600 : 0});
+    camera = std::make_unique<sim::SimulatedLine>(loop, pacedAt(signal ? 9600 : 0));
     DeafAfter deaf(*camera, 13 + 2 + 300);  // start-up, page read, words 0..299
     NoSuchPort none;
     // The signal 10 s into the run (the fake clock's), a quarter of the way

@@ -28,6 +28,14 @@ extern "C" void onSignal(int signal) {
 }  // namespace
 
 void routeInterruptsToLoop(std::function<void(int signal)> receiver) {
+  // Lives as long as the program: signals may come until it ends.
+  static std::unique_ptr<QSocketNotifier> notifier;
+  if (!receiver) {
+    // Nobody to tell any more: the signals act as they always do.
+    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+    notifier.reset();
+    return;
+  }
   if (wakePipe[0] < 0) {
     if (::pipe(wakePipe) != 0) return;
     for (int fd : wakePipe) {
@@ -35,8 +43,6 @@ void routeInterruptsToLoop(std::function<void(int signal)> receiver) {
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
   }
-  // Lives as long as the program: signals may come until it ends.
-  static std::unique_ptr<QSocketNotifier> notifier;
   notifier = std::make_unique<QSocketNotifier>(wakePipe[0], QSocketNotifier::Read);
   QObject::connect(notifier.get(), &QSocketNotifier::activated, [receiver = std::move(receiver)] {
     unsigned char n = 0;
@@ -45,7 +51,7 @@ void routeInterruptsToLoop(std::function<void(int signal)> receiver) {
       dflt.sa_handler = SIG_DFL;
       sigemptyset(&dflt.sa_mask);
       ::sigaction(n, &dflt, nullptr);
-      if (receiver) receiver(n);
+      receiver(n);
     }
   });
   struct sigaction sa {};

@@ -8,6 +8,7 @@
 
 namespace z3u70 {
 
+// An empty receiver gives the signals their default action back.
 void routeInterruptsToLoop(std::function<void(int signal)> receiver);
 
 }  // namespace z3u70
