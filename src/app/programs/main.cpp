@@ -271,6 +271,9 @@ int main(int argc, char* argv[]) {
 
   if (cli.isSet(afOpt)) window.showHiddenPage(tables::Af);
   view.show();
+  // The screenshot's chain of actions calls itself through this; it is
+  // cleared when the loop ends, which frees the chain.
+  std::shared_ptr<std::function<void()>> shotSteps;
   QtEventLoop::guarded([&window] { window.FormCreate(); });
 
   if (unattended) {
@@ -332,7 +335,8 @@ int main(int argc, char* argv[]) {
       };
       // The actions one after the other, each once the camera has answered;
       // layouts and scroll bars settle on the loop after the last change.
-      auto next = std::make_shared<std::function<void()>>();
+      shotSteps = std::make_shared<std::function<void()>>();
+      auto next = shotSteps;
       *next = [&window, actions, next, pressThenGrab] {
         if (actions->empty()) return pressThenGrab();
         const std::string a = actions->front();
@@ -387,5 +391,7 @@ int main(int argc, char* argv[]) {
       QApplication::exit(2);
     });
   }
-  return app.exec();
+  const int code = app.exec();
+  if (shotSteps) *shotSteps = nullptr;
+  return code;
 }
