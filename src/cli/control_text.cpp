@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "status/text_format.h"
+
 namespace z3u70::cli {
 
 namespace {
@@ -28,24 +30,6 @@ std::string escaped(const std::string& s) {
     }
   }
   return out;
-}
-
-// Length of the UTF-8 sequence of a character beyond ASCII that starts at
-// text[i], or 0 when it is none: a stray continuation byte, a sequence cut
-// short, an overlong form, a surrogate or a value beyond U+10FFFF.
-std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  const std::size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > text.size()) return 0;
-  char32_t cp = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // the least value of each length
-  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
 }
 
 std::string rawValue(const Control& c) {

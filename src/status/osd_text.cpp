@@ -1,5 +1,7 @@
 #include "status/osd_text.h"
 
+#include "status/text_format.h"
+
 namespace z3u70 {
 
 namespace {
@@ -40,28 +42,8 @@ constexpr char32_t kKatakanaFirst = 0xFF61;
 constexpr std::uint8_t kKatakanaFirstByte = 0xA1;
 constexpr std::uint8_t kKatakanaLastByte = 0xDF;
 
-// Length of the UTF-8 sequence starting at text[i], or 0 when it is not a
-// valid one (such a byte then counts as one character without a code). An
-// overlong form ("\xC1\xB1" for 'q'), a surrogate or a value beyond U+10FFFF
-// is not valid: it must not pass for the character it would spell.
-std::size_t sequenceLength(const std::string& text, std::size_t i) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > text.size()) return 0;
-  if (n == 1) return 1;
-  char32_t cp = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // the least value of each length
-  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
 std::optional<char32_t> codePoint(const std::string& ch) {
-  const std::size_t n = ch.empty() ? 0 : sequenceLength(ch, 0);
+  const std::size_t n = ch.empty() ? 0 : utf8SequenceLength(ch, 0);
   if (n == 0 || n != ch.size()) return std::nullopt;
   const auto b0 = static_cast<unsigned char>(ch[0]);
   if (n == 1) return b0;
@@ -77,7 +59,7 @@ const std::array<std::uint16_t, 256> OsdCharTable = buildOsdCharTable();
 std::vector<std::string> titleCharacters(const std::string& text) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = sequenceLength(text, i);
+    const std::size_t n = utf8SequenceLength(text, i);
     const std::size_t take = n == 0 ? 1 : n;
     out.push_back(text.substr(i, take));
     i += take;

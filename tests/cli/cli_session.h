@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "platform/manual_event_loop.h"
 #include "platform/memory_serial.h"
 #include "sim/simulated_line.h"
+#include "support/forwarding_device.h"
 
 namespace z3u70::cli {
 
@@ -35,6 +37,60 @@ class BareLine : public SerialDeviceFactory {
   explicit BareLine(EventLoop& loop) : pair(loop) {}
   std::unique_ptr<SerialDevice> create(int n) override { return n == 1 ? pair.takeA() : nullptr; }
   MemorySerialPair pair;
+};
+
+// The tool's end of the line goes deaf after a number of commands: every
+// command after them is lost on the way.
+class DeafAfter : public SerialDeviceFactory {
+ public:
+  DeafAfter(SerialDeviceFactory& f, int commands) : f_(f), left_(commands) {}
+  std::unique_ptr<SerialDevice> create(int n) override {
+    auto inner = f_.create(n);
+    return inner ? std::make_unique<Device>(std::move(inner), left_) : nullptr;
+  }
+
+ private:
+  class Device : public testing::ForwardingDevice {
+   public:
+    Device(std::unique_ptr<SerialDevice> d, int& left) : ForwardingDevice(std::move(d)), left_(left) {}
+    bool write(const std::uint8_t* data, std::size_t count) override {
+      return left_-- > 0 ? ForwardingDevice::write(data, count) : true;
+    }
+
+   private:
+    int& left_;
+  };
+  SerialDeviceFactory& f_;
+  int left_;
+};
+
+// Something happens in the middle of a run: `action` is called as the
+// tool writes its n-th command (counting from 1), before it reaches the
+// camera.
+class AtCommand : public SerialDeviceFactory {
+ public:
+  AtCommand(SerialDeviceFactory& f, int n, std::function<void()> action)
+      : f_(f), left_(n), action_(std::move(action)) {}
+  std::unique_ptr<SerialDevice> create(int n) override {
+    auto inner = f_.create(n);
+    return inner ? std::make_unique<Device>(std::move(inner), *this) : nullptr;
+  }
+
+ private:
+  class Device : public testing::ForwardingDevice {
+   public:
+    Device(std::unique_ptr<SerialDevice> d, AtCommand& at) : ForwardingDevice(std::move(d)), at_(at) {}
+    bool write(const std::uint8_t* data, std::size_t count) override {
+      if (--at_.left_ == 0) at_.action_();
+      return ForwardingDevice::write(data, count);
+    }
+
+   private:
+    AtCommand& at_;
+  };
+  SerialDeviceFactory& f_;
+  int left_;
+  std::function<void()> action_;
 };
 
 struct Outcome {

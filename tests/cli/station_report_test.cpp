@@ -62,30 +62,6 @@ bool isNull(const JsonValue& v, const char* key) {
   return m && m->isNull();
 }
 
-// A camera on the simulated line that goes deaf after a number of commands.
-class DeafAfter : public SerialDeviceFactory {
- public:
-  DeafAfter(SerialDeviceFactory& f, int commands) : f_(f), left_(commands) {}
-  std::unique_ptr<SerialDevice> create(int n) override {
-    auto inner = f_.create(n);
-    return inner ? std::make_unique<Device>(std::move(inner), left_) : nullptr;
-  }
-
- private:
-  class Device : public testing::ForwardingDevice {
-   public:
-    Device(std::unique_ptr<SerialDevice> d, int& left) : ForwardingDevice(std::move(d)), left_(left) {}
-    bool write(const std::uint8_t* data, std::size_t count) override {
-      return left_-- > 0 ? ForwardingDevice::write(data, count) : true;
-    }
-
-   private:
-    int& left_;
-  };
-  SerialDeviceFactory& f_;
-  int left_;
-};
-
 // A port that is not there.
 class NoSuchPort : public SerialDeviceFactory {
  public:

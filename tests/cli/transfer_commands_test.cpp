@@ -22,60 +22,6 @@ std::string writeFile(const TempDir& dir, const char* name, const std::string& b
   return p;
 }
 
-// The tool's end of the line goes deaf after a number of commands: every
-// command after them is lost on the way.
-class DeafAfter : public SerialDeviceFactory {
- public:
-  DeafAfter(SerialDeviceFactory& f, int commands) : f_(f), left_(commands) {}
-  std::unique_ptr<SerialDevice> create(int n) override {
-    auto inner = f_.create(n);
-    return inner ? std::make_unique<Device>(std::move(inner), left_) : nullptr;
-  }
-
- private:
-  class Device : public testing::ForwardingDevice {
-   public:
-    Device(std::unique_ptr<SerialDevice> d, int& left) : ForwardingDevice(std::move(d)), left_(left) {}
-    bool write(const std::uint8_t* data, std::size_t count) override {
-      return left_-- > 0 ? ForwardingDevice::write(data, count) : true;
-    }
-
-   private:
-    int& left_;
-  };
-  SerialDeviceFactory& f_;
-  int left_;
-};
-
-// Something happens in the middle of a run: `action` is called as the
-// tool writes its n-th command (counting from 1), before it reaches the
-// camera.
-class AtCommand : public SerialDeviceFactory {
- public:
-  AtCommand(SerialDeviceFactory& f, int n, std::function<void()> action)
-      : f_(f), left_(n), action_(std::move(action)) {}
-  std::unique_ptr<SerialDevice> create(int n) override {
-    auto inner = f_.create(n);
-    return inner ? std::make_unique<Device>(std::move(inner), *this) : nullptr;
-  }
-
- private:
-  class Device : public testing::ForwardingDevice {
-   public:
-    Device(std::unique_ptr<SerialDevice> d, AtCommand& at) : ForwardingDevice(std::move(d)), at_(at) {}
-    bool write(const std::uint8_t* data, std::size_t count) override {
-      if (--at_.left_ == 0) at_.action_();
-      return ForwardingDevice::write(data, count);
-    }
-
-   private:
-    AtCommand& at_;
-  };
-  SerialDeviceFactory& f_;
-  int left_;
-  std::function<void()> action_;
-};
-
 class TransferCommands : public CliSession {
  protected:
   TempDir dir;
@@ -321,6 +267,9 @@ TEST_F(TransferCommands, TheResetsAnswerLateMissingOrARestartingCameraStillEndsV
       {"not answered", sim::Fault::Drop, 0, 0},
       {"answered 1.5 s late", sim::Fault::Late, 1500, 0},
       {"answered 3 s late", sim::Fault::Late, 3000, 0},
+      {"answered twice", sim::Fault::Twice, 0, 0},
+      {"answered after a stray answer", sim::Fault::Stray, 0, 0},
+      {"answered twice, deaf for 5 s", sim::Fault::Twice, 0, 5000},
       {"not answered, deaf for 5 s", sim::Fault::Drop, 0, 5000},
       {"answered, deaf for 8 s", std::nullopt, 0, 8000},
   };
