@@ -5,6 +5,7 @@
 #include "aflog/af_line.h"
 #include "link/protocol.h"
 #include "platform/replace_file.h"
+#include "platform/translate.h"
 
 namespace z3u70 {
 
@@ -12,7 +13,7 @@ namespace {
 using proto::kAccepted;
 using proto::kRead;
 constexpr int kStatusPanel = 3;  // where the status bar tells what did not go on
-constexpr const char* kFilter = "データ(*.txt)|*.txt|全てのファイル|*.*";
+constexpr const char* kFilter = Z3U70_TR_NOOP("aflog", "データ(*.txt)|*.txt|全てのファイル|*.*");
 
 std::string baseName(const std::string& path) {
   const auto slash = path.find_last_of("/\\");
@@ -109,14 +110,14 @@ void AfLog::Trans_end_af_dbg() {
 }
 
 void AfLog::af_saveClick() {
-  const auto path = dialogs_.saveFile(kFilter);
+  const auto path = dialogs_.saveFile(trText("aflog", kFilter));
   if (!path) return;
   // The list exactly as shown: every line ends in CR LF, the last one too.
   std::string text;
   for (const auto& line : c_["Memo2"].lines()) text += line + "\r\n";
   ReplaceOptions options;
   options.mayOverwrite = [this, &path] {
-    return dialogs_.messageBox("Do you really want to over write " + baseName(*path) + "?", "Confirm",
+    return dialogs_.messageBox(trText("aflog", "Do you really want to over write ") + baseName(*path) + "?", "Confirm",
                                Buttons::YesNo) == Answer::Yes;
   };
   const ReplaceResult saved = replaceFile(*path, text, options);

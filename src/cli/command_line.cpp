@@ -134,6 +134,10 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--report") {
       o.report = takeValue();
       if (o.report->empty()) throw UsageError("--report needs a file name");
+    } else if (name == "--lang") {
+      const std::string v = takeValue();
+      o.lang = languageNamed(v);
+      if (!o.lang) throw UsageError(std::string("--lang takes ") + kLanguageNames + ", not '" + v + "'");
     } else if (name == "--help") {
       noValue();
       o.help = true;
@@ -222,6 +226,9 @@ Options:
                    verified and differing, the result, exit code and
                    seconds; for a run of one backup, restore, verify,
                    compare or defects write
+  --lang LANG      en: the camera maker's Japanese texts (error messages,
+                   file types) in English; ja: as the maker wrote them.
+                   Default: ja under a Japanese locale, else en
   --help           this text
 
 Messages the window would show in a box go to standard error as

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/translate.h"
+
 namespace z3u70::cli {
 
 // What the program tells the shell; scripts branch on these.
@@ -42,6 +44,8 @@ struct Options {
   bool help = false;                // --help
   // --report FILE: append the run's station record to FILE.
   std::optional<std::string> report;
+  // --lang en|ja: the language of the messages (unset: the system's).
+  std::optional<Language> lang;
 };
 
 struct Command;

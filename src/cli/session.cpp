@@ -513,6 +513,7 @@ int runCommandLine(const std::vector<std::string>& args, CliPlatform& platform, 
     out << usageText();
     return kExitOk;
   }
+  if (platform.chooseLanguage) platform.chooseLanguage(inv.options.lang);
   Session session(inv, platform, out, err);
   return session.run();
 }

@@ -17,6 +17,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/serial_device.h"
+#include "platform/translate.h"
 
 namespace z3u70::sim {
 class SimCamera;
@@ -40,6 +41,9 @@ struct CliPlatform {
   // Hands the platform a receiver for Ctrl-C and SIGTERM (the signal's
   // number), called from the loop, never from the signal handler itself.
   std::function<void(std::function<void(int signal)>)> routeInterrupts = {};
+  // Puts the messages into the language --lang named (nullopt: the
+  // system's), before anything is printed but usage errors.
+  std::function<void(std::optional<Language>)> chooseLanguage = {};
   // The station record's clock (unset: the system's).
   std::function<std::chrono::system_clock::time_point()> wallClock = {};
 };

@@ -1,16 +1,25 @@
 #include "link/comm.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <vector>
+
+#include "platform/translate.h"
 
 namespace z3u70 {
 
 namespace {
-std::string formatCode(const char* fmt, int code) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, fmt, code);
-  return buf;
+// The message in the user's language with the error code in the place of
+// its "%d". The text comes from a translation file, so it is never used as
+// a printf format.
+std::string withCode(const char* source, int code) {
+  std::string text = trText("link", source);
+  const auto at = text.find("%d");
+  if (at == std::string::npos) return text + " " + std::to_string(code);
+  return text.replace(at, 2, std::to_string(code));
+}
+
+std::string notStarted() {
+  return trText("link", "通信が開始されていない。");
 }
 
 // Error number reported when the device refuses a write or break request;
@@ -19,11 +28,11 @@ constexpr int kDeviceRefused = EIO;
 }  // namespace
 
 ECommOpenError::ECommOpenError(int code, const std::string& detail)
-    : ECommError(formatCode("オープンエラー ErrorCode = %d", code) + (detail.empty() ? "" : "\n" + detail)),
+    : ECommError(withCode(Z3U70_TR_NOOP("link", "オープンエラー ErrorCode = %d"), code) + (detail.empty() ? "" : "\n" + detail)),
       ErrorCode(code) {}
 
 ECommReadWriteError::ECommReadWriteError(int code)
-    : ECommError(formatCode("入出力エラー ErrorCode = %d", code)), ErrorCode(code) {}
+    : ECommError(withCode(Z3U70_TR_NOOP("link", "入出力エラー ErrorCode = %d"), code)), ErrorCode(code) {}
 
 TComm::TComm(SerialDeviceFactory& factory, EventLoop* loop) : factory_(factory), loop_(loop) {
   if (loop_)
@@ -153,8 +162,8 @@ std::unique_ptr<SerialDevice> TComm::closeDevice() {
 }
 
 void TComm::Write(const std::uint8_t* data, std::size_t count) {
-  if (!device_) throw ECommError("通信が開始されていない。");
-  if (count > outQueueSize_) throw ECommError("送信データ長が長すぎる。");
+  if (!device_) throw ECommError(notStarted());
+  if (count > outQueueSize_) throw ECommError(trText("link", "送信データ長が長すぎる。"));
   if (!device_->write(data, count)) throw ECommReadWriteError(kDeviceRefused);
 }
 
@@ -163,7 +172,7 @@ bool TComm::Drain(int timeoutMs) {
 }
 
 std::size_t TComm::Read(std::uint8_t* buffer, std::size_t count) {
-  if (!device_) throw ECommError("通信が開始されていない。");
+  if (!device_) throw ECommError(notStarted());
   std::size_t got = 0;
   while (got < count) {
     const std::size_t n = device_->read(buffer + got, count - got);
@@ -178,7 +187,7 @@ void TComm::SendString(const std::string& text) {
 }
 
 void TComm::SendBreak() {
-  if (!device_) throw ECommError("通信が開始されていない。");
+  if (!device_) throw ECommError(notStarted());
   if (!device_->setBreak(true)) throw ECommReadWriteError(kDeviceRefused);
   if (!breakTimer_) {
     device_->setBreak(false);

@@ -38,7 +38,7 @@ std::optional<std::string> CopyPage::chooseFile(bool batchRule) {
     if (allowed && !openName_.empty()) return openName_;
     same.setChecked(false);
   }
-  auto name = dialogs_.openFile(kFileFilter);
+  auto name = dialogs_.openFile(trText("transfer", kFileFilter));
   if (!name) return std::nullopt;
   openName_ = *name;
   return name;

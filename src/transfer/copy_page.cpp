@@ -41,7 +41,7 @@ void CopyPage::closeTransferFile() {
 void CopyPage::CtopOK2Click() {
   if (!link_.Trans_chk() || !portUsable()) return;
   startPage(0, "Camera->PC", true);
-  const auto name = dialogs_.saveFile(kFileFilter);
+  const auto name = dialogs_.saveFile(trText("transfer", kFileFilter));
   if (!name) return finish(CopyOutcome::Kind::NotDone, "");
   const std::string file = adjust::fileNameOf(*name);
   // A name that cannot take the file is refused now, not after a minute of
@@ -141,7 +141,7 @@ void CopyPage::CompareFilesClick() {
   std::array<std::string, 2> paths;
   std::array<adjust::CheckedFile, 2> files;
   for (int i = 0; i < 2; ++i) {
-    const auto name = dialogs_.openFile(kFileFilter);
+    const auto name = dialogs_.openFile(trText("transfer", kFileFilter));
     if (!name) return finish(CopyOutcome::Kind::NotDone, "");
     std::string bytes;
     if (!loadFile(*name, bytes, files[static_cast<std::size_t>(i)])) return;
@@ -204,7 +204,7 @@ void CopyPage::Trans_end_ctop() {
 }
 
 bool CopyPage::mayOverwrite(const std::string& path) {
-  return dialogs_.messageBox("Do you really want to over write " + adjust::fileNameOf(path) + "?", "Confirm",
+  return dialogs_.messageBox(trText("transfer", "Do you really want to over write ") + adjust::fileNameOf(path) + "?", "Confirm",
                              Buttons::YesNo) == Answer::Yes;
 }
 

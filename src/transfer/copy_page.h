@@ -37,6 +37,7 @@
 #include "link/link.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
+#include "platform/translate.h"
 #include "transfer/adjust_file.h"
 #include "transfer/progress.h"
 #include "transfer/word_compare.h"
@@ -77,8 +78,9 @@ class CopyPage {
   CopyPage(const CopyPage&) = delete;
   CopyPage& operator=(const CopyPage&) = delete;
 
-  // Filter of both file dialogs: data files, then all files.
-  static constexpr const char* kFileFilter = "データ(*.dat)|*.dat|すべてのファイル|*.*";
+  // Filter of both file dialogs: data files, then all files (shown through
+  // trText("transfer", ...)).
+  static constexpr const char* kFileFilter = Z3U70_TR_NOOP("transfer", "データ(*.dat)|*.dat|すべてのファイル|*.*");
 
   // ---- the buttons -----------------------------------------------------------
   void CtopOK2Click();

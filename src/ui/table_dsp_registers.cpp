@@ -1,17 +1,21 @@
 // The items of DspAdr on the "Debug" page: register 00 to F6 in order, each
 // its address in two hex digits, a blank and the register's name as the
 // camera's designers wrote it (half-width katakana included). Every
-// operation takes the register from the first two characters.
+// operation takes the register from the first two characters. The names
+// with Japanese in them are marked for translation: the "Debug" page shows
+// them glossed when the tool speaks English.
 #include <string>
 #include <vector>
+
+#include "platform/translate.h"
 
 namespace z3u70::tables {
 
 const std::vector<std::string>& dspRegisterItems() {
   static const std::vector<std::string> items = {
       "00 dummy", "01 DSP FRONT,Y-IN", "02 DSP FRONT", "03 DSP TEST DATA",
-      "04 DSP TEST DATA", "05 DSP ﾌｨﾙﾀ", "06 DSP VｴﾝﾊﾝｻIN HighClip", "07 DSP HｴﾝﾊﾝｻIN BaseClip",
-      "08 DSP Hｴﾝﾊﾝｻ BaseClip", "09 DSP ｴﾝﾊﾝｻ HighClip", "0A DSP Vｴﾝﾊﾝｻ BaseClip", "0B DSP Y-setup,Y-DLY",
+      "04 DSP TEST DATA", Z3U70_TR_NOOP("Debug page", "05 DSP ﾌｨﾙﾀ"), Z3U70_TR_NOOP("Debug page", "06 DSP VｴﾝﾊﾝｻIN HighClip"), Z3U70_TR_NOOP("Debug page", "07 DSP HｴﾝﾊﾝｻIN BaseClip"),
+      Z3U70_TR_NOOP("Debug page", "08 DSP Hｴﾝﾊﾝｻ BaseClip"), Z3U70_TR_NOOP("Debug page", "09 DSP ｴﾝﾊﾝｻ HighClip"), Z3U70_TR_NOOP("Debug page", "0A DSP Vｴﾝﾊﾝｻ BaseClip"), "0B DSP Y-setup,Y-DLY",
       "0C DSP Y-ped", "0D DSP Y-GAMMA", "0E DSP C-GAMMA", "0F DSP GAMMAout",
       "10 DSP C-Limit(a)", "11 DSP C-Limit(b)", "12 DSP C-Limit(c)", "13 DSP C-Limit(d)",
       "14 DSP C-Matrix(r_a)", "15 DSP C-Matrix(g_a)", "16 DSP C-Matrix(b_a)", "17 DSP C-Matrix(r_b)",
@@ -19,11 +23,11 @@ const std::vector<std::string>& dspRegisterItems() {
       "1C DSP C-Matrix(b_c)", "1D DSP C-Matrix(r_d)", "1E DSP C-Matrix(g_d)", "1F DSP C-Matrix(b_d)",
       "20 DSP Rsetup", "21 DSP Gsetup", "22 DSP Bsetup", "23 DSP Rgain",
       "24 DSP Ggain", "25 DSP Bgain", "26 DSP Roffset", "27 DSP Goffset",
-      "28 DSP Boffset", "29 DSP R,Bped", "2A DSP Gped,CYﾍﾞｰｽｸﾘｯﾌﾟ", "2B DSP R-G,B-G gain",
-      "2C DSP Kr-g･b-g(+)", "2D DSP Kb-g･r-g(+)", "2E DSP Kr-g･b-g(-)", "2F DSP Kb-g･r-g(-)",
+      "28 DSP Boffset", "29 DSP R,Bped", Z3U70_TR_NOOP("Debug page", "2A DSP Gped,CYﾍﾞｰｽｸﾘｯﾌﾟ"), "2B DSP R-G,B-G gain",
+      Z3U70_TR_NOOP("Debug page", "2C DSP Kr-g･b-g(+)"), Z3U70_TR_NOOP("Debug page", "2D DSP Kb-g･r-g(+)"), Z3U70_TR_NOOP("Debug page", "2E DSP Kr-g･b-g(-)"), Z3U70_TR_NOOP("Debug page", "2F DSP Kb-g･r-g(-)"),
       "30 DSP C-Y gain,Enh gain", "31 DSP CONT1", "32 DSP CONT2", "33 DSP Y-ped2,Y-BLK",
       "34 DSP Y-HighClip", "35 DSP AKAKIDO", "36 DSP MOD DATA A,B", "37 DSP MOD DATA C,D",
-      "38 DSP C-MOD ﾊﾞｰｽﾄﾚﾍﾞﾙ", "39 DSP AREA", "3A DSP Front Long H-CLIP", "3B DSP WB-DATA Limit",
+      Z3U70_TR_NOOP("Debug page", "38 DSP C-MOD ﾊﾞｰｽﾄﾚﾍﾞﾙ"), "39 DSP AREA", "3A DSP Front Long H-CLIP", "3B DSP WB-DATA Limit",
       "3C DSP WB_YLimit,YPROCC", "3D DSP YPROCC", "3E DSP CONT", "3F DSP TEST DATA",
       "40 TG MODE", "41 TG HS-Pulse Phase", "42 TG HS-Pulse Dly", "43 TG V-SHUT Normal",
       "44 TG V-SHUT High", "45 TG H-SHUT Normal", "46 TG H-SHUT High", "47 TG PBLK(START/END)",
@@ -37,9 +41,9 @@ const std::vector<std::string>& dspRegisterItems() {
       "64 DSP FRONT LM shiftA", "65 DSP FRONT LM shiftB", "66 DSP WB-Ylevel A", "67 DSP WB-Ylevel B",
       "68 DSP FRONT MODE A", "69 DSP FRONT MODE B", "6A DSP TEST DATA", "6B DSP TEST DATA",
       "6C DSP TEST DATA", "6D DSP KIZU_A Xposi", "6E DSP KIZU_A Yposi", "6F DSP TEST DATA",
-      "70 DSP TEST DATA", "71 DSP TEST DATA", "72 DSP TEST DATA", "73 DSP AWB係数",
-      "74 DSP AWB係数", "75 DSP Y-C係数", "76 DSP Y-C係数", "77 DSP Y-C係数",
-      "78 DSP AWB Rgain上限", "79 DSP AWB Rgain下限", "7A DSP AWB Bgain上限", "7B DSP AWB Bgain下限",
+      "70 DSP TEST DATA", "71 DSP TEST DATA", "72 DSP TEST DATA", Z3U70_TR_NOOP("Debug page", "73 DSP AWB係数"),
+      Z3U70_TR_NOOP("Debug page", "74 DSP AWB係数"), Z3U70_TR_NOOP("Debug page", "75 DSP Y-C係数"), Z3U70_TR_NOOP("Debug page", "76 DSP Y-C係数"), Z3U70_TR_NOOP("Debug page", "77 DSP Y-C係数"),
+      Z3U70_TR_NOOP("Debug page", "78 DSP AWB Rgain上限"), Z3U70_TR_NOOP("Debug page", "79 DSP AWB Rgain下限"), Z3U70_TR_NOOP("Debug page", "7A DSP AWB Bgain上限"), Z3U70_TR_NOOP("Debug page", "7B DSP AWB Bgain下限"),
       "7C DSP IRIS 48AREA", "7D DSP IRIS 48AREA", "7E DSP IRIS 48AREA", "7F DSP IRIS 48AREA",
       "80 DSP SD out", "81 DSP FRONT γ(Long)", "82 DSP FRONT γ(Short)", "83 DSP FRONT Y-Hclip(Long)",
       "84 DSP FRONT Y-Hclip(Short)", "85 DSP FRONT Y-Ped", "86 DSP FRONT Y-Gain", "87 DSP FRONT Vaddress(Long)",

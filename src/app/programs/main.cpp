@@ -24,6 +24,7 @@
 #include "platform/port_names.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/window_settings.h"
 #include "platform/qt_widgets/qt_dialogs.h"
 #include "platform/replace_file.h"
@@ -134,8 +135,13 @@ int main(int argc, char* argv[]) {
   QCommandLineOption fileOpt("file", "With --press: the file its dialog chooses.", "FILE");
   QCommandLineOption afterOpt("after", "With --press: seconds from the press to the picture (default 5).",
                               "SECONDS", "5");
+  QCommandLineOption langOpt("lang",
+                             "Language of the window: en (the camera maker's Japanese texts in English) or ja "
+                             "(the texts as the camera maker wrote them). Default: ja under a Japanese locale, "
+                             "else en.",
+                             "LANG");
   cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt, pressOpt,
-                  fileOpt, afterOpt});
+                  fileOpt, afterOpt, langOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -163,6 +169,15 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  std::optional<Language> language;
+  if (cli.isSet(langOpt)) {
+    language = languageNamed(cli.value(langOpt).toStdString());
+    if (!language) {
+      std::fprintf(stderr, "z3u70-adjust: --lang takes %s, not '%s' (try --help)\n", kLanguageNames,
+                   qPrintable(cli.value(langOpt)));
+      return 2;
+    }
+  }
   const QString shotWindow = cli.value(windowOpt);
   if (!shotWindow.isEmpty() && shotWindow != "monitor" && shotWindow != "port") {
     std::fprintf(stderr, "z3u70-adjust: --window takes monitor or port\n");
@@ -181,6 +196,9 @@ int main(int argc, char* argv[]) {
       QApplication::setFont(font);
     }
   }
+  // Before anything is built or shown: every caption and message in the
+  // language chosen.
+  const Translations translations(language.value_or(systemLanguage()));
   const bool unattended = cli.isSet(shotOpt);
   bool afterOk = false;
   const int afterMs = static_cast<int>(cli.value(afterOpt).toDouble(&afterOk) * 1000);

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_interrupts.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/qt_translations.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -33,6 +34,10 @@ int main(int argc, char* argv[]) {
   platform.openPorts =
       [](const std::optional<std::string>& port) -> std::unique_ptr<z3u70::SerialDeviceFactory> {
     return std::make_unique<z3u70::QtPortFactory>(port);
+  };
+  std::unique_ptr<z3u70::Translations> translations;
+  platform.chooseLanguage = [&translations](std::optional<z3u70::Language> lang) {
+    translations = std::make_unique<z3u70::Translations>(lang.value_or(z3u70::systemLanguage()));
   };
   platform.progressOnTerminal = errorStreamIsTerminal();
   platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {

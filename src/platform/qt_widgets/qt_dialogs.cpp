@@ -1,6 +1,7 @@
 #include "platform/qt_widgets/qt_dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -12,6 +13,13 @@ namespace {
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+// What a box or a file dialog shows, in the language chosen. The logic has
+// already put its own texts into it (trText); this catches the rest.
+QString shown(const std::string& s) {
+  if (s.empty()) return {};
+  return QCoreApplication::translate("dialogs", s.c_str());
 }
 
 std::string trim(const std::string& s) {
@@ -84,7 +92,8 @@ Answer QtDialogs::messageBox(const std::string& text, const std::string& caption
       break;
   }
   const bool question = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
-  QMessageBox box(question ? QMessageBox::Question : QMessageBox::NoIcon, q(caption), q(text), set, window_);
+  QMessageBox box(question ? QMessageBox::Question : QMessageBox::NoIcon, shown(caption), shown(text), set,
+                  window_);
   box.setDefaultButton(def);
   // Whatever the logic does while the box is open, the pointer must not
   // keep the hourglass over a box that waits for the user.
@@ -107,7 +116,7 @@ Answer QtDialogs::messageBox(const std::string& text, const std::string& caption
 }
 
 void QtDialogs::showError(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, q(title_), q(message), QMessageBox::Ok, window_);
+  QMessageBox box(QMessageBox::Critical, shown(title_), shown(message), QMessageBox::Ok, window_);
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
@@ -115,14 +124,15 @@ void QtDialogs::showError(const std::string& message) {
 }
 
 std::optional<std::string> QtDialogs::openFile(const std::string& filter) {
-  const QString path = QFileDialog::getOpenFileName(window_, QString(), QString(), q(qtFileFilter(filter)));
+  const QString path = QFileDialog::getOpenFileName(window_, QString(), QString(), q(qtFileFilter(shown(filter).toStdString())));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
 
 std::optional<std::string> QtDialogs::saveFile(const std::string& filter) {
   // The tool asks its own question before it replaces a file.
-  const QString path = QFileDialog::getSaveFileName(window_, QString(), QString(), q(qtFileFilter(filter)),
+  const QString path = QFileDialog::getSaveFileName(window_, QString(), QString(),
+                                                    q(qtFileFilter(shown(filter).toStdString())),
                                                     nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();

@@ -57,8 +57,19 @@ const ControlDef* defOf(MainView& main, const Control& c) {
 
 // A caption shown as written: an ampersand is a character here ("& RAM"),
 // not the mark of a keyboard shortcut as in menu items.
-QString literal(const std::string& caption) {
-  return q(caption).replace('&', "&&");
+QString literal(const QString& caption) {
+  return QString(caption).replace('&', "&&");
+}
+
+// The translation context of a control's texts: the page it lies on ("Debug
+// page"), the window of its own it lies in ("Z3K7-SW window"), or the main
+// window. The table rows marked for translation name the same context.
+std::string textContext(const Control& c) {
+  for (const Control* p = &c; p; p = p->parent()) {
+    if (p->kind() == Kind::TabSheet) return p->caption() + " page";
+    if (p->kind() == Kind::Form) return p->caption() + " window";
+  }
+  return "main window";
 }
 
 // Hex read-outs in the system's fixed-pitch font at the window's font size,
@@ -82,6 +93,12 @@ void useFixedPitch(MainView& main, const Control& c, QWidget* w) {
 ControlView::ControlView(MainView& main, Control& control) : main_(main), control_(control) {}
 
 ControlView::~ControlView() = default;
+
+// Every text of the model reaches a widget through here, in the language chosen.
+QString ControlView::shown(const std::string& text) const {
+  if (text.empty()) return {};
+  return QCoreApplication::translate(textContext(control_).c_str(), text.c_str());
+}
 
 void ControlView::finish(QWidget* main, QWidget* trailer) {
   widget_ = main;
@@ -119,7 +136,7 @@ void ControlView::sync() {
   if (outer_ && control_.kind() != Kind::TabSheet && control_.kind() != Kind::Form)
     outer_->setVisible(control_.visible());
   if (captionLabel_) {
-    captionLabel_->setText(q(control_.caption()));
+    captionLabel_->setText(shown(control_.caption()));
     captionLabel_->setVisible(!control_.caption().empty());
   }
   syncState();
@@ -239,7 +256,7 @@ class LabelView : public ControlView {
     }
     finish(label_);
   }
-  void syncState() override { label_->setText(q(control_.caption())); }
+  void syncState() override { label_->setText(shown(control_.caption())); }
 
  private:
   QLabel* label_;
@@ -264,8 +281,8 @@ class ButtonView : public ControlView {
     if (auto* d = defOf(m, c); d && d->width) width_ = m.scaled(d->width);
   }
   void syncState() override {
-    const QString caption = q(control_.caption());
-    button_->setText(literal(control_.caption()));
+    const QString caption = shown(control_.caption());
+    button_->setText(literal(caption));
     // A button is as wide as its design says or, without one, as its caption
     // needs, but always holds the caption; the style's generous minimum
     // width would not leave the pages room on a small screen.
@@ -303,9 +320,9 @@ class CheckView : public ControlView {
     });
   }
   void syncState() override {
-    const QString caption = q(control_.caption());
+    const QString caption = shown(control_.caption());
     const bool fits = !width_ || button_->fontMetrics().horizontalAdvance(caption) + boxWidth() <= width_;
-    button_->setText(fits ? literal(control_.caption()) : QString());
+    button_->setText(fits ? literal(caption) : QString());
     button_->setToolTip(fits ? QString() : caption);
     QSignalBlocker b(button_);
     button_->setChecked(control_.checked());
@@ -328,7 +345,7 @@ class RadioGroupView : public ControlView {
     finish(box_);
   }
   void syncState() override {
-    box_->setTitle(q(control_.caption()));
+    box_->setTitle(shown(control_.caption()));
     if (control_.items() != items_ || control_.columns() != columns_) rebuild();
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
       QSignalBlocker b(buttons_[i]);
@@ -352,7 +369,7 @@ class RadioGroupView : public ControlView {
     const int perColumn = std::max(1, (n + cols - 1) / cols);
     // Items run down the first column, then down the next.
     for (int i = 0; i < n; ++i) {
-      auto* r = new QRadioButton(q(items_[i]), box_);
+      auto* r = new QRadioButton(shown(items_[i]), box_);
       r->setAutoExclusive(false);
       grid_->addWidget(r, i % perColumn, i / perColumn);
       QObject::connect(r, &QRadioButton::clicked, this,
@@ -478,10 +495,10 @@ class ComboView : public ControlView {
     if (control_.items() != items_) {
       items_ = control_.items();
       combo_->clear();
-      for (const auto& s : items_) combo_->addItem(q(s));
+      for (const auto& s : items_) combo_->addItem(shown(s));
     }
     // Until an item is chosen the box shows its text ("Address").
-    combo_->setPlaceholderText(q(control_.text()));
+    combo_->setPlaceholderText(shown(control_.text()));
     combo_->setCurrentIndex(control_.itemIndex());
   }
 
@@ -684,7 +701,7 @@ class GroupBoxView : public ControlView {
     finish(box_);
   }
   QWidget* childArea() const override { return box_; }
-  void syncState() override { box_->setTitle(q(control_.caption())); }
+  void syncState() override { box_->setTitle(shown(control_.caption())); }
 
  private:
   QGroupBox* box_;
@@ -750,11 +767,11 @@ class PageControlView : public ControlView {
     QSignalBlocker b(tabs_);
     if (want != shown_) {
       while (tabs_->count() > 0) tabs_->removeTab(0);
-      for (int i : want) tabs_->addTab(sheets_[i]->outer(), q(sheets_[i]->control().caption()));
+      for (int i : want) tabs_->addTab(sheets_[i]->outer(), sheets_[i]->shown(sheets_[i]->control().caption()));
       shown_ = want;
     }
     for (int t = 0; t < static_cast<int>(shown_.size()); ++t)
-      tabs_->setTabText(t, q(sheets_[shown_[t]]->control().caption()));
+      tabs_->setTabText(t, sheets_[shown_[t]]->shown(sheets_[shown_[t]]->control().caption()));
     const int tab = tabOfPage(control_.activePage());
     if (tab >= 0) tabs_->setCurrentIndex(tab);
   }
@@ -765,7 +782,7 @@ class PageControlView : public ControlView {
     while (tabs_->count() > 0) tabs_->removeTab(0);
     shown_.clear();
     for (int i = 0; i < static_cast<int>(sheets_.size()); ++i) {
-      tabs_->addTab(sheets_[i]->outer(), q(sheets_[i]->control().caption()));
+      tabs_->addTab(sheets_[i]->outer(), sheets_[i]->shown(sheets_[i]->control().caption()));
       shown_.push_back(i);
     }
   }
@@ -803,7 +820,7 @@ class FormView : public ControlView {
   }
   QWidget* childArea() const override { return window_; }
   bool inGrid() const override { return false; }
-  void syncState() override { window_->setWindowTitle(q(control_.caption())); }
+  void syncState() override { window_->setWindowTitle(shown(control_.caption())); }
 
  private:
   QWidget* window_;
@@ -834,7 +851,7 @@ class StatusBarView : public ControlView {
     }
     for (std::size_t i = 0; i < panels.size(); ++i) {
       labels_[i]->setFixedWidth(main_.scaled(panels[i].width));
-      labels_[i]->setText(q(panels[i].text));
+      labels_[i]->setText(shown(panels[i].text));
     }
   }
 
@@ -848,20 +865,20 @@ class MenuItemView : public ControlView {
  public:
   MenuItemView(MainView& m, Control& c) : ControlView(m, c) {
     if (!c.parent()) {
-      QMenu* menu = m.menuBar()->addMenu(q(c.caption()));
+      QMenu* menu = m.menuBar()->addMenu(shown(c.caption()));
       menu->setObjectName(q(c.name()));
       m.registerMenu(c.name(), menu);
       action_ = menu->menuAction();
     } else {
       QMenu* menu = m.menuFor(c.parent()->name());
-      action_ = c.caption() == "-" ? menu->addSeparator() : menu->addAction(q(c.caption()));
+      action_ = c.caption() == "-" ? menu->addSeparator() : menu->addAction(shown(c.caption()));
       QObject::connect(action_, &QAction::triggered, this, [this] { act([this] { control_.userClick(); }); });
     }
     action_->setObjectName(q(c.name()));
     m.registerAction(c.name(), action_);
   }
   void syncState() override {
-    action_->setText(q(control_.caption()));
+    action_->setText(shown(control_.caption()));
     action_->setVisible(control_.visible());
     action_->setEnabled(control_.enabled());
     if (control_.checked() || action_->isCheckable()) {

@@ -40,6 +40,10 @@ class ControlView : public QObject {
   // typed numbers on to it.
   void setUpDown(ControlView* upDown) { upDown_ = upDown; }
 
+  // A text of the model (caption, item, status text) as the widget shows it:
+  // translated in the context of the control's page or window.
+  QString shown(const std::string& text) const;
+
  protected:
   // Builds outer() around the main widget: a caption label on its left for
   // the kinds that have no caption of their own, and an optional trailer.
