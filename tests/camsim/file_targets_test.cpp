@@ -97,7 +97,7 @@ TEST(FileTargets, ABackupReplacesOnlyWhatItMayAndSaysWhyNot) {
        true, 0, "Camera->PC: 1023 words saved in cam.dat.", "link to real.dat", "real.dat", true, 0640},
       {"a link to nothing, without --yes: asked, and nothing made", Who::Anyone,
        [](const TempDir& d) { fs::create_symlink("made.dat", d.file("out/cam.dat")); }, false, 6,
-       "Confirm: Do you really want to over write cam.dat? -> No", "link to made.dat", "", false, -1},
+       "Confirm: Do you really want to overwrite cam.dat? -> No", "link to made.dat", "", false, -1},
       {"a link to nothing: its target is made", Who::Anyone,
        [](const TempDir& d) { fs::create_symlink("made.dat", d.file("out/cam.dat")); }, true, 0,
        "Camera->PC: 1023 words saved in cam.dat.", "link to made.dat", "made.dat", true, -1},
@@ -136,7 +136,7 @@ TEST(FileTargets, ABackupReplacesOnlyWhatItMayAndSaysWhyNot) {
     fs::create_directory(dir.file("out"));
     row.make(dir);
     const int readsBefore = camera.eepromReads();
-    std::vector<std::string> args = {bin("z3u70"), "--port", camera.port, "--service"};
+    std::vector<std::string> args = {bin("z3u70"), "--lang", "en", "--port", camera.port, "--service"};
     if (row.yes) args.push_back("--yes");
     args.insert(args.end(), {"backup", dir.file("out/cam.dat")});
     const Ran r = runProgram(args, dir);

@@ -1,0 +1,103 @@
+// The real z3u70 in the technician's language: a port that cannot be opened
+// is told in English under --lang en or any locale but Japanese, and in the
+// camera maker's words under --lang ja or a Japanese locale, on standard
+// error and in --json alike. An unknown --lang is a usage error naming the
+// languages there are.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "camsim/camsim_run.h"
+#include "support/file_kinds.h"
+#include "support/japanese_script.h"
+
+namespace z3u70::testing {
+namespace {
+
+constexpr auto kBounded = std::chrono::seconds(60);
+
+struct Ran {
+  int code = -1;
+  std::string said;  // standard output, then standard error
+};
+
+Ran runZ3u70(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  TempDir dir;
+  std::vector<std::string> argv = {bin("z3u70")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen"};
+  environment.insert(environment.end(), env.begin(), env.end());
+  Child p(argv, environment, dir.file("stderr.txt"));
+  Ran r;
+  r.said = p.output(kBounded);
+  r.code = p.exitCode(std::chrono::seconds(5));
+  r.said += readAll(dir.file("stderr.txt"));
+  return r;
+}
+
+// A terminal nobody may open: the port a technician lacks permission for.
+class ForbiddenPort {
+ public:
+  ForbiddenPort() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    path = ::ptsname(master_);
+    ::chmod(path.c_str(), 0);
+  }
+  ~ForbiddenPort() {
+    if (master_ >= 0) ::close(master_);
+  }
+  std::string path;
+
+ private:
+  int master_ = -1;
+};
+
+TEST(CliLanguage, APortThatCannotBeOpenedIsToldInTheLanguageChosen) {
+  ForbiddenPort forbidden;
+  const std::string missing = "Cannot open the port, error code = " + std::to_string(ENOENT);
+  const std::string denied = "Cannot open the port, error code = " + std::to_string(EACCES);
+  const std::string missingJa = "オープンエラー ErrorCode = " + std::to_string(ENOENT);
+  const struct {
+    const char* what;
+    bool notAsRoot;  // root may open any port
+    std::vector<std::string> args, env;
+    bool japanese;
+    std::string says;
+  } rows[] = {
+      {"--lang en", false, {"--lang", "en", "--port", "/nonexistent", "info"}, {"LC_ALL=ja_JP.UTF-8"}, false,
+       missing},
+      {"a locale that is not Japanese", false, {"--port", "/nonexistent", "info"}, {"LC_ALL=de_DE.UTF-8"}, false,
+       missing},
+      {"the C locale", false, {"--port", "/nonexistent", "info"}, {"LC_ALL=C"}, false, missing},
+      {"--json under --lang en", false, {"--lang=en", "--json", "--port", "/nonexistent", "info"}, {}, false,
+       missing},
+      {"a port without permission", true, {"--lang", "en", "--port", forbidden.path, "info"}, {}, false, denied},
+      {"--lang ja", false, {"--lang", "ja", "--port", "/nonexistent", "info"}, {"LC_ALL=C"}, true, missingJa},
+      {"a Japanese locale", false, {"--port", "/nonexistent", "info"}, {"LC_ALL=ja_JP.UTF-8"}, true, missingJa},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.notAsRoot && runningAsRoot()) continue;
+    if (row.notAsRoot) ASSERT_FALSE(forbidden.path.empty());
+    const Ran r = runZ3u70(row.args, row.env);
+    EXPECT_EQ(r.code, 2) << r.said;
+    EXPECT_TRUE(has(r.said, row.says)) << r.said;
+    EXPECT_EQ(hasJapaneseScript(r.said), row.japanese) << r.said;
+  }
+}
+
+TEST(CliLanguage, AnUnknownLanguageIsAUsageErrorThatNamesTheLanguages) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--lang", "de", "info"}, {"--lang=", "info"}, {"--simulate", "info", "--lang"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const Ran r = runZ3u70(args, {});
+    EXPECT_EQ(r.code, 1) << r.said;
+    EXPECT_TRUE(has(r.said, "--lang")) << r.said;
+  }
+  const Ran r = runZ3u70({"--lang", "de", "info"}, {});
+  EXPECT_TRUE(has(r.said, "z3u70: --lang takes en or ja, not 'de'")) << r.said;
+}
+
+}  // namespace
+}  // namespace z3u70::testing
