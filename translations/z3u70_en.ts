@@ -89,6 +89,45 @@
     </message>
 </context>
 <context>
+    <name>PortDialog</name>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial ports of this computer (double-click to choose):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stable path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No serial port found. Plug in the adapter, or type a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port name: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>aflog</name>
     <message>
         <source>データ(*.txt)|*.txt|全てのファイル|*.*</source>
@@ -127,6 +166,13 @@
     <message>
         <source>データ(*.dat)|*.dat|すべてのファイル|*.*</source>
         <translation>Data (*.dat)|*.dat|All files|*.*</translation>
+    </message>
+</context>
+<context>
+    <name>z3u70::MaskPreview</name>
+    <message>
+        <source>Masks of the position shown (filled: ON, dashed: OFF) and the motion area (orange), as the controls show them</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

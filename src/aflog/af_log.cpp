@@ -117,8 +117,8 @@ void AfLog::af_saveClick() {
   for (const auto& line : c_["Memo2"].lines()) text += line + "\r\n";
   ReplaceOptions options;
   options.mayOverwrite = [this, &path] {
-    return dialogs_.messageBox(trText("aflog", "Do you really want to over write ") + baseName(*path) + "?", "Confirm",
-                               Buttons::YesNo) == Answer::Yes;
+    return dialogs_.messageBox(trText("aflog", "Do you really want to over write ") + baseName(*path) + "?",
+                               "Confirm", Buttons::YesNo) == Answer::Yes;
   };
   const ReplaceResult saved = replaceFile(*path, text, options);
   if (saved.status == ReplaceResult::Status::Kept) return;

@@ -28,7 +28,8 @@ constexpr int kDeviceRefused = EIO;
 }  // namespace
 
 ECommOpenError::ECommOpenError(int code, const std::string& detail)
-    : ECommError(withCode(Z3U70_TR_NOOP("link", "オープンエラー ErrorCode = %d"), code) + (detail.empty() ? "" : "\n" + detail)),
+    : ECommError(withCode(Z3U70_TR_NOOP("link", "オープンエラー ErrorCode = %d"), code) +
+                 (detail.empty() ? "" : "\n" + detail)),
       ErrorCode(code) {}
 
 ECommReadWriteError::ECommReadWriteError(int code)

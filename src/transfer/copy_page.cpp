@@ -204,8 +204,9 @@ void CopyPage::Trans_end_ctop() {
 }
 
 bool CopyPage::mayOverwrite(const std::string& path) {
-  return dialogs_.messageBox(trText("transfer", "Do you really want to over write ") + adjust::fileNameOf(path) + "?", "Confirm",
-                             Buttons::YesNo) == Answer::Yes;
+  return dialogs_.messageBox(
+             trText("transfer", "Do you really want to over write ") + adjust::fileNameOf(path) + "?",
+             "Confirm", Buttons::YesNo) == Answer::Yes;
 }
 
 void CopyPage::saveCopy() {

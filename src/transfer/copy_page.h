@@ -80,7 +80,8 @@ class CopyPage {
 
   // Filter of both file dialogs: data files, then all files (shown through
   // trText("transfer", ...)).
-  static constexpr const char* kFileFilter = Z3U70_TR_NOOP("transfer", "データ(*.dat)|*.dat|すべてのファイル|*.*");
+  static constexpr const char* kFileFilter =
+      Z3U70_TR_NOOP("transfer", "データ(*.dat)|*.dat|すべてのファイル|*.*");
 
   // ---- the buttons -----------------------------------------------------------
   void CtopOK2Click();

@@ -52,7 +52,8 @@ struct Window {
 std::vector<std::string> shownTexts(MainView& view) {
   std::vector<std::string> out;
   auto add = [&out](const QObject* o, const char* what, const QString& text) {
-    if (!text.isEmpty()) out.push_back(o->objectName().toStdString() + " " + what + ": " + text.toStdString());
+    if (!text.isEmpty())
+      out.push_back(o->objectName().toStdString() + " " + what + ": " + text.toStdString());
   };
   QList<QWidget*> widgets = view.findChildren<QWidget*>();
   widgets.prepend(&view);
@@ -121,14 +122,20 @@ TEST(LanguageView, TheSamePlacesShowTheGlossOrTheMakersText) {
     std::string openError;
   } cases[] = {
       {Language::English,
-       {{0x05, "05 DSP filter"}, {0x2A, "2A DSP Gped,CY base clip"}, {0x38, "38 DSP C-MOD burst level"},
-        {0x73, "73 DSP AWB coefficient"}, {0x7B, "7B DSP AWB Bgain lower limit"}},
+       {{0x05, "05 DSP filter"},
+        {0x2A, "2A DSP Gped,CY base clip"},
+        {0x38, "38 DSP C-MOD burst level"},
+        {0x73, "73 DSP AWB coefficient"},
+        {0x7B, "7B DSP AWB Bgain lower limit"}},
        "Data (*.dat);;All files (*.*)",
        "Data (*.txt);;All files (*.*)",
        "Cannot open the port, error code = " + std::to_string(EBUSY) + "\n"},
       {Language::Japanese,
-       {{0x05, "05 DSP ﾌｨﾙﾀ"}, {0x2A, "2A DSP Gped,CYﾍﾞｰｽｸﾘｯﾌﾟ"}, {0x38, "38 DSP C-MOD ﾊﾞｰｽﾄﾚﾍﾞﾙ"},
-        {0x73, "73 DSP AWB係数"}, {0x7B, "7B DSP AWB Bgain下限"}},
+       {{0x05, "05 DSP ﾌｨﾙﾀ"},
+        {0x2A, "2A DSP Gped,CYﾍﾞｰｽｸﾘｯﾌﾟ"},
+        {0x38, "38 DSP C-MOD ﾊﾞｰｽﾄﾚﾍﾞﾙ"},
+        {0x73, "73 DSP AWB係数"},
+        {0x7B, "7B DSP AWB Bgain下限"}},
        "データ(*.dat);;すべてのファイル (*.*)",
        "データ(*.txt);;全てのファイル (*.*)",
        "オープンエラー ErrorCode = " + std::to_string(EBUSY) + "\n"},

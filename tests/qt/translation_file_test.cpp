@@ -100,7 +100,8 @@ TEST(TranslationFile, EveryJapaneseTextOfTheSourcesIsInIt) {
   std::set<std::string> sources;
   for (const auto& m : readTs(tsPath())) sources.insert(m.source);
   int seen = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(Z3U70_SOURCE_DIR) + "/src")) {
+  for (const auto& e :
+       std::filesystem::recursive_directory_iterator(std::string(Z3U70_SOURCE_DIR) + "/src")) {
     const auto ext = e.path().extension();
     if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
     for (const auto& s : japaneseLiterals(e.path())) {

@@ -135,11 +135,12 @@ int main(int argc, char* argv[]) {
   QCommandLineOption fileOpt("file", "With --press: the file its dialog chooses.", "FILE");
   QCommandLineOption afterOpt("after", "With --press: seconds from the press to the picture (default 5).",
                               "SECONDS", "5");
-  QCommandLineOption langOpt("lang",
-                             "Language of the window: en (the camera maker's Japanese texts in English) or ja "
-                             "(the texts as the camera maker wrote them). Default: ja under a Japanese locale, "
-                             "else en.",
-                             "LANG");
+  QCommandLineOption langOpt(
+      "lang",
+      "Language of the window: en (the camera maker's Japanese texts in English) or ja "
+      "(the texts as the camera maker wrote them). Default: ja under a Japanese locale, "
+      "else en.",
+      "LANG");
   cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt, pressOpt,
                   fileOpt, afterOpt, langOpt});
   if (!cli.parse(args)) {

@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-
 namespace z3u70 {
 
 namespace {

@@ -124,7 +124,8 @@ void QtDialogs::showError(const std::string& message) {
 }
 
 std::optional<std::string> QtDialogs::openFile(const std::string& filter) {
-  const QString path = QFileDialog::getOpenFileName(window_, QString(), QString(), q(qtFileFilter(shown(filter).toStdString())));
+  const QString path = QFileDialog::getOpenFileName(window_, QString(), QString(),
+                                                    q(qtFileFilter(shown(filter).toStdString())));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
@@ -132,8 +133,8 @@ std::optional<std::string> QtDialogs::openFile(const std::string& filter) {
 std::optional<std::string> QtDialogs::saveFile(const std::string& filter) {
   // The tool asks its own question before it replaces a file.
   const QString path = QFileDialog::getSaveFileName(window_, QString(), QString(),
-                                                    q(qtFileFilter(shown(filter).toStdString())),
-                                                    nullptr, QFileDialog::DontConfirmOverwrite);
+                                                    q(qtFileFilter(shown(filter).toStdString())), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

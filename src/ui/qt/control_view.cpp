@@ -767,7 +767,8 @@ class PageControlView : public ControlView {
     QSignalBlocker b(tabs_);
     if (want != shown_) {
       while (tabs_->count() > 0) tabs_->removeTab(0);
-      for (int i : want) tabs_->addTab(sheets_[i]->outer(), sheets_[i]->shown(sheets_[i]->control().caption()));
+      for (int i : want)
+        tabs_->addTab(sheets_[i]->outer(), sheets_[i]->shown(sheets_[i]->control().caption()));
       shown_ = want;
     }
     for (int t = 0; t < static_cast<int>(shown_.size()); ++t)

@@ -19,8 +19,8 @@ MaskPreview::MaskPreview(ControlModel& model, QSize size, QWidget* parent)
     : QWidget(parent), model_(model), watch_(model, drawnFrom, [this] { update(); }) {
   setFixedSize(size);
   setToolTip(
-      "Masks of the position shown (filled: ON, dashed: OFF) and the motion area (orange), "
-      "as the controls show them");
+      tr("Masks of the position shown (filled: ON, dashed: OFF) and the motion area (orange), "
+         "as the controls show them"));
 }
 
 void MaskPreview::paintEvent(QPaintEvent*) {

@@ -20,11 +20,12 @@ QString q(const std::string& s) {
 
 PortDialog::PortDialog(const std::string& current, std::vector<SerialPortEntry> ports, QWidget* parent)
     : QDialog(parent), ports_(std::move(ports)) {
-  setWindowTitle("Port");
+  setWindowTitle(tr("Port"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Serial ports of this computer (double-click to choose):", this));
+  layout->addWidget(new QLabel(tr("Serial ports of this computer (double-click to choose):"), this));
   table_ = new QTableWidget(static_cast<int>(ports_.size()), 5, this);
-  table_->setHorizontalHeaderLabels({"Port", "Description", "Manufacturer", "Serial number", "Stable path"});
+  table_->setHorizontalHeaderLabels(
+      {tr("Port"), tr("Description"), tr("Manufacturer"), tr("Serial number"), tr("Stable path")});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -38,10 +39,10 @@ PortDialog::PortDialog(const std::string& current, std::vector<SerialPortEntry> 
   table_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(table_);
   if (ports_.empty())
-    layout->addWidget(new QLabel("No serial port found. Plug in the adapter, or type a name.", this));
+    layout->addWidget(new QLabel(tr("No serial port found. Plug in the adapter, or type a name."), this));
 
   layout->addWidget(
-      new QLabel("Port name: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT", this));
+      new QLabel(tr("Port name: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT"), this));
   name_ = new QLineEdit(q(current), this);
   name_->setObjectName("PortName");
   layout->addWidget(name_);
@@ -50,7 +51,7 @@ PortDialog::PortDialog(const std::string& current, std::vector<SerialPortEntry> 
   layout->addWidget(problem_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText("Connect");
+  buttons->button(QDialogButtonBox::Ok)->setText(tr("Connect"));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     check();

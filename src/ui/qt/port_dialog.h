@@ -3,6 +3,7 @@
 // them apart (description, maker, serial number, the stable by-id path),
 // and a field for any name the tool takes: COMn, a device path, or
 // tcp://HOST:PORT for a serial device server.
+#include <QCoreApplication>
 #include <QDialog>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ class QTableWidget;
 namespace z3u70 {
 
 class PortDialog : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(PortDialog)
+
  public:
   PortDialog(const std::string& current, std::vector<SerialPortEntry> ports, QWidget* parent = nullptr);
   // The name chosen, once accepted.

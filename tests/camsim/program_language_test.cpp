@@ -1,8 +1,8 @@
-// The real z3u70 in the technician's language: a port that cannot be opened
+// The real programs in the technician's language: a port z3u70 cannot open
 // is told in English under --lang en or any locale but Japanese, and in the
 // camera maker's words under --lang ja or a Japanese locale, on standard
 // error and in --json alike. An unknown --lang is a usage error naming the
-// languages there are.
+// languages there are, in the window's program as in z3u70.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -21,9 +21,9 @@ struct Ran {
   std::string said;  // standard output, then standard error
 };
 
-Ran runZ3u70(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+Ran run(const char* program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
   TempDir dir;
-  std::vector<std::string> argv = {bin("z3u70")};
+  std::vector<std::string> argv = {bin(program)};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen"};
   environment.insert(environment.end(), env.begin(), env.end());
@@ -53,7 +53,7 @@ class ForbiddenPort {
   int master_ = -1;
 };
 
-TEST(CliLanguage, APortThatCannotBeOpenedIsToldInTheLanguageChosen) {
+TEST(ProgramLanguage, APortThatCannotBeOpenedIsToldInTheLanguageChosen) {
   ForbiddenPort forbidden;
   const std::string missing = "Cannot open the port, error code = " + std::to_string(ENOENT);
   const std::string denied = "Cannot open the port, error code = " + std::to_string(EACCES);
@@ -65,38 +65,69 @@ TEST(CliLanguage, APortThatCannotBeOpenedIsToldInTheLanguageChosen) {
     bool japanese;
     std::string says;
   } rows[] = {
-      {"--lang en", false, {"--lang", "en", "--port", "/nonexistent", "info"}, {"LC_ALL=ja_JP.UTF-8"}, false,
+      {"--lang en",
+       false,
+       {"--lang", "en", "--port", "/nonexistent", "info"},
+       {"LC_ALL=ja_JP.UTF-8"},
+       false,
        missing},
-      {"a locale that is not Japanese", false, {"--port", "/nonexistent", "info"}, {"LC_ALL=de_DE.UTF-8"}, false,
+      {"a locale that is not Japanese",
+       false,
+       {"--port", "/nonexistent", "info"},
+       {"LC_ALL=de_DE.UTF-8"},
+       false,
        missing},
       {"the C locale", false, {"--port", "/nonexistent", "info"}, {"LC_ALL=C"}, false, missing},
-      {"--json under --lang en", false, {"--lang=en", "--json", "--port", "/nonexistent", "info"}, {}, false,
+      {"--json under --lang en",
+       false,
+       {"--lang=en", "--json", "--port", "/nonexistent", "info"},
+       {},
+       false,
        missing},
-      {"a port without permission", true, {"--lang", "en", "--port", forbidden.path, "info"}, {}, false, denied},
+      {"a port without permission",
+       true,
+       {"--lang", "en", "--port", forbidden.path, "info"},
+       {},
+       false,
+       denied},
       {"--lang ja", false, {"--lang", "ja", "--port", "/nonexistent", "info"}, {"LC_ALL=C"}, true, missingJa},
-      {"a Japanese locale", false, {"--port", "/nonexistent", "info"}, {"LC_ALL=ja_JP.UTF-8"}, true, missingJa},
+      {"a Japanese locale",
+       false,
+       {"--port", "/nonexistent", "info"},
+       {"LC_ALL=ja_JP.UTF-8"},
+       true,
+       missingJa},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     if (row.notAsRoot && runningAsRoot()) continue;
     if (row.notAsRoot) ASSERT_FALSE(forbidden.path.empty());
-    const Ran r = runZ3u70(row.args, row.env);
+    const Ran r = run("z3u70", row.args, row.env);
     EXPECT_EQ(r.code, 2) << r.said;
     EXPECT_TRUE(has(r.said, row.says)) << r.said;
     EXPECT_EQ(hasJapaneseScript(r.said), row.japanese) << r.said;
   }
 }
 
-TEST(CliLanguage, AnUnknownLanguageIsAUsageErrorThatNamesTheLanguages) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--lang", "de", "info"}, {"--lang=", "info"}, {"--simulate", "info", "--lang"}}) {
-    SCOPED_TRACE(args[0] + " " + args[1]);
-    const Ran r = runZ3u70(args, {});
-    EXPECT_EQ(r.code, 1) << r.said;
-    EXPECT_TRUE(has(r.said, "--lang")) << r.said;
+TEST(ProgramLanguage, AnUnknownLanguageIsAUsageErrorThatNamesTheLanguages) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    int code;
+    std::string says;
+  } rows[] = {
+      {"z3u70", {"--lang", "de", "info"}, 1, "z3u70: --lang takes en or ja, not 'de'"},
+      {"z3u70", {"--lang=", "info"}, 1, "z3u70: --lang takes en or ja, not ''"},
+      {"z3u70", {"--simulate", "info", "--lang"}, 1, "--lang needs a value"},
+      {"z3u70-adjust", {"--lang", "de"}, 2, "z3u70-adjust: --lang takes en or ja, not 'de'"},
+      {"z3u70-adjust", {"--lang=EN"}, 2, "z3u70-adjust: --lang takes en or ja, not 'EN'"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.program) + " " + row.args[0]);
+    const Ran r = run(row.program, row.args, {});
+    EXPECT_EQ(r.code, row.code) << r.said;
+    EXPECT_TRUE(has(r.said, row.says)) << r.said;
   }
-  const Ran r = runZ3u70({"--lang", "de", "info"}, {});
-  EXPECT_TRUE(has(r.said, "z3u70: --lang takes en or ja, not 'de'")) << r.said;
 }
 
 }  // namespace
