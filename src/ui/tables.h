@@ -16,8 +16,13 @@ std::vector<ControlDef> window();
 // Adjust Parameter window.
 std::vector<ControlDef> forms();
 
-// Everything: window(), the contents of every page, then forms().
+// Everything: window(), the contents of every page, then forms(), each row
+// with its tip (addTips).
 std::vector<ControlDef> all();
+
+// Puts into each row that has one its tip from the table of tips
+// (table_tips.cpp), with the range or items the row gives.
+void addTips(std::vector<ControlDef>& defs);
 
 // Page indices of PageControl1, in tab order.
 enum Page : int { CcdDefect = 0, Debug = 1, Kizu = 2, Copy = 3, Easy = 4, Line = 5, Easy2 = 6, Af = 7 };
