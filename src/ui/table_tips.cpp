@@ -40,6 +40,8 @@ std::string hex2(int v) {
 void windowTips(std::map<std::string, Tip>& t) {
   t["SW1"] = {"SW: opens the push-switch window (Z3K7-SW), the camera's four menu keys."};
   t["OnePush1"] = {"ZOOM+AF: the caption names what a click does. Sends 21 5A 00 01 (On) or 21 5A 00 00 (Off)."};
+  t["Title"] = {"Z3U70: the camera model this tool adjusts."};
+  t["PCVersion1"] = {"PC Version: the version of this tool (the Help menu is not shown)."};
   t["TV"] = {"TV system the camera reports (NTSC or PAL)."};
   t["Resolution"] = {"Sensor resolution the camera reports."};
   t["Label89"] = {"Camera ID put into every command frame."};
@@ -429,6 +431,8 @@ void formTips(std::map<std::string, Tip>& t) {
   t["push_left"] = {"Enter key (also 6, L). Sends 21 32 01."};
   t["push_right"] = {"Pre key, back (also 4, J). Sends 21 32 00."};
   t["KizuInfo"] = {"Adjust Parameter: the defect correction's fixed values."};
+  t["Adjust_X"] = {"X: one of the defect correction's fixed values, written when the window is made."};
+  t["Adjust_Y"] = {"Y: one of the defect correction's fixed values, written when the window is made."};
   t["Adjust_Pk"] = {"Pk: one of the defect correction's fixed values, written when the window is made."};
 }
 
@@ -470,15 +474,22 @@ std::string rangeText(const ControlDef& d) {
 
 }  // namespace
 
-void addTips(std::vector<ControlDef>& defs) {
+std::vector<std::string> addTips(std::vector<ControlDef>& defs) {
   const auto& table = tipTable();
+  std::map<std::string, bool> used;
+  for (const auto& [name, tip] : table) used[name] = false;
   for (auto& d : defs) {
     const auto it = table.find(d.name);
     if (it == table.end()) continue;
+    used[d.name] = true;
     d.tip = it->second.text;
     if (!it->second.range) continue;
     if (const std::string r = rangeText(d); !r.empty()) d.tip += " " + r;
   }
+  std::vector<std::string> unused;
+  for (const auto& [name, found] : used)
+    if (!found) unused.push_back(name);
+  return unused;
 }
 
 }  // namespace z3u70::tables
