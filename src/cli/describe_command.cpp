@@ -10,7 +10,8 @@ namespace {
 
 void checkDescribe(const TFZ3K7& w, const Step& s) {
   for (const auto& name : s.args)
-    if (!w.controls.find(name)) throw UsageError("no control named '" + name + "' (z3u70 controls lists them)");
+    if (!w.controls.find(name))
+      throw UsageError("no control named '" + name + "' (z3u70 controls lists them)");
 }
 
 int describe(Context& x, const Step& s) {

@@ -56,11 +56,10 @@ std::map<std::string, std::string> build() {
     add(e.edit, digits + " digits typed send " + bytes(e.bytes) + (e.length == 4 ? " hh ll." : " nn."));
   }
   for (const auto& s : spinButtons()) {
-    const std::string within =
-        s.rangeOf ? std::string("within the range of ") + s.rangeOf
-                  : "within " + std::to_string(s.min) + ".." + std::to_string(s.max);
-    add(s.spin, std::string("Steps ") + s.edit + " by one " + within + (s.reversed ? " (down raises it)" : "") +
-                    "; the edit then sends.");
+    const std::string within = s.rangeOf ? std::string("within the range of ") + s.rangeOf
+                                         : "within " + std::to_string(s.min) + ".." + std::to_string(s.max);
+    add(s.spin, std::string("Steps ") + s.edit + " by one " + within +
+                    (s.reversed ? " (down raises it)" : "") + "; the edit then sends.");
   }
   return tips;
 }

@@ -39,7 +39,8 @@ std::string hex2(int v) {
 
 void windowTips(std::map<std::string, Tip>& t) {
   t["SW1"] = {"SW: opens the push-switch window (Z3K7-SW), the camera's four menu keys."};
-  t["OnePush1"] = {"ZOOM+AF: the caption names what a click does. Sends 21 5A 00 01 (On) or 21 5A 00 00 (Off)."};
+  t["OnePush1"] = {
+      "ZOOM+AF: the caption names what a click does. Sends 21 5A 00 01 (On) or 21 5A 00 00 (Off)."};
   t["Title"] = {"Z3U70: the camera model this tool adjusts."};
   t["PCVersion1"] = {"PC Version: the version of this tool (the Help menu is not shown)."};
   t["TV"] = {"TV system the camera reports (NTSC or PAL)."};
@@ -51,17 +52,21 @@ void windowTips(std::map<std::string, Tip>& t) {
   t["ResetButton"] = {"Resets the camera. Sends F1 (no answer is awaited)."};
   t["Reset1"] = {"Resets the camera. Sends F1 (no answer is awaited)."};
   t["ReLoad"] = {"Reads the page shown from the camera again."};
-  t["TabSheet1"] = {"CCD Defect: the camera's own search for defective CCD pixels, the cursor that places a "
-                    "defect, and the working table of the fifteen defects A..O."};
-  t["TabSheet2"] = {"Debug: DSP registers, EEPROM words and RAM bytes read and written directly; the "
-                    "manual lens drive, OSD test values and raw commands."};
-  t["TabSheet5"] = {"Kizu (defect): the fifteen defect rows 2A..2O as the camera stores them in EEPROM, "
-                    "the cursor row, and the result of the camera's defect read."};
+  t["TabSheet1"] = {
+      "CCD Defect: the camera's own search for defective CCD pixels, the cursor that places a "
+      "defect, and the working table of the fifteen defects A..O."};
+  t["TabSheet2"] = {
+      "Debug: DSP registers, EEPROM words and RAM bytes read and written directly; the "
+      "manual lens drive, OSD test values and raw commands."};
+  t["TabSheet5"] = {
+      "Kizu (defect): the fifteen defect rows 2A..2O as the camera stores them in EEPROM, "
+      "the cursor row, and the result of the camera's defect read."};
   t["CopySheet"] = {"Copy: the whole EEPROM adjustment image between camera and an adjustment file (.dat)."};
   t["TabSheet3"] = {"Easy: exposure, BLC, APC, white balance, title and OSD, presets and the lens."};
   t["TabSheet4"] = {"Line: IRIS bias adjustment and the automatic lens adjustment."};
-  t["TabSheet6"] = {"Easy2: power-on settings, colour bar, communication settings, privacy masks and "
-                    "motion detection."};
+  t["TabSheet6"] = {
+      "Easy2: power-on settings, colour bar, communication settings, privacy masks and "
+      "motion detection."};
   t["TabSheet7"] = {"AF: samples of the camera's auto-focus evaluation values, listed, plotted and saved."};
 }
 
@@ -70,27 +75,32 @@ void easyTips(std::map<std::string, Tip>& t) {
   t["AGCBar"] = {"AGC: the automatic gain control's level."};
   t["SENSBar"] = {"Sens: the sensitivity level."};
   t["Priority"] = {"Priority: AGC or SENS (sensitivity) takes priority."};
-  t["ALC"] = {"ALC (automatic light control) by the lens iris: AUTO or FIX. Sends 21 48 01 00 nn "
-              "(nn: the item's index), then reads AES, its partner."};
+  t["ALC"] = {
+      "ALC (automatic light control) by the lens iris: AUTO or FIX. Sends 21 48 01 00 nn "
+      "(nn: the item's index), then reads AES, its partner."};
   t["ALCAutoBar"] = {"ALC AUTO level."};
   t["ALCFixBar"] = {"ALC FIX level."};
-  t["AES"] = {"AES (automatic electronic shutter): AUTO or FIX. Sends 21 48 02 00 nn (nn: the "
-              "item's index), then reads ALC, its partner."};
+  t["AES"] = {
+      "AES (automatic electronic shutter): AUTO or FIX. Sends 21 48 02 00 nn (nn: the "
+      "item's index), then reads ALC, its partner."};
   t["AESAutoBar"] = {"AES AUTO level."};
   t["AESFixBox"] = {"AES FIX: the shutter speed; item 1 follows the camera's TV system (1/100 or 1/120)."};
-  t["PEAK"] = {"PEAK (peaking): OFF or ON. Sends 21 48 00 00 nn (nn: the item's index), then reads BLC, "
-               "its partner."};
+  t["PEAK"] = {
+      "PEAK (peaking): OFF or ON. Sends 21 48 00 00 nn (nn: the item's index), then reads BLC, "
+      "its partner."};
   t["PeakOnBar"] = {"PEAK ON: the peaking level."};
   t["Freeze"] = {"Freeze: holds the picture. While ON the reverse boxes and the lens controls are off."};
   t["Select"] = {"Select: field or frame."};
   t["BLCBox"] = {"BLC (backlight compensation): on or off, its area and its sensitivity."};
-  t["BLC"] = {"BLC (backlight compensation): OFF or ON. Sends 21 18 00 nn (nn: the item's index), then "
-              "reads PEAK, its partner."};
+  t["BLC"] = {
+      "BLC (backlight compensation): OFF or ON. Sends 21 18 00 nn (nn: the item's index), then "
+      "reads PEAK, its partner."};
   t["BLCAreaLabel"] = {"BLC area: the picture as 8 x 6 cells; the checked cells form the area."};
   for (int n = 1; n <= 48; ++n)
-    t[numbered("BLCCheck%02d", n)] = {"BLC area cell, row " + std::to_string((n - 1) / 8 + 1) + " column " +
-                                      std::to_string((n - 1) % 8 + 1) +
-                                      ". Clicks within 300 ms go out together: 21 19 and the six area bytes."};
+    t[numbered("BLCCheck%02d", n)] = {
+        "BLC area cell, row " + std::to_string((n - 1) / 8 + 1) + " column " +
+        std::to_string((n - 1) % 8 + 1) +
+        ". Clicks within 300 ms go out together: 21 19 and the six area bytes."};
   t["BLCSensBar"] = {"BLC Sens: the backlight compensation's sensitivity."};
   t["APC"] = {"APC (aperture correction): sharpness, horizontal and vertical."};
   t["HGainBar"] = {"APC H-GAIN: horizontal aperture correction."};
@@ -103,10 +113,12 @@ void easyTips(std::map<std::string, Tip>& t) {
   t["VRev"] = {"VRev: vertical reverse (upside down)."};
   t["RevSet"] = {"Stores the reverse setting in the camera."};
   t["PosiNega"] = {"Posi / Nega: positive or negative (inverted) picture."};
-  t["wb_select"] = {"WB (white balance): ATW (auto tracking, follows the light all the time) or AWB "
-                    "(auto white balance, set once by Enter)."};
-  t["AWB"] = {"AWB: runs the white balance once. Sends 21 1B 04, then asks until the camera reports the "
-              "end; the AWB level is then set to 4."};
+  t["wb_select"] = {
+      "WB (white balance): ATW (auto tracking white balance) or AWB (auto white balance, "
+      "set once by Enter)."};
+  t["AWB"] = {
+      "AWB: runs the white balance once. Sends 21 1B 04, then asks until the camera reports the "
+      "end; the AWB level is then set to 4."};
   t["ATWBar"] = {"ATW: fine level of the auto-tracking white balance."};
   t["AWBBar"] = {"AWB: fine level of the white balance set by Enter."};
   t["WB"] = {"White-balance gains of the colour-difference signals R-Y and B-Y."};
@@ -114,11 +126,13 @@ void easyTips(std::map<std::string, Tip>& t) {
   t["BGain"] = {"B-Y: blue colour-difference gain."};
   t["Color"] = {"Color: OFF, ON or AUTO."};
   t["Gamma"] = {"Gamma: the tone curve, TYPE A or TYPE B."};
-  t["CName"] = {"Title: up to 20 characters the camera writes over its picture; characters it cannot show "
-                "become spaces."};
+  t["CName"] = {
+      "Title: up to 20 characters the camera writes over its picture; characters it cannot show "
+      "become spaces."};
   t["Ctitlepos"] = {"Title position: up or down in the picture."};
-  t["SetTitle"] = {"Sends the title in four chunks of five characters: 21 10 01 c and five 16-bit OSD codes "
-                   "(c: chunk 0..3)."};
+  t["SetTitle"] = {
+      "Sends the title in four chunks of five characters: 21 10 01 c and five 16-bit OSD codes "
+      "(c: chunk 0..3)."};
   t["Mark"] = {"Mark: the on-screen mark OFF or ON; the arrows move it while it is ON."};
   for (const char* d : {"up", "down", "left", "right"})
     t[std::string("Mark_") + d] = {std::string("Moves the on-screen mark one step ") + d +
@@ -128,10 +142,12 @@ void easyTips(std::map<std::string, Tip>& t) {
   t["langu_sel"] = {"Language of the camera's on-screen display (OSD)."};
   t["Preset"] = {"Preset: the preset mode OFF or ON. Sends 21 20 02 nn; ON enables Enter."};
   t["PresetSet"] = {"Preset Enter: sends 21 20 00, then shows the preset mode OFF without sending."};
-  t["Initial"] = {"Initial: the lens controls work only while Initial is ON (and Freeze OFF). "
-                  "Sends 21 49 nn (nn: the item's index)."};
-  t["LensControlBox"] = {"The zoom lens: Direct is the target sent, Current the position the camera reports "
-                         "(four hex digits)."};
+  t["Initial"] = {
+      "Initial: the lens controls work only while Initial is ON (and Freeze OFF). "
+      "Sends 21 49 nn (nn: the item's index)."};
+  t["LensControlBox"] = {
+      "The zoom lens: Direct is the target sent, Current the position the camera reports "
+      "(four hex digits)."};
   t["LensDirectLabel"] = {"Direct: the target position sent to the lens."};
   t["LensCurrentLabel"] = {"Current: the position the lens reports."};
   t["LensZoomLabel"] = {"Zoom: target and current zoom position, four hex digits."};
@@ -141,18 +157,21 @@ void easyTips(std::map<std::string, Tip>& t) {
   t["ZoomStepBar"] = {"Zoom target; 1000..145B, up to 229B with digital zoom x10.", false};
   t["FocusStep"] = {"Focus target, four hex digits, between the limits Min and Max the camera reports."};
   t["CurrentFocus"] = {"Focus position the camera reports."};
-  t["FocusStepBar"] = {"Focus target; its range is the focus limits the camera reports with the zoom.", false};
+  t["FocusStepBar"] = {"Focus target; its range is the focus limits the camera reports with the zoom.",
+                       false};
   t["FocusStepMin"] = {"Lower focus limit at this zoom, reported by the camera."};
   t["FocusStepMax"] = {"Upper focus limit at this zoom, reported by the camera."};
   t["AutoFocus"] = {"AutoFocus: the camera focuses by itself; the focus controls are off meanwhile."};
   t["OnePushAF"] = {"OnePushAF: focuses once. Sends 21 45 03."};
-  t["CurrentCheck"] = {"CurrentCheck: after each lens move the lens controls stay locked until the camera "
-                       "reports the lens at its target."};
+  t["CurrentCheck"] = {
+      "CurrentCheck: after each lens move the lens controls stay locked until the camera "
+      "reports the lens at its target."};
   t["GetZoomCurrent"] = {"Reads the zoom and focus positions. Sends 31 45 00, then 31 45 01."};
   t["ZoomSpeedBar"] = {"Zoom speed."};
   t["FocusSpeedBar"] = {"Focus speed."};
-  t["DigitalZoom"] = {"Digital zoom factor; widens the zoom range. Sends 21 45 06 nn (nn: the item's "
-                      "index), then reads the zoom."};
+  t["DigitalZoom"] = {
+      "Digital zoom factor; widens the zoom range. Sends 21 45 06 nn (nn: the item's "
+      "index), then reads the zoom."};
   t["ZOOMTR"] = {"ZOOM+AF: a one-push auto focus after every zoom."};
   t["ZoomMag"] = {"Zoom MAG (zoom magnification)."};
   t["AFSleep"] = {"AF Sleep: the auto focus's sleep mode."};
@@ -169,12 +188,14 @@ void lineTips(std::map<std::string, Tip>& t) {
   t["IRISAdjustBox"] = {"IRIS adjustment: the lens iris bias, set while in the IRIS adjustment mode."};
   t["BiasBox"] = {"IRIS bias, two hex digits; its down arrow raises the value."};
   t["BiasNum"] = {"IRIS bias, two hex digits 00..FF (only in the IRIS adjustment mode)."};
-  t["IRISAdjustSet"] = {"Enters the IRIS adjustment mode: sends 21 45 06 00 (digital zoom off), then "
-                        "21 48 03 00."};
+  t["IRISAdjustSet"] = {
+      "Enters the IRIS adjustment mode: sends 21 45 06 00 (digital zoom off), then "
+      "21 48 03 00."};
   t["IRISAdjustExit"] = {"Leaves the IRIS adjustment mode."};
   t["LensAdjustBox"] = {"Automatic lens adjustment by the camera."};
-  t["AdjustGo"] = {"Runs the lens adjustment: 21 45 06 00, 21 45 04 00, waits with 21 46 until the camera "
-                   "is done, then 21 45 04 01."};
+  t["AdjustGo"] = {
+      "Runs the lens adjustment: 21 45 06 00, 21 45 04 00, waits with 21 46 until the camera "
+      "is done, then 21 45 04 01."};
 }
 
 void easy2Tips(std::map<std::string, Tip>& t) {
@@ -190,10 +211,12 @@ void easy2Tips(std::map<std::string, Tip>& t) {
   t["CommID"] = {"Communication ID to give the camera, 1..239."};
   t["CommUpDown"] = {"Steps the communication ID."};
   t["IDset"] = {"Gives the camera the communication ID. Sends 21 5F 00 nn."};
-  t["CommMode"] = {"COMM Mode: 1:1 (one camera on the line) or 1:N (several, each by its ID). "
-                   "Sends 21 5F 01 nn."};
-  t["GroupBox19"] = {"POSITION MASK: the lens position (1..64) whose four privacy masks the mask controls "
-                     "address."};
+  t["CommMode"] = {
+      "COMM Mode: 1:1 (one camera on the line) or 1:N (several, each by its ID). "
+      "Sends 21 5F 01 nn."};
+  t["GroupBox19"] = {
+      "POSITION MASK: the lens position (1..64) whose four privacy masks the mask controls "
+      "address."};
   t["MASK_POS"] = {"Lens position whose masks are shown and changed, 1..64."};
   t["MASK_POS_UpDown"] = {"Steps the mask position."};
   t["MASK_POS_LOAD"] = {"LOAD: recalls the position and reads its masks. Sends 31 52 01 nn."};
@@ -202,10 +225,10 @@ void easy2Tips(std::map<std::string, Tip>& t) {
     const std::string m = hex2(n - 1), N = std::to_string(n);
     const char* boxes[] = {"GroupBox2", "GroupBox11", "GroupBox17", "GroupBox18"};
     t[boxes[n - 1]] = {"MASK" + N + ": privacy mask " + N + ", a rectangle the camera blanks out."};
-    t[numbered("MASK_Mode%d", n)] = {"MASK" + N + " OFF or ON. Sends 21 57 " + m + " 01 ee nn pp (ee: EEPROM "
+    t[numbered("MASK_Mode%d", n)] = {"MASK" + N + " OFF or ON. Sends 21 57 " + m +
+                                     " 01 ee nn pp (ee: EEPROM "
                                      "write, nn: 0 OFF 1 ON, pp: the mask position)."};
-    t[numbered("MASK%d_Con", n)] = {"Connect of mask " + N + ". Sends 21 57 " + m +
-                                    " 02 ee nn pp."};
+    t[numbered("MASK%d_Con", n)] = {"Connect of mask " + N + ". Sends 21 57 " + m + " 02 ee nn pp."};
     t[numbered("MASK_HS%d", n)] = {"H Start: left edge of mask " + N + ", decimal."};
     t[numbered("MASK_HE%d", n)] = {"H End: right edge of mask " + N + ", decimal."};
     t[numbered("MASK_VS%d", n)] = {"V Start: top edge of mask " + N + ", decimal."};
@@ -215,8 +238,10 @@ void easy2Tips(std::map<std::string, Tip>& t) {
       const char* what;
       const char* bytes;
     } moves[] = {
-        {"MASK_U%d", "U: moves the mask up", "04 ee 00"},    {"MASK_D%d", "D: moves the mask down", "04 ee 01"},
-        {"MASK_L%d", "L: moves the mask left", "03 ee 00"},  {"MASK_R%d", "R: moves the mask right", "03 ee 01"},
+        {"MASK_U%d", "U: moves the mask up", "04 ee 00"},
+        {"MASK_D%d", "D: moves the mask down", "04 ee 01"},
+        {"MASK_L%d", "L: moves the mask left", "03 ee 00"},
+        {"MASK_R%d", "R: moves the mask right", "03 ee 01"},
         {"HS_MASK%d", "HS: horizontal size smaller", "05 ee 00"},
         {"HL_MASK%d", "HL: horizontal size larger", "05 ee 01"},
         {"VS_MASK%d", "VS: vertical size smaller", "06 ee 00"},
@@ -237,12 +262,15 @@ void easy2Tips(std::map<std::string, Tip>& t) {
   t["MoOSDUD"] = {"OSD: the motion indication up or down in the picture."};
   t["MoLv"] = {"Motion Level: the detection's level, MIN to MAX."};
   t["MoTime"] = {"Motion Time: the detection's time."};
-  t["MoArea"] = {"Motion Area: the picture as 8 x 6 cells; checked cells are watched. Each click sends the "
-                 "whole grid: 21 5C 02 and six bytes, one a row."};
+  t["MoArea"] = {
+      "Motion Area: the picture as 8 x 6 cells; checked cells are watched. Each click sends the "
+      "whole grid: 21 5C 02 and six bytes, one a row."};
   for (int k = 1; k <= 48; ++k)
     t[numbered("MoCheck%02d", k)] = {"Motion area cell, row " + std::to_string((k - 1) / 8 + 1) + " column " +
-                                     std::to_string((k - 1) % 8 + 1) + ". Sends 21 5C 02 and the six area bytes."};
-  t["MaskPreview"] = {"The four masks and the motion area drawn over the picture, as the controls show them."};
+                                     std::to_string((k - 1) % 8 + 1) +
+                                     ". Sends 21 5C 02 and the six area bytes."};
+  t["MaskPreview"] = {
+      "The four masks and the motion area drawn over the picture, as the controls show them."};
 }
 
 void serviceTips(std::map<std::string, Tip>& t) {
@@ -280,15 +308,17 @@ void serviceTips(std::map<std::string, Tip>& t) {
   // "Debug".
   t["DspBox"] = {"DSP: a register of the DSP and timing generator, chosen in the list, read and written."};
   t["DspAdr"] = {"Register 00..F6 to read and write. Choosing one sends 31 0A rr.", false};
-  t["DspData"] = {"Register value, four hex digits: typed whole, it is written. Sends 21 0A rr hh ll "
-                  "(21 0B with NoWrite)."};
+  t["DspData"] = {
+      "Register value, four hex digits: typed whole, it is written. Sends 21 0A rr hh ll "
+      "(21 0B with NoWrite)."};
   t["DspDatSpin"] = {"Steps the field of the register value that Mask selects, by its lowest bit."};
   t["NoWrite"] = {"NoWrite(EEP): register writes do not store the value in EEPROM (21 0B instead of 21 0A)."};
   t["DspRadix"] = {"Mask: the bits of the register value the arrows step, four hex digits."};
   t["EepBox"] = {"EEPROM: one word of the camera's EEPROM, address 0000..03FF."};
   t["eepadr"] = {"EEPROM address, four hex digits 0000..03FF: typed whole, it is read. Sends 31 0C hh ll."};
-  t["Eepdata"] = {"EEPROM word, four hex digits: typed whole, it is written. Sends 21 0C aa aa dd dd "
-                  "(21 0F with & RAM)."};
+  t["Eepdata"] = {
+      "EEPROM word, four hex digits: typed whole, it is written. Sends 21 0C aa aa dd dd "
+      "(21 0F with & RAM)."};
   t["CSpinButton6"] = {"Steps the EEPROM address (03FF wraps to 0000) and reads the word."};
   t["CSpinButton7"] = {"Steps the EEPROM word and writes it."};
   t["EEP_RAM"] = {"& RAM: an EEPROM write also writes the word's copy in RAM (21 0F)."};
@@ -346,20 +376,23 @@ void defectTips(std::map<std::string, Tip>& t) {
   t["kizu_rtn_y"] = {"Y of the defect found, four hex digits."};
   t["kizu_rtn_fix"] = {"FIX of the defect found."};
   t["kizu_rtn_rev"] = {"REV of the defect found."};
-  t["fine_adj"] = {"Manual: the cursor moved by hand; keys 8/I, 4/J, 6/L, 2/K move it, 5/O switches Cursor "
-                  "Display."};
+  t["fine_adj"] = {
+      "Manual: the cursor moved by hand; keys 8/I, 4/J, 6/L, 2/K move it, 5/O switches Cursor "
+      "Display."};
   t["kizu_ax"] = {"Cursor X, four hex digits."};
   t["kizu_ay"] = {"Cursor Y, four hex digits."};
   t["SpinEdit1"] = {"Step of the cursor buttons, 0..1023."};
   t["kizu_sel"] = {"Cursor Display: the camera marks the row selected. Sends 21 3A 01 nn 00."};
   t["Kizu_abc"] = {"Defect Select: the row A..O that results, moves and the display refer to."};
-  t["kizu_load"] = {"Load: reads the camera's working table of the fifteen defects. Sends 31 3A 40 and "
-                    "follows on."};
+  t["kizu_load"] = {
+      "Load: reads the camera's working table of the fifteen defects. Sends 31 3A 40 and "
+      "follows on."};
   t["Kizu_save"] = {"Stores the working table in EEPROM. Sends 21 3A 20."};
   t["KFFX"] = {"FIX (not used)."};
   t["KFRV"] = {"REV (not used)."};
   t["AdjustSet"] = {"Adjust Set: the defect correction OFF or ON. Sends 21 36 05 nn."};
-  t["Shape1"] = {"The picture: a click places the cursor there; the working table's defects are drawn on it."};
+  t["Shape1"] = {
+      "The picture: a click places the cursor there; the working table's defects are drawn on it."};
   t["DefectMapKey"] = {"Key of the marks on the picture: ON, OFF, FIX (fixed), REV (reversed)."};
   t["FixHead"] = {"FIX: the row's FIX flag."};
   t["RevHead"] = {"REV: the row's REV flag."};
@@ -367,7 +400,8 @@ void defectTips(std::map<std::string, Tip>& t) {
   t["YHead"] = {"Y of the defect, four hex digits."};
   for (int r = 0; r < 15; ++r) {
     const std::string L = letter(r), l(1, static_cast<char>('a' + r)), R = hex2(r);
-    t["Defect_" + L] = {"Row " + L + " of the working table: ON. Sends 21 3A 03 " + R + " nn 00 00 00 00 00 01."};
+    t["Defect_" + L] = {"Row " + L + " of the working table: ON. Sends 21 3A 03 " + R +
+                        " nn 00 00 00 00 00 01."};
     t[l + "_fix"] = {"Row " + L + ": FIX. Sends 21 3A 10 " + R + " nn 00 00 00 00 00 01."};
     t[l + "_rev"] = {"Row " + L + ": REV. Sends 21 3A 11 " + R + " nn 00 00 00 00 00 01."};
     t[l + "_x"] = {"Row " + L + ": X, four hex digits."};
@@ -375,8 +409,9 @@ void defectTips(std::map<std::string, Tip>& t) {
   }
 
   // "Kizu": the EEPROM rows.
-  t["GroupBox16"] = {"Defect Position: the fifteen defect rows 2A..2O as stored in EEPROM. H, V: position; "
-                     "ON, F (FIX), R (REV): flags; C: the row the camera marks, C_OFF: none."};
+  t["GroupBox16"] = {
+      "Defect Position: the fifteen defect rows 2A..2O as stored in EEPROM. H, V: position; "
+      "ON, F (FIX), R (REV): flags; C: the row the camera marks, C_OFF: none."};
   t["KizuHeadH"] = {"H: horizontal position, four hex digits (10 bits)."};
   t["KizuHeadV"] = {"V: vertical position, four hex digits (9 bits)."};
   t["KizuHeadON"] = {"ON: the row's ON flag."};
@@ -396,7 +431,8 @@ void defectTips(std::map<std::string, Tip>& t) {
     t[X + "C"] = {row + ": C, the camera marks this row. Sends 21 36 18 " + hex2(r + 1) + "."};
   }
   t["COFF"] = {"C_OFF: the camera marks no row. Sends 21 36 18 00."};
-  t["KizuEEP_Read"] = {"EEP READ: reads the fifteen rows from EEPROM, one after another. Sends 31 36 12 hh ll."};
+  t["KizuEEP_Read"] = {
+      "EEP READ: reads the fifteen rows from EEPROM, one after another. Sends 31 36 12 hh ll."};
   t["KizuRead"] = {"Defect Read: the camera's search result on an even and on an odd line. Sends 31 36 02."};
   t["KizuEven"] = {"Search result on an even line."};
   t["KizuOdd"] = {"Search result on an odd line."};
@@ -414,8 +450,9 @@ void afTips(std::map<std::string, Tip>& t) {
   t["Label90"] = {"A2: the second auto-focus evaluation value, hex."};
   t["Label91"] = {"A3: the third auto-focus evaluation value, hex."};
   t["Label92"] = {"F: the focus position, hex (AF , Focus samples only)."};
-  t["af_sel"] = {"SMP Select (sample): AF , Focus asks 31 39 (three values and the focus position), "
-                 "AF Only asks 31 38 (three values)."};
+  t["af_sel"] = {
+      "SMP Select (sample): AF , Focus asks 31 39 (three values and the focus position), "
+      "AF Only asks 31 38 (three values)."};
   t["af_1tim"] = {"1time: one sample."};
   t["af_smp_start"] = {"SMP Start: samples continuously, each answer asking again."};
   t["af_smp_stop"] = {"SMP Stop: ends continuous sampling."};

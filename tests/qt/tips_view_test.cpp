@@ -100,7 +100,8 @@ TEST(TipsView, NoPageShowsADesignerNameAsText) {
       if (!w->isVisibleTo(tabs)) continue;  // the never shown panels
       ++looked;
       for (const QString& text : textsOf(w))
-        EXPECT_FALSE(designerName(text.toStdString())) << w->objectName().toStdString() << ": " << text.toStdString();
+        EXPECT_FALSE(designerName(text.toStdString()))
+            << w->objectName().toStdString() << ": " << text.toStdString();
     }
     EXPECT_GT(looked, 0);
   }

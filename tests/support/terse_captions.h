@@ -13,8 +13,8 @@ namespace z3u70::testing {
 // "SMP", "1time", "Z3K7-SW", "Sens", ...) somewhere in the caption.
 inline bool terseCaption(const std::string& caption) {
   static const std::set<std::string> makerWords = {
-      "Kizu", "Line",    "SMP",   "1time", "Z3K7-SW", "Sens", "Priority", "Phase", "Posi", "Nega", "Gamma",
-      "OSD",  "Preset",  "Initial", "Zoom", "Focus",  "IRIS", "HRev",     "VRev",  "Rev",  "Pk",   "C_OFF"};
+      "Kizu", "Line",   "SMP",     "1time", "Z3K7-SW", "Sens", "Priority", "Phase", "Posi", "Nega", "Gamma",
+      "OSD",  "Preset", "Initial", "Zoom",  "Focus",   "IRIS", "HRev",     "VRev",  "Rev",  "Pk",   "C_OFF"};
   std::string word;
   auto terseWord = [](const std::string& w) {
     if (makerWords.count(w)) return true;
@@ -45,7 +45,8 @@ inline bool terseCaption(const std::string& caption) {
 inline bool designerName(const std::string& text) {
   static const std::regex numbered(
       "\\s*(Label|Panel|Edit|Button|GroupBox|CheckBox|RadioButton|RadioGroup|ComboBox|Memo|Shape|SpinButton|"
-      "CSpinButton|TrackBar|ProgressBar|TabSheet|StatusBar|UpDown|SpinEdit|Timer|BLCCheck|MoCheck)[0-9]+\\s*");
+      "CSpinButton|TrackBar|ProgressBar|TabSheet|StatusBar|UpDown|SpinEdit|Timer|BLCCheck|MoCheck)[0-9]+"
+      "\\s*");
   static const std::regex identifier("\\s*[a-z][a-z0-9]*(_[a-z0-9]+)+(\\[[0-9]+\\])?\\s*");
   static const std::set<std::string> startTexts = {"Copyfname", "Data", "dt", "osdt"};
   return std::regex_match(text, numbered) || std::regex_match(text, identifier) || startTexts.count(text) > 0;

@@ -28,7 +28,8 @@ double tickStep(double span, int base) {
   const double rough = std::max(span / kTicks, 1.0);
   double power = 1;
   while (power * base <= rough) power *= base;
-  const std::vector<double> multiples = base == 16 ? std::vector<double>{1, 2, 4, 8} : std::vector<double>{1, 2, 5};
+  const std::vector<double> multiples =
+      base == 16 ? std::vector<double>{1, 2, 4, 8} : std::vector<double>{1, 2, 5};
   for (double m : multiples)
     if (power * m >= rough) return power * m;
   return power * base;
