@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "controls/command_tips.h"
 #include "link/hex.h"
 #include "link/protocol.h"
 #include "ui/tables.h"
@@ -27,7 +28,7 @@ PageAccess pageAccess(int page) {
 
 TFZ3K7::TFZ3K7(Platform p)
     : platform(p),
-      controls(tables::all()),
+      controls(withCommandTips(tables::all())),
       Comm1(p.ports, &p.loop),
       link(Comm1, p.loop),
       reader(controls, link, p.dialogs, p.cursor),

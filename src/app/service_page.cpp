@@ -69,10 +69,14 @@ void ServicePage::runRequestEnded(const RequestEnd& e) {
 // ---- helpers -------------------------------------------------------------------
 
 std::optional<long> ServicePage::hexOf(Control& edit, const std::string& what, const std::string& outcome) {
-  const long v = hex_value(edit.text());
+  // An empty edit holds no number (the value edits start so, a hint in
+  // grey): an arrow or a button refuses it as it refuses any other text
+  // that is not hexadecimal, rather than taking it for 0.
+  const long v = edit.text().empty() ? -1 : hex_value(edit.text());
   if (v < 0) {
     edit.setMarked(true);
-    note_.say(what + " \"" + edit.text() + "\" is not hexadecimal: " + outcome);
+    note_.say(what + (edit.text().empty() ? " (empty)" : " \"" + edit.text() + "\"") +
+              " is not hexadecimal: " + outcome);
     return std::nullopt;
   }
   edit.setMarked(false);

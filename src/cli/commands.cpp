@@ -5,7 +5,8 @@ namespace z3u70::cli {
 const std::vector<Command>& commands() {
   static const std::vector<Command> all = [] {
     std::vector<Command> rows;
-    for (auto part : {controlCommands, serviceCommands, transferCommands, aflogCommands, defectCommands})
+    for (auto part : {controlCommands, serviceCommands, transferCommands, aflogCommands, defectCommands,
+                      describeCommands})
       for (auto& c : part()) rows.push_back(std::move(c));
     return rows;
   }();

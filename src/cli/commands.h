@@ -105,5 +105,6 @@ std::vector<Command> serviceCommands();   // send
 std::vector<Command> transferCommands();  // backup, restore, verify, compare
 std::vector<Command> aflogCommands();     // af-sample
 std::vector<Command> defectCommands();    // defects
+std::vector<Command> describeCommands();  // describe
 
 }  // namespace z3u70::cli

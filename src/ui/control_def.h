@@ -31,6 +31,9 @@ struct ControlDef {
   // bits), the form of the edit the bar writes, instead of decimal.
   bool hexValue = false;
   std::string text = {};
+  // Edits: a grey hint the view shows while the edit is empty (what the
+  // edit takes); never a value.
+  std::string placeholder = {};
   int maxLength = 0;
   char passwordChar = 0;
   bool checked = false;
@@ -57,6 +60,11 @@ struct ControlDef {
   // Size hints in pixels (0 = let the view choose); shapes use them as bounds.
   int width = 0;
   int height = 0;
+
+  // What the control does, its range and the command it sends, for a tool
+  // tip and `z3u70 describe`. Rows leave it empty: tables::all() fills it
+  // from the table of tips (table_tips.cpp).
+  std::string tip = {};
 };
 
 }  // namespace z3u70

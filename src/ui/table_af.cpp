@@ -14,10 +14,12 @@ std::vector<ControlDef> afPage() {
       // ---- the list, with its column headings -----------------------------------
       {.kind = K::Panel, .name = "AfListColumn", .parent = "Panel8", .row = 0, .col = 0},
       {.kind = K::Panel, .name = "AfHeadings", .parent = "AfListColumn", .row = 0},
-      {.kind = K::Label, .name = "Label9", .parent = "AfHeadings", .caption = "ra_afo_dat[1] ", .row = 0, .col = 0},
-      {.kind = K::Label, .name = "Label90", .parent = "AfHeadings", .caption = "ra_afo_dat[2] ", .row = 0, .col = 1},
-      {.kind = K::Label, .name = "Label91", .parent = "AfHeadings", .caption = "ra_afo_dat[3] ", .row = 0, .col = 2},
-      {.kind = K::Label, .name = "Label92", .parent = "AfHeadings", .caption = "FOCUS", .row = 0, .col = 3},
+      // The three evaluation values and the focus position, named as the
+      // camera's sample answer names them, each over its column of the list.
+      {.kind = K::Label, .name = "Label9", .parent = "AfHeadings", .caption = "A1", .row = 0, .col = 0, .width = 50},
+      {.kind = K::Label, .name = "Label90", .parent = "AfHeadings", .caption = "A2", .row = 0, .col = 1, .width = 50},
+      {.kind = K::Label, .name = "Label91", .parent = "AfHeadings", .caption = "A3", .row = 0, .col = 2, .width = 50},
+      {.kind = K::Label, .name = "Label92", .parent = "AfHeadings", .caption = "F", .row = 0, .col = 3},
       // One line per sample; what the adjuster types into it is saved too.
       {.kind = K::Memo, .name = "Memo2", .parent = "AfListColumn", .row = 1, .width = 250, .height = 380},
 

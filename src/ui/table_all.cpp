@@ -11,6 +11,7 @@ std::vector<ControlDef> all() {
   }
   auto windows = forms();
   out.insert(out.end(), std::make_move_iterator(windows.begin()), std::make_move_iterator(windows.end()));
+  addTips(out);
   return out;
 }
 

@@ -186,11 +186,11 @@ TEST(DebugPageRegisters, NothingIsSentFromTextThatIsNotHexadecimal) {
       {"EEPROM read", {{"eepadr", "01G1"}}, nullptr, "eepadr"},
       {"EEPROM write to a mistyped address", {{"eepadr", "01G1"}, {"Eepdata", "1234"}}, nullptr, "eepadr"},
       {"EEPROM value", {{"eepadr", "0151"}, {"Eepdata", "12X4"}}, nullptr, "Eepdata"},
-      {"EEPROM value stepped", {{"eepadr", "0151"}}, "CSpinButton7", "Eepdata"},  // still "Data"
+      {"EEPROM value stepped", {{"eepadr", "0151"}}, "CSpinButton7", "Eepdata"},  // still empty
       {"EEPROM 2 write", {{"eepadr2", "-001"}, {"Eepdata2", "1234"}}, nullptr, "eepadr2"},
       {"EEPROM address stepped", {{"eepadr", "0x15"}}, "CSpinButton6", "eepadr"},
       {"DSP value", {{"DspData", "12G4"}}, nullptr, "DspData"},
-      {"DSP value stepped", {}, "DspDatSpin", "DspData"},  // still "Data"
+      {"DSP value stepped", {}, "DspDatSpin", "DspData"},  // still empty
       {"OSD value", {{"osdt", "12 4"}}, nullptr, "osdt"},
   };
   for (const auto& row : rows) {
@@ -211,6 +211,36 @@ TEST(DebugPageRegisters, NothingIsSentFromTextThatIsNotHexadecimal) {
     page.type(row.marked, "0000");
     EXPECT_FALSE(page.h[row.marked].marked());
   }
+}
+
+// The value edits start empty, their hint ("Data") in grey. An arrow clicked
+// before the camera has given a value is refused as the word "Data" typed
+// there is: nothing goes out, the edit is marked and the status bar says why.
+TEST(DebugPageRegisters, AnArrowOnAnEmptyValueIsRefusedAsOnTextThatIsNoNumber) {
+  const struct {
+    const char* arrow;
+    const char* edit;
+    const char* address;  // the editor's address edit, typed first; null for the register
+  } editors[] = {
+      {"DspDatSpin", "DspData", nullptr},
+      {"CSpinButton7", "Eepdata", "eepadr"},
+      {"CSpinButton9", "Eepdata2", "eepadr2"},
+  };
+  for (const auto& e : editors)
+    for (const char* text : {"", "Data"}) {
+      SCOPED_TRACE(std::string(e.arrow) + " over \"" + text + "\"");
+      DebugPageSetup page;
+      EXPECT_EQ(page.h[e.edit].text(), "") << "no value before the camera gives one";
+      page.h["DspAdr"].userSelect(0x40);
+      if (e.address) page.type(e.address, "0151");
+      if (*text) page.type(e.edit, text);
+      page.sent();
+      page.h[e.arrow].userStep(+1);
+      EXPECT_TRUE(page.sent().empty());
+      EXPECT_TRUE(page.h[e.edit].marked());
+      EXPECT_NE(page.said().find("is not hexadecimal: nothing written"), std::string::npos) << page.said();
+      EXPECT_EQ(page.h[e.edit].text(), text);
+    }
 }
 
 TEST_F(DebugPage, TheOsdValueAndSaveGoOutAsTheyAre) {

@@ -5,6 +5,8 @@
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "aflog/af_line.h"
 
@@ -16,6 +18,34 @@ namespace {
 constexpr int kRefreshMs = 100;
 constexpr int kSamplesPerMs = 20;
 constexpr int kSlowestRefreshMs = 1000;
+// About this many labelled ticks along an axis.
+constexpr double kTicks = 5;
+
+// A whole-number tick step near span / kTicks: 1, 2 or 5 times a power of
+// ten for the sample numbers, 1, 2, 4 or 8 times a power of sixteen for the
+// values, which are labelled in hex as the list shows them.
+double tickStep(double span, int base) {
+  const double rough = std::max(span / kTicks, 1.0);
+  double power = 1;
+  while (power * base <= rough) power *= base;
+  const std::vector<double> multiples =
+      base == 16 ? std::vector<double>{1, 2, 4, 8} : std::vector<double>{1, 2, 5};
+  for (double m : multiples)
+    if (power * m >= rough) return power * m;
+  return power * base;
+}
+
+// Integer ticks at whole multiples of a round step, the range widened to
+// the steps around it.
+void integerTicks(QValueAxis* axis, double lo, double hi, int base) {
+  const double step = tickStep(hi - lo, base);
+  const double from = std::floor(lo / step) * step;
+  const double to = std::max(std::ceil(hi / step) * step, from + step);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
+  axis->setRange(from, to);
+}
 }  // namespace
 
 int AfPlot::refreshIntervalMs() const {
@@ -43,14 +73,15 @@ AfPlot::AfPlot(ControlModel& model, QSize size, QWidget* parent)
   x_->setLabelFormat("%d");
   values_ = new QValueAxis;
   values_->setTitleText("AF value");
-  values_->setLabelFormat("%.3g");
+  values_->setLabelFormat("%X");
   focusAxis_ = new QValueAxis;
   focusAxis_->setTitleText("focus");
   focusAxis_->setLabelFormat("%04X");
   chart->addAxis(x_, Qt::AlignBottom);
   chart->addAxis(values_, Qt::AlignLeft);
   chart->addAxis(focusAxis_, Qt::AlignRight);
-  const char* names[] = {"ra_afo_dat[1]", "ra_afo_dat[2]", "ra_afo_dat[3]"};
+  // Named as the list's columns and the camera's sample answer name them.
+  const char* names[] = {"A1", "A2", "A3"};
   for (int i = 0; i < 3; ++i) {
     a_[i] = new QLineSeries;
     a_[i]->setName(names[i]);
@@ -59,7 +90,7 @@ AfPlot::AfPlot(ControlModel& model, QSize size, QWidget* parent)
     a_[i]->attachAxis(values_);
   }
   focus_ = new QLineSeries;
-  focus_->setName("FOCUS");
+  focus_->setName("F");
   chart->addSeries(focus_);
   focus_->attachAxis(x_);
   focus_->attachAxis(focusAxis_);
@@ -79,9 +110,9 @@ void AfPlot::reset() {
   parsedText_.clear();
   samples_ = 0;
   lo_ = hi_ = focusLo_ = focusHi_ = 0;
-  x_->setRange(0, 10);
-  values_->setRange(0, 1);
-  focusAxis_->setRange(0, 0xFFFF);
+  integerTicks(x_, 1, 10, 10);
+  integerTicks(values_, 0, 1, 16);
+  integerTicks(focusAxis_, 0, 0xFFFF, 16);
   focusAxis_->setVisible(false);
 }
 
@@ -121,11 +152,10 @@ void AfPlot::refresh() {
   if (samples_ == before) return;
   for (int i = 0; i < 3; ++i) a_[i]->replace(points_[i]);
   focus_->replace(focusPoints_);
-  x_->setRange(1, std::max(samples_, 10));
-  const double pad = std::max((hi_ - lo_) * 0.05, 1.0);
-  values_->setRange(std::max(0.0, lo_ - pad), hi_ + pad);
+  integerTicks(x_, 1, std::max(samples_, 10), 10);
+  integerTicks(values_, lo_, hi_, 16);
   focusAxis_->setVisible(!focusPoints_.isEmpty());
-  if (!focusPoints_.isEmpty()) focusAxis_->setRange(std::max(0.0, focusLo_ - 16), focusHi_ + 16);
+  if (!focusPoints_.isEmpty()) integerTicks(focusAxis_, focusLo_, focusHi_, 16);
 }
 
 }  // namespace z3u70

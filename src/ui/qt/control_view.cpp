@@ -123,6 +123,13 @@ void ControlView::finish(QWidget* main, QWidget* trailer) {
     row->addStretch(1);
   }
   if (takesMouse(control_.kind()) || control_.kind() == Kind::Edit) widget_->installEventFilter(this);
+  // What a terse caption stands for, with its range and command; also over
+  // the caption beside it. A page's tip goes on its tab, a window has none.
+  const auto* d = defOf(main_, control_);
+  if (d && !d->tip.empty() && control_.kind() != Kind::TabSheet && control_.kind() != Kind::Form) {
+    widget_->setToolTip(shown(d->tip));
+    outer_->setToolTip(shown(d->tip));
+  }
 }
 
 void ControlView::sync() {
@@ -323,7 +330,10 @@ class CheckView : public ControlView {
     const QString caption = shown(control_.caption());
     const bool fits = !width_ || button_->fontMetrics().horizontalAdvance(caption) + boxWidth() <= width_;
     button_->setText(fits ? literal(caption) : QString());
-    button_->setToolTip(fits ? QString() : caption);
+    // A box too narrow for its caption shows it as its tip, unless it has a
+    // tip of its own that says more.
+    const auto* d = defOf(main_, control_);
+    button_->setToolTip(d && !d->tip.empty() ? shown(d->tip) : fits ? QString() : caption);
     QSignalBlocker b(button_);
     button_->setChecked(control_.checked());
   }
@@ -404,7 +414,7 @@ class TrackBarView : public ControlView {
   void syncState() override {
     QSignalBlocker b(slider_);
     slider_->setRange(control_.min(), control_.max());
-    slider_->setTickInterval(std::max(1, control_.tickFrequency()));
+    slider_->setTickInterval(tickInterval());
     slider_->setPageStep(std::max(1, control_.pageSize()));
     slider_->setValue(control_.position());
     value_->setText(shown(control_.position()));
@@ -414,6 +424,19 @@ class TrackBarView : public ControlView {
   }
 
  private:
+  // The bar's tick frequency, or a whole multiple of it where its marks
+  // would stand closer than kTickSpacing pixels and read as a dashed line
+  // (a focus range of thousands of steps at 32 a mark).
+  int tickInterval() const {
+    static constexpr int kTickSpacing = 6;
+    const int every = std::max(1, control_.tickFrequency());
+    const long long span = static_cast<long long>(control_.max()) - control_.min();
+    const int room = std::max(1, slider_->width() / kTickSpacing);
+    const long long marks = span / every;
+    if (marks <= room) return every;
+    const long long times = (marks + room - 1) / room;
+    return static_cast<int>(std::min<long long>(every * times, std::max<long long>(span, 1)));
+  }
   QString shown(int v) const {
     return hex_ ? QString("%1").arg(static_cast<unsigned>(v) & 0xFFFFu, 4, 16, QChar('0')).toUpper()
                 : QString::number(v);
@@ -435,6 +458,8 @@ class EditView : public ControlView {
       w = edit_->fontMetrics().horizontalAdvance(QString(chars, QChar('0'))) + 14;
     }
     edit_->setFixedWidth(w);
+    // A grey hint while the edit is empty ("Data"): what goes in, not a value.
+    if (d && !d->placeholder.empty()) edit_->setPlaceholderText(shown(d->placeholder));
     finish(edit_);
     QObject::connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) { typed(t); });
   }
@@ -771,8 +796,11 @@ class PageControlView : public ControlView {
         tabs_->addTab(sheets_[i]->outer(), sheets_[i]->shown(sheets_[i]->control().caption()));
       shown_ = want;
     }
-    for (int t = 0; t < static_cast<int>(shown_.size()); ++t)
-      tabs_->setTabText(t, sheets_[shown_[t]]->shown(sheets_[shown_[t]]->control().caption()));
+    for (int t = 0; t < static_cast<int>(shown_.size()); ++t) {
+      const ControlView& sheet = *sheets_[shown_[t]];
+      tabs_->setTabText(t, sheet.shown(sheet.control().caption()));
+      if (const auto* d = defOf(main_, sheet.control())) tabs_->setTabToolTip(t, sheet.shown(d->tip));
+    }
     const int tab = tabOfPage(control_.activePage());
     if (tab >= 0) tabs_->setCurrentIndex(tab);
   }
@@ -873,6 +901,10 @@ class MenuItemView : public ControlView {
     } else {
       QMenu* menu = m.menuFor(c.parent()->name());
       action_ = c.caption() == "-" ? menu->addSeparator() : menu->addAction(shown(c.caption()));
+      if (const auto* d = defOf(m, c); d && !d->tip.empty()) {
+        action_->setToolTip(shown(d->tip));
+        menu->setToolTipsVisible(true);
+      }
       QObject::connect(action_, &QAction::triggered, this, [this] { act([this] { control_.userClick(); }); });
     }
     action_->setObjectName(q(c.name()));
