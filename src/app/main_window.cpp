@@ -126,9 +126,14 @@ void TFZ3K7::FormCreate() {
   try {
     Trans_Create();
   } catch (const ECommError& e) {
-    // The window still opens without a link; later sends report the closed port.
-    platform.dialogs.showError(e.what());
-    return;
+    if (!waitForPort) {
+      // The window still opens without a link; later sends report the closed port.
+      platform.dialogs.showError(e.what());
+      return;
+    }
+    // The adapter may be plugged in later: the link opens it then and the
+    // page shown is read.
+    awaitPort(e.what());
   }
   // The lens starts in direct mode (no current-position polling).
   controls["CurrentCheck"].setChecked(false);
@@ -209,11 +214,18 @@ void TFZ3K7::Reconnect1Click() {
   presenter.connecting();
   try {
     link.Reconnect();
-  } catch (const ECommError&) {
+  } catch (const ECommError& e) {
     presenter.showState();
-    throw;  // the exception display says why
+    if (!waitForPort) throw;  // the exception display says why
+    awaitPort(e.what());
+    return;
   }
   reader.ReLoadClick();
+}
+
+void TFZ3K7::awaitPort(const std::string& why) {
+  link.awaitPort(why);
+  presenter.waitingForPort(why, kChoosePort);
 }
 
 void TFZ3K7::SW1Click() {
