@@ -32,6 +32,7 @@ TFZ3K7::TFZ3K7(Platform p)
       link(Comm1, p.loop),
       reader(controls, link, p.dialogs, p.cursor),
       presenter(controls, link, p.loop, p.dialogs, p.cursor, reader),
+      actionWords(controls, link),
       chains(controls, link, p.loop),
       status(controls, link, chains, shared, p.dialogs),
       functions(controls, link, chains, shared, p.loop, p.dialogs),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "aflog/af_log.h"
+#include "app/action_words.h"
 #include "app/link_presenter.h"
 #include "app/page_reader.h"
 #include "app/service_page.h"
@@ -60,6 +61,7 @@ class TFZ3K7 {
   Link link;
   PageReader reader;
   LinkPresenter presenter;
+  ActionWords actionWords;
   Chains chains;
   StatusDecoder status;
   FunctionControls functions;
