@@ -96,7 +96,9 @@ void ActionWords::say(const std::string& words) {
 std::string ActionWords::label(const Control& c) const {
   if (auto it = ownLabels().find(c.name()); it != ownLabels().end()) return it->second;
   if (!c.caption().empty()) return withoutAccelerator(c.caption());
-  // An edit or a bar without a caption of its own takes its box's.
+  // An edit is named as the page's messages name it ("BH"); a bar or a
+  // list without a caption of its own takes its box's.
+  if (c.kind() == Kind::Edit) return c.name();
   for (const Control* p = c.parent(); p; p = p->parent())
     if ((p->kind() == Kind::GroupBox || p->kind() == Kind::Panel) && !p->caption().empty())
       return withoutAccelerator(p->caption());
