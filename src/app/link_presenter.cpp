@@ -14,18 +14,22 @@ LinkPresenter::LinkPresenter(ControlModel& controls, Link& link, EventLoop& loop
   });
   link_.events.sent = [this](const Request& r) { sent(r); };
   link_.events.idle = [this] { Cursor_set(0); };
-  link_.events.stateChanged = [this](LinkState) { showState(); };
-  link_.events.gaveUp = [this](const std::string& text) {
-    dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
+  link_.events.stateChanged = [this](LinkState s) {
+    showState();
+    // Connected follows an answer or an open port, never a mere wait.
+    if (s == LinkState::Connected) linkBack();
   };
+  link_.events.gaveUp = [this](const std::string& text) { tell(Episode::NoAnswer, text); };
   link_.events.portLost = [this](const std::string& why) {
     std::string text = why;
     if (reader_.droppedByPortLoss() > 0) text += " The page changes waiting for it were dropped.";
     text += " The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.";
-    dialogs_.messageBox(text, "Comm.ERR", Buttons::AbortRetryIgnore);
+    tell(Episode::PortLost, text);
   };
   link_.events.reopened = [this] { reader_.ReLoadClick(); };
-  link_.events.framingNotice = [this] { dialogs_.messageBox("sr_err1", "recv_chr", Buttons::OkCancel); };
+  // The link shows it once an episode; a box still open from an earlier
+  // one is raised again rather than doubled.
+  link_.events.framingNotice = [this] { dialogs_.notice(kFramingNotice, "sr_err1", "recv_chr"); };
   link_.events.blockInFlight = [this](bool on) {
     // Nothing else may go out until the block is answered.
     if (on)
@@ -34,6 +38,34 @@ LinkPresenter::LinkPresenter(ControlModel& controls, Link& link, EventLoop& loop
       c_["PageControl1"].setEnabled(true);
   };
   link_.addEndListener([this](const RequestEnd& e) { ended(e); });
+}
+
+void LinkPresenter::tell(Episode kind, const std::string& text) {
+  // One notice an episode: a second give-up while the camera is still
+  // silent adds nothing the status bar does not say. A port that fails or
+  // is not there is news, and replaces what the notice said.
+  if (episode_ == kind || (kind == Episode::NoAnswer && episode_ != Episode::None)) return;
+  episode_ = kind;
+  dialogs_.notice(kLinkNotice, text, "Comm.ERR");
+}
+
+void LinkPresenter::linkBack() {
+  if (episode_ == Episode::None) return;
+  episode_ = Episode::None;
+  dialogs_.closeNotice(kLinkNotice);
+}
+
+void LinkPresenter::waitingForPort(const std::string& why, const std::string& choose) {
+  choose_ = choose;
+  showState();
+  std::string text = why;
+  if (!text.empty() && text.back() != '.') text += '.';
+  text += "\nWaiting for " + link_.portName() + ": the tool opens it as soon as it is there";
+  text += choose.empty() ? "." : "; " + choose + " chooses another.";
+  // Told anew for every port that is not there: the adjuster may have
+  // chosen another meanwhile.
+  episode_ = Episode::None;
+  tell(Episode::PortAbsent, text);
 }
 
 void LinkPresenter::Cursor_set(int cursor) {
@@ -67,6 +99,8 @@ void LinkPresenter::showAnswer(const proto::AnswerBytes& body) {
 }
 
 void LinkPresenter::ended(const RequestEnd& e) {
+  // The line carries whole frames again.
+  if (e.how == Ending::Answered || e.how == Ending::Refused) dialogs_.closeNotice(kFramingNotice);
   // Said where the adjuster looks, without an hourglass that nothing would
   // take away.
   if (e.how == Ending::NotSent) {
@@ -80,7 +114,9 @@ void LinkPresenter::connecting() {
 }
 
 void LinkPresenter::showState() {
-  c_["StatusBar1"].setPanelText(0, link_.stateText());
+  std::string text = link_.stateText();
+  if (link_.awaitingPort() && !choose_.empty()) text += " (" + choose_ + " chooses another)";
+  c_["StatusBar1"].setPanelText(0, text);
 }
 
 }  // namespace z3u70

@@ -2,9 +2,16 @@
 // What the link does, shown in the window: the connection in the status
 // bar's first panel, the last command and answer in the next two, the
 // hourglass while the camera is awaited, the page held while the
-// adjustment block is in flight, and the boxes for a camera that does not
-// answer, a port that fails and a line that carries broken frames.
+// adjustment block is in flight, and the notices for a camera that does
+// not answer, a port that fails or is not there, and a line that carries
+// broken frames.
+//
+// A notice does not wait for the adjuster and comes once an episode: a
+// silent camera given up on click after click keeps the one notice open
+// (the status bar says the rest), and the notice closes by itself when the
+// link is back (an answer taken, the port opened again).
 #include <memory>
+#include <string>
 
 #include "app/page_reader.h"
 #include "link/link.h"
@@ -30,10 +37,23 @@ class LinkPresenter {
   // The link is being set up.
   void connecting();
   void showState();
+  // The port could not be opened and the link waits for it: the status bar
+  // and the notice say why and how to choose another; `choose` says how
+  // ("Option -> Port..." in the window).
+  void waitingForPort(const std::string& why, const std::string& choose);
+
+  // The notices' keys (Dialogs::notice).
+  static constexpr const char* kLinkNotice = "link";
+  static constexpr const char* kFramingNotice = "framing";
 
  private:
   void sent(const Request& r);
   void ended(const RequestEnd& e);
+  // What the link notice tells of; a notice of another kind replaces it.
+  enum class Episode { None, NoAnswer, PortLost, PortAbsent };
+  void tell(Episode kind, const std::string& text);
+  // The link is back: the camera answered, or the port is open again.
+  void linkBack();
 
   ControlModel& c_;
   Link& link_;
@@ -41,6 +61,8 @@ class LinkPresenter {
   CursorService& cursor_;
   PageReader& reader_;
   std::unique_ptr<Timer> cursorTimer_;
+  Episode episode_ = Episode::None;
+  std::string choose_;  // how another port is chosen, while the link waits for one
 };
 
 }  // namespace z3u70

@@ -33,6 +33,7 @@ TFZ3K7::TFZ3K7(Platform p)
       link(Comm1, p.loop),
       reader(controls, link, p.dialogs, p.cursor),
       presenter(controls, link, p.loop, p.dialogs, p.cursor, reader),
+      actionWords(controls, link),
       chains(controls, link, p.loop),
       status(controls, link, chains, shared, p.dialogs),
       functions(controls, link, chains, shared, p.loop, p.dialogs),
@@ -127,9 +128,14 @@ void TFZ3K7::FormCreate() {
   try {
     Trans_Create();
   } catch (const ECommError& e) {
-    // The window still opens without a link; later sends report the closed port.
-    platform.dialogs.showError(e.what());
-    return;
+    if (!waitForPort) {
+      // The window still opens without a link; later sends report the closed port.
+      platform.dialogs.showError(e.what());
+      return;
+    }
+    // The adapter may be plugged in later: the link opens it then and the
+    // page shown is read.
+    awaitPort(e.what());
   }
   // The lens starts in direct mode (no current-position polling).
   controls["CurrentCheck"].setChecked(false);
@@ -210,11 +216,18 @@ void TFZ3K7::Reconnect1Click() {
   presenter.connecting();
   try {
     link.Reconnect();
-  } catch (const ECommError&) {
+  } catch (const ECommError& e) {
     presenter.showState();
-    throw;  // the exception display says why
+    if (!waitForPort) throw;  // the exception display says why
+    awaitPort(e.what());
+    return;
   }
   reader.ReLoadClick();
+}
+
+void TFZ3K7::awaitPort(const std::string& why) {
+  link.awaitPort(why);
+  presenter.waitingForPort(why, kChoosePort);
 }
 
 void TFZ3K7::SW1Click() {

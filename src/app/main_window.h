@@ -9,6 +9,7 @@
 #include <string>
 
 #include "aflog/af_log.h"
+#include "app/action_words.h"
 #include "app/link_presenter.h"
 #include "app/page_reader.h"
 #include "app/service_page.h"
@@ -60,6 +61,7 @@ class TFZ3K7 {
   Link link;
   PageReader reader;
   LinkPresenter presenter;
+  ActionWords actionWords;
   Chains chains;
   StatusDecoder status;
   FunctionControls functions;
@@ -133,7 +135,14 @@ class TFZ3K7 {
   // Option -> Monitor: the view shows the protocol monitor.
   std::function<void()> onShowMonitor;
   // Camera -> Reconnect: the port is opened again and the page shown read.
+  // A port that cannot be opened is waited for (see waitForPort).
   void Reconnect1Click();
+  // A port that cannot be opened at start or on Reconnect is tried again
+  // each second, as a lost one is, with a notice saying so and how to
+  // choose another (kChoosePort). A front end that cannot wait (the command
+  // line) clears it: the open error is then shown as it is.
+  bool waitForPort = true;
+  static constexpr const char* kChoosePort = "Option -> Port...";
   // The view moves the keyboard focus to the named control.
   std::function<void(const std::string& name)> onFocusControl;
   bool closing() const { return closing_; }
@@ -153,6 +162,8 @@ class TFZ3K7 {
  private:
   void bindHandlers();
   void closeWindow();
+  // The port could not be opened: wait for it, saying so.
+  void awaitPort(const std::string& why);
   bool closing_ = false;
   bool destroyed_ = false;
   std::set<int> shownHiddenPages_;

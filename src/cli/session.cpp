@@ -342,6 +342,8 @@ int Session::connect() {
   // the window opens the port.
   if (o_.id) w()["IDUpDown"].setPosition(*o_.id);
   if (o_.afPage) w().showHiddenPage(tables::Af);
+  // A script does not wait for a port that is not there: it says so and ends.
+  w().waitForPort = false;
   act([this] { w().FormCreate(); });
   if (!w().Comm1.IsOpen()) return fail(kExitPort, "cannot open the camera port " + w().Comm1.PortName());
   portWasOpen_ = true;

@@ -23,6 +23,8 @@ void FunctionControls::bindDebounced() {
       if (row.gated && !gateOpen()) return;  // try again at the next tick
       Timer& self = timer(row.timer);
       self.setEnabled(false);
+      // What goes out now is the adjuster's move of the bar.
+      const auto acting = c_.actingFor(bar);
       const int pos = bar.position();
       if (row.edit) {
         c_[row.edit].setText(hex_word(static_cast<unsigned>(pos)));
@@ -109,6 +111,7 @@ void FunctionControls::hueTimer(const std::string& bar, std::uint8_t reg, const 
   const std::int32_t word = (old & 0xFE00) | magnitude;
   shared_.AdjustImage[reg] = word;
   t.setEnabled(false);
+  const auto acting = c_.actingFor(c_[bar]);
   send({W, group::DspRegisterNoStore, reg, static_cast<std::uint8_t>((word >> 8) & 0xFF),
         static_cast<std::uint8_t>(word & 0xFF)});
   c_[dataEdit].setText(std::to_string(p));

@@ -720,7 +720,7 @@ std::string Link::portName() const {
 std::string Link::stateText() const {
   const char* what = "";
   switch (state_) {
-    case LinkState::NotOpen: what = "not open"; break;
+    case LinkState::NotOpen: what = awaitingPort_ ? "not open, waiting for the port…" : "not open"; break;
     case LinkState::Connected: what = "connected"; break;
     case LinkState::Waiting:
       what = restarting() ? "waiting for the camera to restart…" : "waiting for the camera…";
@@ -744,7 +744,12 @@ void Link::portOpened() {
   parser_.reset();
   heardSinceOpen_ = false;
   up_ = true;
+  awaitingPort_ = false;
   lostReason_.clear();
+  // Another port may carry another camera: what was counted on the line
+  // before says nothing about this one.
+  framingErrors_ = 0;
+  strays_ = 0;
   setState(LinkState::Connected);
 }
 
@@ -768,6 +773,13 @@ void Link::commLost(const std::string& why) {
   if (events.idle) events.idle();
 }
 
+void Link::awaitPort(const std::string& why) {
+  lostReason_ = why;
+  awaitingPort_ = true;
+  reconnectTimer_->setEnabled(true);
+  setState(LinkState::NotOpen);
+}
+
 void Link::tryReconnect() {
   if (!comm_.IsOpen()) {
     try {
@@ -785,6 +797,7 @@ void Link::tryReconnect() {
 
 void Link::Reconnect() {
   reconnectTimer_->setEnabled(false);
+  awaitingPort_ = false;
   comm_.Close();
   endAll(Ending::PortLost);
   flight_.clear();

@@ -55,7 +55,7 @@ namespace z3u70 {
 
 // The connection as the adjuster sees it in the status bar.
 enum class LinkState {
-  NotOpen,    // the port could not be opened (or was closed)
+  NotOpen,    // the port could not be opened (or was closed); see awaitingPort()
   Connected,  // open; the camera answers
   Waiting,    // a command has waited longer than a moment
   NoAnswer,   // the link gave up on the camera's answer
@@ -163,7 +163,8 @@ struct LinkEvents {
   std::function<void(const std::string& message)> gaveUp;
   // The port failed while open; the message says why and what happens next.
   std::function<void(const std::string& message)> portLost;
-  // The port is open again after a loss: the page shown is to be read.
+  // The port is open again after a loss, or open at last after it could not
+  // be opened: the page shown is to be read.
   std::function<void()> reopened;
   // Frames are arriving broken (missing ETX): once an episode.
   std::function<void()> framingNotice;
@@ -263,9 +264,16 @@ class Link {
   void Reconnect();
   // The port failed while open (unplugged adapter, lost connection).
   void commLost(const std::string& why);
+  // The port could not be opened (an adapter not plugged in yet, a wrong
+  // name, a server not up): it is tried again every kReconnectMs, as a lost
+  // port is, until it opens (events.reopened) or another port is opened.
+  void awaitPort(const std::string& why);
+  bool awaitingPort() const { return awaitingPort_; }
   bool DR_check() const;
   LinkState state() const { return state_; }
   // The state in the adjuster's words ("COM1: connected, 2 bad frames").
+  // The counts are those of the port opened last: another port may carry
+  // another camera.
   std::string stateText() const;
   std::string portName() const;
   const std::string& lostReason() const { return lostReason_; }
@@ -371,6 +379,7 @@ class Link {
   int nextListenerId_ = 1;
   std::int64_t replyFirstUs_ = 0;
   LinkState state_ = LinkState::NotOpen;
+  bool awaitingPort_ = false;  // NotOpen, and tried again on reconnectTimer_
   std::string lostReason_;
   int framingErrors_ = 0;
   int strays_ = 0;

@@ -14,6 +14,16 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) = 0;
+  // A notice that does not wait for the user: one box per key, with an OK
+  // button, which the logic closes by itself when what it tells of is over
+  // (the link is back). A notice for a key already shown replaces its text
+  // instead of opening a second box. Without a window of its own a front
+  // end shows it as a message box that needs no answer.
+  virtual void notice(const std::string& key, const std::string& text, const std::string& caption) {
+    (void)key;
+    messageBox(text, caption, Buttons::Ok);
+  }
+  virtual void closeNotice(const std::string& key) { (void)key; }
   // The message shown for an error that escaped an action (the application's
   // standard exception display).
   virtual void showError(const std::string& message) = 0;

@@ -2,6 +2,7 @@
 // Dialogs and cursor that record what the logic asked for, for tests and
 // headless runs.
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,24 @@ class RecordingDialogs : public Dialogs {
     }
     return buttons == Buttons::AbortRetryIgnore ? Answer::Ignore : Answer::Ok;
   }
+  // Every notice shown or given a new text (also among `messages`, as the
+  // box a user sees), and the keys of those still open with their text.
+  struct Notice {
+    std::string key, text, caption;
+  };
+  std::vector<Notice> notices;
+  std::map<std::string, std::string> openNotices;
+  std::vector<std::string> closedNotices;
+  void notice(const std::string& key, const std::string& text, const std::string& caption) override {
+    notices.push_back({key, text, caption});
+    messages.push_back({text, caption, Buttons::Ok});
+    openNotices[key] = text;
+  }
+  void closeNotice(const std::string& key) override {
+    if (openNotices.erase(key) > 0) closedNotices.push_back(key);
+  }
+  bool noticeOpen(const std::string& key) const { return openNotices.count(key) > 0; }
+
   void showError(const std::string& message) override { errors.push_back(message); }
   std::optional<std::string> openFile(const std::string& filter) override {
     openFilters.push_back(filter);

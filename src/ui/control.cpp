@@ -344,6 +344,7 @@ void Control::click() {
 
 void Control::userClick() {
   if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
   if (kind_ == Kind::CheckBox) {
     setChecked(!checked_);
     return;
@@ -359,21 +360,28 @@ void Control::userClick() {
 }
 
 void Control::userDblClick() {
-  if (reachable()) runHandler(onDblClick);
+  if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
+  runHandler(onDblClick);
 }
 
 void Control::userMouseDown() {
-  if (reachable()) runHandler(onMouseDown);
+  if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
+  runHandler(onMouseDown);
 }
 
 void Control::userMouseUp() {
   if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
   runHandler(onMouseUp);
   runHandler(onClick);
 }
 
 void Control::userMouseUpOutside() {
-  if (reachable()) runHandler(onMouseUp);
+  if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
+  runHandler(onMouseUp);
 }
 
 void Control::userMouseUpAt(int x, int y) {
@@ -385,17 +393,21 @@ void Control::userMouseUpAt(int x, int y) {
 
 char Control::userKeyPress(char key) {
   if (!reachable() || !onKeyPress) return key;
+  const auto acting = model_.userAction(*this);
   auto h = onKeyPress;
   h(key);
   return key;
 }
 
 void Control::userSetChecked(bool on) {
-  if (reachable()) setChecked(on);
+  if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
+  setChecked(on);
 }
 
 void Control::userSelect(int index) {
   if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
   if (kind_ == Kind::ComboBox) {
     if (index < -1 || index >= static_cast<int>(items_.size()) || index == itemIndex_) return;
     itemIndex_ = index;
@@ -408,6 +420,7 @@ void Control::userSelect(int index) {
 
 void Control::userSetPosition(int p) {
   if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
   if (kind_ == Kind::UpDown) {
     applyPosition(p, false);
     return;
@@ -423,6 +436,7 @@ void Control::setAssociate(Control* edit) {
 
 void Control::userSetText(const std::string& t) {
   if (!reachable() || readOnly_) return;
+  const auto acting = model_.userAction(*this);
   // A number typed into an up-down's edit moves the up-down with it
   // (setText does), so that what the edit shows is the up-down's position.
   setText(maxLength_ > 0 ? utf8Prefix(t, maxLength_) : t);
@@ -430,6 +444,7 @@ void Control::userSetText(const std::string& t) {
 
 void Control::userStep(int direction) {
   if (!reachable()) return;
+  const auto acting = model_.userAction(*this);
   if (kind_ == Kind::UpDown) {
     // From the number the edit shows, which a decoder may have written in
     // a form of its own ("05") or outside the range ("00").
@@ -450,11 +465,52 @@ void Control::userStep(int direction) {
 
 void Control::userSelectPage(int index) {
   if (!reachable() || index == activePage_) return;
+  const auto acting = model_.userAction(*this);
   auto ps = pages();
   if (index < 0 || index >= static_cast<int>(ps.size()) || !ps[index]->tabVisible_) return;
   activePage_ = index;
   changed();
   runHandler(onChange);
+}
+
+Control::Held Control::held() const {
+  return {checked_, itemIndex_, position_, associate_ ? associate_->text_ : text_};
+}
+
+void Control::putBack(const Held& h) {
+  switch (kind_) {
+    case Kind::CheckBox:
+      if (checked_ == h.checked) return;
+      checked_ = h.checked;
+      break;
+    case Kind::RadioGroup:
+    case Kind::ComboBox:
+      if (itemIndex_ == h.itemIndex) return;
+      itemIndex_ = h.itemIndex;
+      break;
+    case Kind::TrackBar:
+    case Kind::UpDown:
+      if (position_ == h.position) return;
+      position_ = h.position;
+      if (associate_ && associate_->text_ != h.text) {
+        associate_->text_ = h.text;
+        associate_->changed();
+      }
+      break;
+    default: return;
+  }
+  changed();
+}
+
+bool Control::canPutBack() const {
+  switch (kind_) {
+    case Kind::CheckBox:
+    case Kind::RadioGroup:
+    case Kind::ComboBox:
+    case Kind::TrackBar:
+    case Kind::UpDown: return true;
+    default: return false;
+  }
 }
 
 int Control::value() const {

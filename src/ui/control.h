@@ -218,6 +218,20 @@ class Control {
   void userStep(int direction);
   void userSelectPage(int index);
 
+  // What a user's change of a check box, radio group, combo box, track bar
+  // or up-down (with its edit's text) moved it from; putBack shows it again
+  // without running a handler (the command the change was to send could
+  // not go out, and a handler would only try again).
+  struct Held {
+    bool checked = false;
+    int itemIndex = -1;
+    int position = 0;
+    std::string text;
+  };
+  Held held() const;
+  void putBack(const Held& h);
+  bool canPutBack() const;
+
   // Generic value for table-driven tests and the view: the check state,
   // item index, position or nothing, by kind.
   int value() const;

@@ -1,6 +1,7 @@
 #include "ui/control_model.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace z3u70 {
 
@@ -79,6 +80,23 @@ std::vector<Control*> ControlModel::roots() const {
 const ControlDef* ControlModel::definition(const std::string& name) const {
   auto it = defs_.find(name);
   return it == defs_.end() ? nullptr : &it->second;
+}
+
+ControlModel::Acting ControlModel::act(Control& c, bool user) {
+  if (user && userDepth_ == 0)
+    for (auto& l : std::vector(userActionListeners_)) l(c);
+  acting_.push_back(&c);
+  if (user) ++userDepth_;
+  return Acting(this, user);
+}
+
+ControlModel::Acting::Acting(Acting&& o) noexcept
+    : model_(std::exchange(o.model_, nullptr)), user_(o.user_) {}
+
+ControlModel::Acting::~Acting() {
+  if (!model_) return;
+  model_->acting_.pop_back();
+  if (user_) --model_->userDepth_;
 }
 
 }  // namespace z3u70

@@ -49,12 +49,46 @@ class ControlModel {
     for (auto& o : observers_) o(c);
   }
 
+  // ---- who the commands going out now are for ------------------------------
+  // While it lasts, `c` is the control a command sent now was asked for by:
+  // a user acting on it (every user action on a reachable control opens
+  // one), or a timer sending what a user set earlier (a track bar's
+  // debounce). Nested ones stack; the innermost counts.
+  class Acting {
+   public:
+    Acting(Acting&& o) noexcept;
+    Acting& operator=(Acting&&) = delete;
+    ~Acting();
+
+   private:
+    friend class ControlModel;
+    Acting(ControlModel* model, bool user) : model_(model), user_(user) {}
+    ControlModel* model_;
+    bool user_;
+  };
+  [[nodiscard]] Acting actingFor(Control& c) { return act(c, false); }
+  [[nodiscard]] Acting userAction(Control& c) { return act(c, true); }
+  // The control of the innermost Acting; nullptr when none lasts (what a
+  // decoder, a page read or a chain's later step sends is nobody's action).
+  Control* acting() const { return acting_.empty() ? nullptr : acting_.back(); }
+  // True while a user action runs (its handlers included).
+  bool inUserAction() const { return userDepth_ > 0; }
+  // Told when a user action starts, before the control changes (only the
+  // outermost of nested ones).
+  void addUserActionListener(std::function<void(Control&)> listener) {
+    userActionListeners_.push_back(std::move(listener));
+  }
+
  private:
   std::map<std::string, std::unique_ptr<Control>> controls_;
   std::vector<Control*> order_;
   std::map<std::string, ControlDef> defs_;
   std::vector<std::function<void(Control&)>> observers_;
   bool hiddenReachable_ = false;
+  Acting act(Control& c, bool user);
+  std::vector<Control*> acting_;
+  int userDepth_ = 0;
+  std::vector<std::function<void(Control&)>> userActionListeners_;
 };
 
 }  // namespace z3u70

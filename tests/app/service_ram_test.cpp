@@ -197,8 +197,8 @@ TEST(DebugPageRam, ARamByteIsWrittenToTheCamerasRamOnly) {
     Frame write;
     const char* says;
   } rows[] = {
-      {"EE10", "5A", pl({0x21, 0x0D, 0xEE, 0x10, 0x5A}), ""},
-      {"FFFF", "00", pl({0x21, 0x0D, 0xFF, 0xFF, 0x00}), ""},
+      {"EE10", "5A", pl({0x21, 0x0D, 0xEE, 0x10, 0x5A}), "RAM EE10 set to 5A"},
+      {"FFFF", "00", pl({0x21, 0x0D, 0xFF, 0xFF, 0x00}), "RAM FFFF set to 00"},
       {"EDFF", "5A", {}, "RAM writes go to EE00..FFFF, not EDFF: nothing written"},
       {"EE1O", "5A", {}, "RAM address \"EE1O\" is not hexadecimal: nothing written"},
       {"EE10", "5G", {}, "RAM byte \"5G\" is not hexadecimal: nothing written"},

@@ -97,7 +97,7 @@ TEST(ChainBound, ASlowLensIsWaitedForAsLongAsItTakes) {
   EXPECT_TRUE(t.settle());
   EXPECT_GT(pollsOf(t, from, 0x45), 100);
   EXPECT_EQ(t["CurrentZoom"].text(), "229B");
-  EXPECT_EQ(t["StatusBar1"].panelText(Chains::kMessagePanel), "");
+  EXPECT_EQ(t["StatusBar1"].panelText(Chains::kMessagePanel), "Zoom set to 229B") << "no stop message";
   expectEnabled(t, kLensControls, true);
 }
 

@@ -99,7 +99,7 @@ TEST(KizuRows, AFieldThatIsNotAPositionIsMarkedAndNotWritten) {
     act(page.h, std::string(row.marked) + "=0011");
     EXPECT_EQ(page.sent().size(), 1u);
     EXPECT_FALSE(page.h[row.marked].marked());
-    EXPECT_EQ(page.said(), "");
+    EXPECT_EQ(page.said(), std::string(row.marked) + " set to 0011");
   }
 }
 

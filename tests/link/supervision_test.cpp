@@ -23,7 +23,7 @@ void expectNoAnswerTo(const RecordingDialogs& d, const std::string& command) {
   ASSERT_EQ(d.messages.size(), 1u);
   EXPECT_TRUE(has(d.messages[0].text, "did not answer " + command)) << d.messages[0].text;
   EXPECT_EQ(d.messages[0].caption, "Comm.ERR");
-  EXPECT_EQ(d.messages[0].buttons, Buttons::AbortRetryIgnore);
+  EXPECT_EQ(d.messages[0].buttons, Buttons::Ok);
 }
 
 TEST(Supervision, AReadWhoseAnswerIsLostGoesAgainAfterOneSecondThenTwoThenIsGivenUp) {
@@ -64,7 +64,8 @@ TEST(Supervision, AReadWhoseAnswerIsLostGoesAgainAfterOneSecondThenTwoThenIsGive
   h.sent();
   h.loop.advance(3 * kResendMs);
   EXPECT_EQ(h.sent().size(), 1u) << "sent again once";
-  EXPECT_EQ(h.dialogs.messages.size(), 2u);
+  EXPECT_EQ(h.link().state(), LinkState::NoAnswer);
+  EXPECT_EQ(h.dialogs.messages.size(), 1u) << "the camera is still silent: the notice open says so";
 
   // The camera is back: its answers are taken. (A command like the one
   // just given up waits a moment: the late answer to that one would
@@ -409,9 +410,12 @@ TEST(Supervision, ACameraSwitchedOffAtStartUpIsReportedOnceAndNeverAsSilent) {
   EXPECT_TRUE(h.line.writtenByA().empty());
 }
 
-TEST(Supervision, APortThatCannotOpenSaysWhyAndNothingIsSentOrRetried) {
+// The command line's way: it does not wait for the port (the window does,
+// see notices_test.cpp).
+TEST(Supervision, APortThatCannotOpenSaysWhyAndNothingIsSentOrRetriedWhenNotWaitedFor) {
   LinkHarness h(false);
   h.line.setOpenRefused(true);
+  h.w().waitForPort = false;
   h.w().FormCreate();
   h.settle();
   ASSERT_EQ(h.dialogs.errors.size(), 1u);

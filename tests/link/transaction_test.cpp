@@ -183,7 +183,7 @@ TEST(Receiving, AssemblesRepliesWhateverWayTheyArriveAndDropsBrokenOnes) {
     for (const auto& m : h.dialogs.messages) {
       EXPECT_EQ(m.text, "sr_err1");
       EXPECT_EQ(m.caption, "recv_chr");
-      EXPECT_EQ(m.buttons, Buttons::OkCancel);
+      EXPECT_EQ(m.buttons, Buttons::Ok);
     }
   }
 }

@@ -55,7 +55,7 @@ TEST_F(TimingPanel, TheFourDigitsGoOutAsOneTimingWord) {
   h["shp_delay"].userSetText("c");
   EXPECT_EQ(sent(), std::vector<Frame>{pl({0x21, 0x42, 0x3A, 0xCE, 0x01})});
   EXPECT_FALSE(h["shp_delay"].marked());
-  EXPECT_EQ(h["StatusBar1"].panelText(3), "");
+  EXPECT_EQ(h["StatusBar1"].panelText(3), "SHP Delay set to c");
 }
 
 TEST_F(TimingPanel, TheArrowsStopAtTheirLimits) {

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -60,6 +59,28 @@ class ConsoleDialogs : public Dialogs {
   std::optional<std::string> saveFile(const std::string&) override { return file; }
   std::string failure;
   std::optional<std::string> file;
+};
+
+// With --simulate, Option -> Port... may turn to a real port and back: port
+// 1 is the simulated line or the port chosen, whichever was chosen last.
+class SimulatedOrReal : public SerialDeviceFactory {
+ public:
+  SimulatedOrReal(std::unique_ptr<sim::SimulatedLine> simulated, std::unique_ptr<QtPortFactory> real)
+      : simulated_(std::move(simulated)), real_(std::move(real)) {}
+  std::unique_ptr<SerialDevice> create(int n) override { return current().create(n); }
+  std::string unavailableReason(int n) const override { return current().unavailableReason(n); }
+  std::string displayName(int n) const override { return current().displayName(n); }
+  void useSimulated(bool on) { useSimulated_ = on; }
+  sim::SimulatedLine& simulated() { return *simulated_; }
+  QtPortFactory& real() { return *real_; }
+
+ private:
+  SerialDeviceFactory& current() const {
+    return useSimulated_ ? static_cast<SerialDeviceFactory&>(*simulated_) : *real_;
+  }
+  std::unique_ptr<sim::SimulatedLine> simulated_;
+  std::unique_ptr<QtPortFactory> real_;
+  bool useSimulated_ = true;
 };
 
 // Waits until the link has settled (or the time is up), then calls done.
@@ -231,12 +252,16 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<SerialDeviceFactory> ports;
   QtPortFactory* realPorts = nullptr;
   sim::SimulatedLine* simulated = nullptr;
+  SimulatedOrReal* either = nullptr;
   if (cli.isSet(simOpt)) {
     sim::SimOptions options;
     options.baud = 9600;  // answers come as fast as the real line carries them
-    auto line = std::make_unique<sim::SimulatedLine>(loop, options);
-    simulated = line.get();
-    ports = std::move(line);
+    auto both = std::make_unique<SimulatedOrReal>(std::make_unique<sim::SimulatedLine>(loop, options),
+                                                  std::make_unique<QtPortFactory>(std::nullopt));
+    either = both.get();
+    simulated = &both->simulated();
+    realPorts = &both->real();
+    ports = std::move(both);
   } else {
     std::optional<std::string> port1;
     if (cli.isSet(portOpt))
@@ -249,6 +274,8 @@ int main(int argc, char* argv[]) {
   }
 
   TFZ3K7 window(Platform{loop, *ports, dialogs, cursor});
+  // A picture taken unattended cannot wait for a port to be plugged in.
+  window.waitForPort = !unattended;
 
   std::unique_ptr<WireRecorder> wireLog;
   if (cli.isSet(logOpt)) {
@@ -275,15 +302,15 @@ int main(int argc, char* argv[]) {
     monitor.raise();
   };
   window.onShowPortDialog = [&] {
-    if (!realPorts) {
-      QMessageBox::information(&view, "Port",
-                               "The simulated camera is built in: there is no port to choose.");
-      return;
-    }
-    const auto chosen = PortDialog::ask(window.link.portName(), &view);
+    const auto chosen = PortDialog::ask(window.link.portName(), &view, either != nullptr);
     if (!chosen) return;
-    realPorts->setPort1(*chosen);
-    settings.rememberPort(*chosen);
+    if (either && PortDialog::isSimulated(*chosen)) {
+      either->useSimulated(true);
+    } else {
+      if (either) either->useSimulated(false);
+      realPorts->setPort1(*chosen);
+      settings.rememberPort(*chosen);
+    }
     QtEventLoop::guarded([&window] { window.Reconnect1Click(); });
   };
   view.onCloseRequested = [&window] { window.FormDestroy(); };

@@ -115,6 +115,32 @@ Answer QtDialogs::messageBox(const std::string& text, const std::string& caption
   return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
+void QtDialogs::notice(const std::string& key, const std::string& text, const std::string& caption) {
+  QPointer<QMessageBox>& box = notices_[key];
+  if (!box) {
+    box = new QMessageBox(QMessageBox::Warning, shown(caption), shown(text), QMessageBox::Ok, window_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+  } else {
+    box->setWindowTitle(shown(caption));
+    box->setText(shown(text));
+  }
+  box->show();
+  box->raise();
+}
+
+void QtDialogs::closeNotice(const std::string& key) {
+  auto it = notices_.find(key);
+  if (it == notices_.end()) return;
+  if (it->second) it->second->close();
+  notices_.erase(it);
+}
+
+QMessageBox* QtDialogs::noticeBox(const std::string& key) const {
+  auto it = notices_.find(key);
+  return it == notices_.end() ? nullptr : it->second.data();
+}
+
 void QtDialogs::showError(const std::string& message) {
   QMessageBox box(QMessageBox::Critical, shown(title_), shown(message), QMessageBox::Ok, window_);
   const bool busy = QApplication::overrideCursor() != nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes, file dialogs and the cursor on Qt widgets.
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -20,6 +22,11 @@ class QtDialogs : public Dialogs {
   void setApplicationTitle(std::string title) { title_ = std::move(title); }
 
   Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) override;
+  // A box that is not modal: the window stays usable while it is shown.
+  void notice(const std::string& key, const std::string& text, const std::string& caption) override;
+  void closeNotice(const std::string& key) override;
+  // The box shown for that key, while it is open (for tests).
+  QMessageBox* noticeBox(const std::string& key) const;
   void showError(const std::string& message) override;
   std::optional<std::string> openFile(const std::string& filter) override;
   std::optional<std::string> saveFile(const std::string& filter) override;
@@ -27,6 +34,7 @@ class QtDialogs : public Dialogs {
  private:
   QPointer<QWidget> window_;
   std::string title_ = "Z3U70";
+  std::map<std::string, QPointer<QMessageBox>> notices_;
 };
 
 class QtCursor : public CursorService {

@@ -18,8 +18,16 @@ QString q(const std::string& s) {
 }
 }  // namespace
 
-PortDialog::PortDialog(const std::string& current, std::vector<SerialPortEntry> ports, QWidget* parent)
-    : QDialog(parent), ports_(std::move(ports)) {
+PortDialog::PortDialog(const std::string& current, std::vector<SerialPortEntry> ports, QWidget* parent,
+                       bool offerSimulated)
+    : QDialog(parent), ports_(std::move(ports)), offerSimulated_(offerSimulated) {
+  const bool noPorts = ports_.empty();
+  if (offerSimulated_) {
+    SerialPortEntry sim;
+    sim.location = kSimulatedCamera;
+    sim.description = tr("the camera built into this tool").toStdString();
+    ports_.push_back(sim);
+  }
   setWindowTitle(tr("Port"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Serial ports of this computer (double-click to choose):"), this));
@@ -38,12 +46,13 @@ PortDialog::PortDialog(const std::string& current, std::vector<SerialPortEntry> 
   table_->resizeColumnsToContents();
   table_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(table_);
-  if (ports_.empty())
+  if (noPorts)
     layout->addWidget(new QLabel(tr("No serial port found. Plug in the adapter, or type a name."), this));
 
   layout->addWidget(
       new QLabel(tr("Port name: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT"), this));
-  name_ = new QLineEdit(q(current), this);
+  name_ = new QLineEdit(q(offerSimulated_ && isSimulated(current) ? std::string(kSimulatedCamera) : current),
+                        this);
   name_->setObjectName("PortName");
   layout->addWidget(name_);
   problem_ = new QLabel(this);
@@ -75,7 +84,15 @@ void PortDialog::pick(int row) {
   problem_->clear();
 }
 
+bool PortDialog::isSimulated(const std::string& name) {
+  return QString::fromStdString(name).compare(kSimulatedCamera, Qt::CaseInsensitive) == 0;
+}
+
 void PortDialog::check() {
+  if (offerSimulated_ && isSimulated(chosen())) {
+    problem_->clear();
+    return;
+  }
   const PortAddress a = parsePortName(chosen());
   problem_->setText(a.type == PortAddress::Type::None ? q(a.problem) : QString());
 }
@@ -84,8 +101,8 @@ std::string PortDialog::chosen() const {
   return name_->text().trimmed().toStdString();
 }
 
-std::optional<std::string> PortDialog::ask(const std::string& current, QWidget* parent) {
-  PortDialog d(current, listSerialPorts(), parent);
+std::optional<std::string> PortDialog::ask(const std::string& current, QWidget* parent, bool offerSimulated) {
+  PortDialog d(current, listSerialPorts(), parent, offerSimulated);
   if (d.exec() != QDialog::Accepted) return std::nullopt;
   return d.chosen();
 }
