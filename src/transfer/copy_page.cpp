@@ -238,7 +238,7 @@ void CopyPage::saveCopy() {
   // The words read stay in the image; the file on disk is as it was.
   finish(CopyOutcome::Kind::FileError, "Camera->PC: " + name + " could not be written (" + saved.why + ")" +
                                            (existed ? "; it is as it was." : "; no file was made."));
-  dialogs_.messageBox("File write Error occured\n" + path + ": " + saved.why, "File.ERR",
+  dialogs_.messageBox("File write Error occured\n" + path + "\n" + saved.why, "File.ERR",
                       Buttons::AbortRetryIgnore);
 }
 

@@ -135,5 +135,31 @@ TEST(MainWindowView, FitsAServiceLaptopScreenWithEveryPageReachable) {
   }
 }
 
+// On a narrow window a status panel's long text loses its middle, so that
+// a path keeps its file's name and the reason stays in view; the whole
+// text is the panel's tip.
+TEST(MainWindowView, ALongStatusTextLosesItsMiddleOnANarrowWindow) {
+  qtApp();
+  Harness h;
+  h.finishSequence();
+  MainView view(h.w().controls);
+  view.show();
+  view.resize(view.minimumSize());
+  QCoreApplication::processEvents();
+  const std::string text =
+      "Camera->PC: /home/service/adjustments/line-3/station-12/2026-12-13/camera-0042-before-repair.dat could "
+      "not be written (No space left on device)";
+  h["StatusBar1"].setPanelText(3, text);
+  QCoreApplication::processEvents();
+  auto* panel = view.findChild<QLabel*>("StatusBar1.panel3");
+  ASSERT_NE(panel, nullptr);
+  const QString shown = panel->text();
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
+  EXPECT_TRUE(shown.startsWith("Camera->PC: /")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("device)")) << shown.toStdString();
+  EXPECT_EQ(panel->toolTip().toStdString(), text);
+}
+
 }  // namespace
 }  // namespace z3u70
