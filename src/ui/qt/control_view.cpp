@@ -578,7 +578,8 @@ class ShapeWidget : public QWidget {
 
  private:
   // Filled: a black dot; otherwise a grey ring. Boxed: a blue square frame;
-  // crossed: a red cross; highlighted: larger, yellow, with a dark halo.
+  // crossed: a red cross; highlighted: larger, yellow, with a dark halo;
+  // beyond the picture: a dashed red ring where it is pinned to the edge.
   // Letters are black with a white edge, readable on the hatching.
   static void drawMark(QPainter& p, const ShapeMark& m) {
     const QPointF at(m.x, m.y);
@@ -600,6 +601,11 @@ class ShapeWidget : public QWidget {
       p.setPen(QPen(QColor(0x10, 0x40, 0xE0), 1.5));
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRectF(at.x() - r - 3, at.y() - r - 3, 2 * (r + 3), 2 * (r + 3)));
+    }
+    if (m.beyond) {  // its place is off the picture: a dashed ring at the edge
+      p.setPen(QPen(QColor(0xE0, 0x10, 0x10), 1.5, Qt::DashLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(at, r + 6, r + 6);
     }
     if (m.crossed) {
       p.setPen(QPen(QColor(0xE0, 0x10, 0x10), 2.0));
