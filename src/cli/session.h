@@ -40,6 +40,9 @@ struct CliPlatform {
   // Hands the platform a receiver for Ctrl-C and SIGTERM (the signal's
   // number), called from the loop, never from the signal handler itself.
   std::function<void(std::function<void(int signal)>)> routeInterrupts = {};
+  // The serial ports this computer has, for `z3u70 ports`: what opens
+  // each and what it is (unset: none known).
+  std::function<std::vector<std::pair<std::string, std::string>>()> listPorts = {};
   // The station record's clock (unset: the system's).
   std::function<std::chrono::system_clock::time_point()> wallClock = {};
 };

@@ -8,6 +8,7 @@
 #include "cli/session.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_interrupts.h"
+#include "platform/qt/qt_port_list.h"
 #include "platform/qt/qt_ports.h"
 
 #ifdef _WIN32
@@ -33,6 +34,16 @@ int main(int argc, char* argv[]) {
   platform.openPorts =
       [](const std::optional<std::string>& port) -> std::unique_ptr<z3u70::SerialDeviceFactory> {
     return std::make_unique<z3u70::QtPortFactory>(port);
+  };
+  platform.listPorts = [] {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& p : z3u70::listSerialPorts()) {
+      std::string what = p.description;
+      if (!p.manufacturer.empty()) what += (what.empty() ? "" : ", ") + p.manufacturer;
+      if (!p.stablePath.empty()) what += (what.empty() ? "" : "; ") + p.stablePath;
+      found.emplace_back(p.location, what);
+    }
+    return found;
   };
   platform.progressOnTerminal = errorStreamIsTerminal();
   platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {
