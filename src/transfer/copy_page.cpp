@@ -48,7 +48,7 @@ void CopyPage::CtopOK2Click() {
   // reading.
   if (const std::string why = whyNotReplaceable(*name); !why.empty())
     return fileError("Camera->PC: " + file + " cannot be written (" + why + "); nothing was read.",
-                     "File write Error occured\n" + *name + ": " + why);
+                     "File write Error occured\n" + *name + "\n" + why);
   const bool existed = nameTaken(*name);
   if (existed && !mayOverwrite(*name))
     return finish(CopyOutcome::Kind::NotDone, "Camera->PC: " + file + " was kept; nothing was read.");
