@@ -207,8 +207,8 @@ int ports(Context& x, const Step&) {
   for (std::size_t i = 0; i < found.size(); ++i) {
     const auto& [location, what] = found[i];
     x.print(what.empty() ? location : location + "  " + what);
-    json += std::string(i ? "," : "") + "{\"port\":" + jsonString(location) + ",\"description\":" +
-            jsonString(what) + "}";
+    json += std::string(i ? "," : "") + "{\"port\":" + jsonString(location) +
+            ",\"description\":" + jsonString(what) + "}";
   }
   if (found.empty()) x.print("no serial ports found");
   x.json("ports", json + "]");

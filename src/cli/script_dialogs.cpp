@@ -44,7 +44,8 @@ std::string commandLineTerms(std::string text) {
       {"Camera -> Load", "z3u70 info"},
   };
   for (const auto& [window, line] : kTerms)
-    for (std::size_t at = text.find(window); at != std::string::npos; at = text.find(window, at + std::strlen(line)))
+    for (std::size_t at = text.find(window); at != std::string::npos;
+         at = text.find(window, at + std::strlen(line)))
       text.replace(at, std::strlen(window), line);
   return text;
 }

@@ -256,9 +256,10 @@ void Session::addFailureJson(int code) {
   json_.emplace_back("error", jsonString(commandLineTerms(error)));
   json_.emplace_back("reason", jsonString(commandLineTerms(failureReason(code))));
   if (step_) {
-    std::string where = inv_.steps.size() > 1 ? "step " + std::to_string(stepNumber_) + " of " +
-                                                    std::to_string(inv_.steps.size()) + ": " + stepText(*step_)
-                                              : stepText(*step_);
+    std::string where = inv_.steps.size() > 1
+                            ? "step " + std::to_string(stepNumber_) + " of " +
+                                  std::to_string(inv_.steps.size()) + ": " + stepText(*step_)
+                            : stepText(*step_);
     // Where within the step: a transfer says it in its message, a run
     // started by a click in the status bar ("stopped at word 300 (012C)").
     std::vector<std::string> texts = said_;

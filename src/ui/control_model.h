@@ -62,9 +62,9 @@ class ControlModel {
     friend class ControlModel;
     ControlModel& model_;
     UserChange* outer_;
-    Control* control_ = nullptr;                  // none: not a box
+    Control* control_ = nullptr;                     // none: not a box
     std::vector<std::pair<Control*, bool>> checks_;  // the box, or every radio button beside it
-    int itemIndex_ = -1;                         // a radio group's
+    int itemIndex_ = -1;                             // a radio group's
     bool refused_ = false;
   };
 

@@ -42,7 +42,8 @@ TEST(CliMessages, APortThatIsNotThereSaysWhyAndHowInCommandLineTerms) {
   EXPECT_EQ(json->get("error")->text, "cannot open the camera port /dev/ttyNOPE-z3u70");
   EXPECT_EQ(json->get("where"), nullptr) << "nothing had begun";
   const std::string err = readAll(dir.file("stderr.txt"));
-  EXPECT_NE(err.find("z3u70 ports lists the ports this computer has; --port PORT chooses one"), std::string::npos)
+  EXPECT_NE(err.find("z3u70 ports lists the ports this computer has; --port PORT chooses one"),
+            std::string::npos)
       << err;
   EXPECT_EQ(err.find("Option ->"), std::string::npos) << err;
 }

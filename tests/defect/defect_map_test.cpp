@@ -117,21 +117,24 @@ TEST_F(DefectMap, WhatLiesBeyondThePictureStandsAtItsEdgeAndIsNamed) {
   ASSERT_NE(mark("B"), nullptr);
   EXPECT_TRUE(mark("B")->beyond);
   EXPECT_EQ(std::make_pair(mark("B")->x, mark("B")->y), centreOf(766, 0x40));
-  EXPECT_EQ(h["DefectMapBeyond"].caption(),
-            "row B (X 03FF, Y 0040) and row C (X 0200, Y 01F0) are beyond the picture (767 x 256): shown at its "
-            "edge.");
+  EXPECT_EQ(
+      h["DefectMapBeyond"].caption(),
+      "row B (X 03FF, Y 0040) and row C (X 0200, Y 01F0) are beyond the picture (767 x 256): shown at its "
+      "edge.");
 
   // The cursor taken past the right edge with A selected, and back.
   h["SpinEdit1"].userSetText("1023");
   h["kizu_right"].userClick();
   h.loop.advance(100);
   EXPECT_EQ(h["kizu_ax"].text(), "03FF");
-  EXPECT_LT(h["Shape2"].left() + h["Shape2"].width() / 2, h["Shape1"].width()) << "the cursor stays on the picture";
+  EXPECT_LT(h["Shape2"].left() + h["Shape2"].width() / 2, h["Shape1"].width())
+      << "the cursor stays on the picture";
   EXPECT_NE(h["DefectMapBeyond"].caption().find("and the cursor (X 03FF"), std::string::npos)
       << h["DefectMapBeyond"].caption();
   h["kizu_left"].userClick();
   h.loop.advance(100);
-  EXPECT_EQ(h["DefectMapBeyond"].caption().find("cursor"), std::string::npos) << h["DefectMapBeyond"].caption();
+  EXPECT_EQ(h["DefectMapBeyond"].caption().find("cursor"), std::string::npos)
+      << h["DefectMapBeyond"].caption();
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "qt/qt_app.h"
@@ -80,7 +80,8 @@ bool reachable(QWidget* w, QWidget* window, QString& why) {
     QWidget* up = p->parentWidget();
     if (!up) return true;
     // The content of a scroll area may be larger than what it shows.
-    if (auto* area = qobject_cast<QScrollArea*>(up->parentWidget()); area && area->viewport() == up) return true;
+    if (auto* area = qobject_cast<QScrollArea*>(up->parentWidget()); area && area->viewport() == up)
+      return true;
     r.translate(p->pos());
     if (!up->rect().contains(r)) {
       why = QString("%1 (%2) is cut off by %3 (%4)")
@@ -147,7 +148,8 @@ TEST(MainWindowView, ALongStatusTextLosesItsMiddleOnANarrowWindow) {
   view.resize(view.minimumSize());
   QCoreApplication::processEvents();
   const std::string text =
-      "Camera->PC: /home/service/adjustments/line-3/station-12/2026-12-13/camera-0042-before-repair.dat could "
+      "Camera->PC: /home/service/adjustments/line-3/station-12/2026-12-13/camera-0042-before-repair.dat "
+      "could "
       "not be written (No space left on device)";
   h["StatusBar1"].setPanelText(3, text);
   QCoreApplication::processEvents();
