@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -264,7 +265,11 @@ void MainView::fitToContents(bool initial) {
   if (wide && !tall) hint.rheight() += bar;
   if (tall && !wide) hint.rwidth() += bar;
   hint = hint.boundedTo(QSize(kMaxWidth, kMaxHeight)).expandedTo(QSize(640, 400));
-  if (const QScreen* screen = this->screen()) hint = hint.boundedTo(screen->availableGeometry().size());
+  // It opens no larger than the screen; the offscreen platform's nominal
+  // screen is none, and a picture made there shows the window at the size
+  // it asks for.
+  if (const QScreen* screen = this->screen(); screen && QGuiApplication::platformName() != "offscreen")
+    hint = hint.boundedTo(screen->availableGeometry().size());
   // The window may be made as small as a service laptop's screen: what
   // does not fit then scrolls, the pages within the page control, the
   // window's own bars across the whole window.
