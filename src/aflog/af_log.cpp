@@ -123,7 +123,7 @@ void AfLog::af_saveClick() {
   const ReplaceResult saved = replaceFile(*path, text, options);
   if (saved.status == ReplaceResult::Status::Kept) return;
   if (!saved.written()) {
-    dialogs_.messageBox("File write Error occured\n" + *path + ": " + saved.why, "File.ERR",
+    dialogs_.messageBox("File write Error occured\n" + *path + "\n" + saved.why, "File.ERR",
                         Buttons::AbortRetryIgnore);
     return;
   }

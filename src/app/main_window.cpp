@@ -54,6 +54,9 @@ TFZ3K7::TFZ3K7(Platform p)
   link.cameraId = [this] { return static_cast<std::uint8_t>(controls["IDUpDown"].position() & 0xFF); };
   link.sendContext = [this] { return controls["PageControl1"].activePage(); };
   link.events.answer = [this](const Request& r, const proto::AnswerBytes& body) { Trans_end(r, body); };
+  // A box the adjuster clicked while a read or a block held the link went
+  // out as nothing: it shows the camera's value again.
+  link.events.gateRefused = [this] { controls.refuseUserChange(); };
   status.CommIDSet = [this] { CommIDSet(); };
   status.setPageDecoder(tables::Debug, [this] { service.Debug_tend(); });
   status.setPageDecoder(tables::CcdDefect, [this] { defect.Trans_end_at_kizu(); });

@@ -153,6 +153,11 @@ void ServicePage::showAreas() {
     lines.push_back(line);
   }
   c_["Memo1"].setLines(lines);
+  // The column beside the list numbers its lines as it does for a dump: the
+  // first area of each line, not an earlier dump's addresses.
+  std::vector<std::string> numbers;
+  for (unsigned i = 0; i < kAreas; i += kAreasPerLine) numbers.push_back(std::to_string(i));
+  c_["RdAdr"].setLines(numbers);
 }
 
 }  // namespace z3u70

@@ -68,6 +68,10 @@ class Context {
 
   // Valid replies received so far; a command that needs an answer compares.
   virtual int replies() const = 0;
+
+  // The serial ports this computer has: what opens each (--port takes it)
+  // and what it is.
+  virtual std::vector<std::pair<std::string, std::string>> serialPorts() { return {}; }
 };
 
 struct Command {

@@ -201,6 +201,20 @@ int pages(Context& x, const Step&) {
   return kExitOk;
 }
 
+int ports(Context& x, const Step&) {
+  std::string json = "[";
+  const auto found = x.serialPorts();
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const auto& [location, what] = found[i];
+    x.print(what.empty() ? location : location + "  " + what);
+    json += std::string(i ? "," : "") + "{\"port\":" + jsonString(location) +
+            ",\"description\":" + jsonString(what) + "}";
+  }
+  if (found.empty()) x.print("no serial ports found");
+  x.json("ports", json + "]");
+  return kExitOk;
+}
+
 void checkControls(const TFZ3K7& w, const Step& s) {
   if (s.args.empty() || s.args[0] == "window") return;
   for (const Control* p : w.controls["PageControl1"].pages())
@@ -266,6 +280,13 @@ std::vector<Command> controlCommands() {
        .maxArgs = 0,
        .offline = true,
        .run = pages},
+      {.word = "ports",
+       .synopsis = "ports",
+       .summary = "list the serial ports this computer has, as --port takes them\n"
+                  "(no camera needed)",
+       .maxArgs = 0,
+       .offline = true,
+       .run = ports},
       {.word = "controls",
        .synopsis = "controls [PAGE]",
        .summary = "list the controls (of one page, of a small window such as\n"

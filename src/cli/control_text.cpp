@@ -44,8 +44,23 @@ std::string rawValue(const Control& c) {
     case Kind::TrackBar:
     case Kind::UpDown:
     case Kind::ProgressBar: return std::to_string(c.position());
+    // The camera's texts are fixed-width, filled with blanks (a title of
+    // twenty characters): printed without the blanks at the end of a line.
     case Kind::Edit:
-    case Kind::Memo: return c.text();
+    case Kind::Memo: {
+      std::string out;
+      const std::string& t = c.text();
+      for (std::size_t b = 0; b <= t.size();) {
+        std::size_t e = t.find('\n', b);
+        if (e == std::string::npos) e = t.size();
+        std::size_t end = e;
+        while (end > b && (t[end - 1] == ' ' || t[end - 1] == '\r')) --end;
+        const bool cr = end < e && t[e - 1] == '\r' && e < t.size();
+        out += t.substr(b, end - b) + (cr ? "\r" : "") + (e < t.size() ? "\n" : "");
+        b = e + 1;
+      }
+      return out;
+    }
     case Kind::PageControl: {
       const auto pages = c.pages();
       const int i = c.activePage();

@@ -1,5 +1,7 @@
 #include "cli/script_dialogs.h"
 
+#include <cstring>
+
 #include "cli/command_line.h"
 
 namespace z3u70::cli {
@@ -27,6 +29,27 @@ const char* answerText(Answer a) {
 
 }  // namespace
 
+std::string commandLineTerms(std::string text) {
+  // Whole hints first, then what is left of a menu's name.
+  static const std::pair<const char*, const char*> kTerms[] = {
+      {"Option -> Port... lists the ports this computer has",
+       "z3u70 ports lists the ports this computer has; --port PORT chooses one"},
+      {"The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.",
+       "Run the command again once the port is back."},
+      {"Camera -> Load reads the page to show what the camera holds",
+       "z3u70 get NAME reads what the camera holds"},
+      {"Camera -> Load reads the page again", "z3u70 info reads the camera again"},
+      {"Option -> Port...", "--port PORT"},
+      {"Camera -> Reconnect", "running the command again"},
+      {"Camera -> Load", "z3u70 info"},
+  };
+  for (const auto& [window, line] : kTerms)
+    for (std::size_t at = text.find(window); at != std::string::npos;
+         at = text.find(window, at + std::strlen(line)))
+      text.replace(at, std::strlen(window), line);
+  return text;
+}
+
 void ScriptDialogs::fail(int code, bool exception, const std::string& said) {
   if (failure_ != 0) return;
   failure_ = code;
@@ -43,7 +66,7 @@ Answer ScriptDialogs::messageBox(const std::string& text, const std::string& cap
     case Buttons::YesNo:
     case Buttons::YesNoCancel: a = yes_ ? Answer::Yes : Answer::No; break;
   }
-  const std::string said = caption + ": " + trimmed(text);
+  const std::string said = caption + ": " + commandLineTerms(trimmed(text));
   err_ << said;
   if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) err_ << " -> " << answerText(a);
   err_ << '\n';
@@ -56,7 +79,8 @@ Answer ScriptDialogs::messageBox(const std::string& text, const std::string& cap
   return a;
 }
 
-void ScriptDialogs::showError(const std::string& message) {
+void ScriptDialogs::showError(const std::string& text) {
+  const std::string message = commandLineTerms(text);
   err_ << "z3u70: " << message << '\n';
   fail(kExitUsage, true, message);
 }

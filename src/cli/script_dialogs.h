@@ -12,6 +12,11 @@
 
 namespace z3u70::cli {
 
+// A message of the tool's as the command line says it: a hint that names
+// one of the window's menus ("Option -> Port...", "Camera -> Load") names
+// the command or option that does the same instead.
+std::string commandLineTerms(std::string text);
+
 class ScriptDialogs : public Dialogs {
  public:
   ScriptDialogs(std::ostream& err, bool answerYes) : err_(err), yes_(answerYes) {}

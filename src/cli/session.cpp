@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/main_window.h"
 #include "cli/command_line.h"
@@ -90,6 +91,9 @@ class Session : public Context {
   void print(const std::string& line) override;
   void json(const std::string& key, const std::string& value) override;
   int replies() const override { return replies_; }
+  std::vector<std::pair<std::string, std::string>> serialPorts() override {
+    return p_.listPorts ? p_.listPorts() : std::vector<std::pair<std::string, std::string>>{};
+  }
 
  private:
   int runSteps();
@@ -110,6 +114,11 @@ class Session : public Context {
   // the program ends with.
   int writeRecord(int code);
   void printJson();
+  // What a failed run's JSON says besides its exit code: the tool's
+  // message, the cause beneath it (the system's words, the camera's
+  // silence or refusal) and, for a run stopped partway, where.
+  void addFailureJson(int code);
+  std::string failureReason(int code) const;
   TFZ3K7& w() { return *window_; }
 
   const Invocation& inv_;
@@ -130,7 +139,10 @@ class Session : public Context {
   bool portWasOpen_ = false;
   int interruptedBy_ = 0;  // the signal that ended the run; 0: none
   std::string error_;
+  std::string reason_;             // the cause of the first failure, where it was known
   std::vector<std::string> said_;  // every failure message, in order
+  const Step* step_ = nullptr;     // the step running, once the camera is connected
+  std::size_t stepNumber_ = 0;     // its place among the steps, from 1
   std::vector<std::pair<std::string, std::string>> json_;
   // The progress line on the terminal: shown, and when last written.
   bool progressShown_ = false;
@@ -148,7 +160,8 @@ class Session : public Context {
   unsigned titleChunks_ = 0;  // the title's chunks the camera gave, bit c for chunk c
 };
 
-int Session::fail(int code, const std::string& message) {
+int Session::fail(int code, const std::string& text) {
+  const std::string message = commandLineTerms(text);
   err_ << "z3u70: " << message << '\n';
   if (error_.empty()) error_ = message;
   said_.push_back(message);
@@ -230,13 +243,62 @@ int Session::run() {
   if (code != kExitOk) sayWhereARunStopped();
   if (recordTargetChecked_) code = writeRecord(code);
   if (o_.json) {
-    if (code != kExitOk) {
-      json_.emplace_back("exit", std::to_string(code));
-      if (!error_.empty()) json_.emplace_back("error", jsonString(error_));
-    }
+    if (code != kExitOk) addFailureJson(code);
     printJson();
   }
   return code;
+}
+
+void Session::addFailureJson(int code) {
+  std::string error = !error_.empty() ? error_ : dialogs_.failureText();
+  if (error.empty()) error = "the run ended with exit code " + std::to_string(code);
+  json_.emplace_back("exit", std::to_string(code));
+  json_.emplace_back("error", jsonString(commandLineTerms(error)));
+  json_.emplace_back("reason", jsonString(commandLineTerms(failureReason(code))));
+  if (step_) {
+    std::string where = inv_.steps.size() > 1
+                            ? "step " + std::to_string(stepNumber_) + " of " +
+                                  std::to_string(inv_.steps.size()) + ": " + stepText(*step_)
+                            : stepText(*step_);
+    // Where within the step: a transfer says it in its message, a run
+    // started by a click in the status bar ("stopped at word 300 (012C)").
+    std::vector<std::string> texts = said_;
+    texts.push_back(w()["StatusBar1"].panelText(StatusNote::kPanel));
+    for (const auto& t : texts)
+      if (const auto at = t.find("stopped at "); at != std::string::npos) {
+        where += ", " + t.substr(at, t.find(':', at) - at);
+        break;
+      }
+    json_.emplace_back("where", jsonString(commandLineTerms(where)));
+  }
+}
+
+std::string Session::failureReason(int code) const {
+  if (!reason_.empty()) return reason_;
+  if (interruptedBy_ != 0) return "stopped by " + signalName(interruptedBy_);
+  if (code == kExitPort && window_) {
+    if (const int e = window_->Comm1.LastOpenErrorCode(); e > 0) return std::strerror(e);
+    if (!window_->link.lostReason().empty()) return window_->link.lostReason();
+  }
+  // A message box's text ends with its cause on a line of its own (a
+  // file's "No such file or directory", the camera's silence).
+  const std::string& box = dialogs_.failureText();
+  if (code == dialogs_.failure() && !box.empty()) {
+    if (code == kExitNoAnswer) return "the camera did not answer";
+    if (const auto nl = box.rfind('\n'); nl != std::string::npos) return box.substr(nl + 1);
+  }
+  switch (code) {
+    case kExitNoAnswer: return "the camera did not answer";
+    case kExitDiffers: return "the words differ";
+    // The command line itself asked for what cannot be: the message is the cause.
+    case kExitUsage: return !error_.empty() ? error_ : box;
+    default: break;
+  }
+  // Otherwise the cause is the message's last clause ("it is disabled"),
+  // or the message itself.
+  const std::string& error = !error_.empty() ? error_ : box;
+  const auto colon = error.rfind(": ");
+  return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
 int Session::runSteps() {
@@ -278,8 +340,13 @@ int Session::runSteps() {
     if (int e = connect()) return e;
   for (const auto& s : inv_.steps) {
     if (interruptedBy_ != 0) break;
+    if (!inv_.offline()) {
+      step_ = &s;
+      ++stepNumber_;
+    }
     if (int e = s.command->run(*this, s)) return e;
   }
+  step_ = nullptr;
   return kExitOk;
 }
 
@@ -324,6 +391,7 @@ int Session::connect() {
         ++replies_;
         if (refusedCode_ == 0) {
           refusedCode_ = kExitRefused;
+          if (reason_.empty()) reason_ = "the camera refused it (status " + hex_byte((*e.answer)[0]) + ")";
           fail(kExitRefused,
                "the camera refused " + e.request.text() + " (status " + hex_byte((*e.answer)[0]) + ")");
         }
@@ -331,6 +399,7 @@ int Session::connect() {
       case Ending::Lost:
         if (lostCode_ == 0) {
           lostCode_ = kExitNoAnswer;
+          if (reason_.empty()) reason_ = "the camera answered a later command instead";
           fail(kExitNoAnswer,
                "the camera did not answer " + e.request.text() + ": it answered a later command instead");
         }
@@ -348,7 +417,10 @@ int Session::connect() {
   if (!w().Comm1.IsOpen()) return fail(kExitPort, "cannot open the camera port " + w().Comm1.PortName());
   portWasOpen_ = true;
   if (int e = settle()) return e;
-  if (replies_ == 0) return fail(kExitNoAnswer, "the camera did not answer the first read");
+  if (replies_ == 0) {
+    if (reason_.empty()) reason_ = "nothing came back on " + w().Comm1.PortName();
+    return fail(kExitNoAnswer, "the camera did not answer the first read");
+  }
   if (o_.service) return enterServiceCode();
   return kExitOk;
 }
@@ -370,6 +442,8 @@ int Session::outcome() {
   if (portWasOpen_ && !w().Comm1.IsOpen() && !w().closing())
     return fail(kExitPort, "the camera port failed: " + w().link.lostReason());
   if (int f = dialogs_.failure()) {
+    // The box said it first: its text is the run's message.
+    if (error_.empty()) error_ = dialogs_.failureText();
     if (dialogs_.failureWasException() && !w().Comm1.IsOpen()) return kExitPort;
     return f;
   }
@@ -403,6 +477,7 @@ int Session::settle() {
 int Session::notSettled() {
   char secs[32];
   std::snprintf(secs, sizeof secs, "%g", o_.timeoutMs / 1000.0);
+  if (reason_.empty()) reason_ = std::string("still under way after ") + secs + " s";
   return fail(kExitNoAnswer,
               std::string("the camera did not settle within ") + secs + " s: " + w().pendingWork());
 }

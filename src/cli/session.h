@@ -44,6 +44,9 @@ struct CliPlatform {
   // Puts the messages into the language --lang named (nullopt: the
   // system's), before anything is printed but usage errors.
   std::function<void(std::optional<Language>)> chooseLanguage = {};
+  // The serial ports this computer has, for `z3u70 ports`: what opens
+  // each and what it is (unset: none known).
+  std::function<std::vector<std::pair<std::string, std::string>>()> listPorts = {};
   // The station record's clock (unset: the system's).
   std::function<std::chrono::system_clock::time_point()> wallClock = {};
 };

@@ -111,8 +111,10 @@ void DefectPage::placeMarker() {
     // The extents are 1 until the camera has reported them; never divide by 0.
     const long long pw = std::max(shared_.PictureWidth, 1);
     const long long ph = std::max(shared_.PictureHeight, 1);
-    const auto left = static_cast<int>(hex_value(ax->text()) * picture->width() / pw);
-    const auto top = static_cast<int>(hex_value(ay->text()) * picture->height() / ph);
+    // A cursor beyond the picture stands at its edge (the note under the
+    // map says so) rather than out of sight.
+    const auto left = static_cast<int>(pinnedX(hex_value(ax->text()), shared_) * picture->width() / pw);
+    const auto top = static_cast<int>(pinnedY(hex_value(ay->text()), shared_) * picture->height() / ph);
     marker->setVisible(false);
     marker->setBounds(left, top, marker->width(), marker->height());
     marker->setVisible(true);
@@ -122,6 +124,7 @@ void DefectPage::placeMarker() {
 
 void DefectPage::refreshMap() {
   c_["Shape1"].setMarks(defectMapMarks(c_, shared_));
+  c_["DefectMapBeyond"].setCaption(beyondPictureNote(c_, shared_));
 }
 
 bool DefectPage::isMapInput(const Control& c) const {

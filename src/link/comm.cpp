@@ -120,14 +120,17 @@ void TComm::Open() {
   auto dev = factory_.create(port_);
   if (!dev) {
     lastOpenError_ = factory_.unavailableReason(port_);
+    lastOpenErrorCode_ = EINVAL;
     throw ECommOpenError(EINVAL, lastOpenError_);
   }
   if (!dev->open()) {
     lastOpenError_ = dev->openError();
     if (lastOpenError_.empty()) lastOpenError_ = PortName() + ": cannot be opened";
+    lastOpenErrorCode_ = dev->openErrorCode();
     throw ECommOpenError(dev->openErrorCode(), lastOpenError_);
   }
   lastOpenError_.clear();
+  lastOpenErrorCode_ = 0;
   device_ = std::move(dev);
   device_->purge();
   applyToDevice();

@@ -101,6 +101,8 @@ class TComm {
   // Why the last Open failed, in the system's words and naming the port
   // (empty after a successful open). The exception keeps the tool's own text.
   const std::string& LastOpenError() const { return lastOpenError_; }
+  // Its errno value (0 after a successful open; -1 when the system gave none).
+  int LastOpenErrorCode() const { return lastOpenErrorCode_; }
   // The port's name as the adjuster gave it.
   std::string PortName() const { return factory_.displayName(port_); }
   // True while the device is still making its connection.
@@ -149,6 +151,7 @@ class TComm {
   std::int32_t sendNotifySize_ = 1024;
   TCommEventMask eventMask_;
   std::string lastOpenError_;
+  int lastOpenErrorCode_ = 0;
 };
 
 }  // namespace z3u70

@@ -101,6 +101,7 @@ bool Link::Trans_chk() {
     const auto onRefused = holds_.front().onRefused;  // it may release the hold
     onRefused();
   }
+  if (!decoding() && events.gateRefused) events.gateRefused();
   return false;
 }
 

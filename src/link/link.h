@@ -170,6 +170,9 @@ struct LinkEvents {
   std::function<void()> framingNotice;
   // A block frame went out or its request ended.
   std::function<void(bool inFlight)> blockInFlight;
+  // The gate refused a user action's command (a hold or a block in flight):
+  // nothing went out for it.
+  std::function<void()> gateRefused;
 };
 
 class Link {

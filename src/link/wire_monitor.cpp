@@ -94,7 +94,13 @@ std::string WireMonitor::meaning(const MonitorEntry& e) {
   }
   const char* name = commandGroupName(b[2]);
   what += ": " + (name ? std::string(name) : "group " + hex_byte(b[2]));
-  what += ", item " + hex_byte(b[3]);
+  // An EEPROM or RAM word is named by its address (P2 high, P3 low), as
+  // the adjuster types it on the "Debug" page; other groups by their item.
+  const auto* info = proto::groupInfo(b[2]);
+  if (info && info->echo == proto::Echo::ItemAndNext && b.size() > 4)
+    what += " " + hex_byte(b[3]) + hex_byte(b[4]);
+  else
+    what += ", item " + hex_byte(b[3]);
   switch (e.role) {
     case WireRole::Stray: what += " (stray: no command awaits it; not decoded)"; break;
     case WireRole::Duplicate: what += " (a second answer to a command sent again; not decoded)"; break;

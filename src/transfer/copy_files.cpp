@@ -49,7 +49,7 @@ bool CopyPage::loadFile(const std::string& path, std::string& bytes, adjust::Che
   auto got = adjust::readFileBytes(path, adjust::kAdjustFileLimit);
   if (!got.error.empty()) {
     fileError(who + " could not be read (" + got.error + "); nothing was sent.",
-              "File read Error occured\n" + path + ": " + got.error);
+              "File read Error occured\n" + path + "\n" + got.error);
     return false;
   }
   if (onFileRead) onFileRead(path, got.bytes);
@@ -57,7 +57,7 @@ bool CopyPage::loadFile(const std::string& path, std::string& bytes, adjust::Che
   if (!file.ok()) {
     const std::string where = "line " + std::to_string(file.problem->line) + ": " + file.problem->reason;
     fileError(who + " was refused, " + where + ". Nothing was sent.",
-              "File read Error occured\n" + path + ": " + where);
+              "File read Error occured\n" + path + "\n" + where);
     return false;
   }
   bytes = std::move(got.bytes);

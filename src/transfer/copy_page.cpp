@@ -48,7 +48,7 @@ void CopyPage::CtopOK2Click() {
   // reading.
   if (const std::string why = whyNotReplaceable(*name); !why.empty())
     return fileError("Camera->PC: " + file + " cannot be written (" + why + "); nothing was read.",
-                     "File write Error occured\n" + *name + ": " + why);
+                     "File write Error occured\n" + *name + "\n" + why);
   const bool existed = nameTaken(*name);
   if (existed && !mayOverwrite(*name))
     return finish(CopyOutcome::Kind::NotDone, "Camera->PC: " + file + " was kept; nothing was read.");
@@ -239,7 +239,7 @@ void CopyPage::saveCopy() {
   // The words read stay in the image; the file on disk is as it was.
   finish(CopyOutcome::Kind::FileError, "Camera->PC: " + name + " could not be written (" + saved.why + ")" +
                                            (existed ? "; it is as it was." : "; no file was made."));
-  dialogs_.messageBox("File write Error occured\n" + path + ": " + saved.why, "File.ERR",
+  dialogs_.messageBox("File write Error occured\n" + path + "\n" + saved.why, "File.ERR",
                       Buttons::AbortRetryIgnore);
 }
 

@@ -345,6 +345,7 @@ void Control::click() {
 void Control::userClick() {
   if (!reachable()) return;
   const auto acting = model_.userAction(*this);
+  ControlModel::UserChange change(model_, *this);
   if (kind_ == Kind::CheckBox) {
     setChecked(!checked_);
     return;
@@ -402,12 +403,14 @@ char Control::userKeyPress(char key) {
 void Control::userSetChecked(bool on) {
   if (!reachable()) return;
   const auto acting = model_.userAction(*this);
+  ControlModel::UserChange change(model_, *this);
   setChecked(on);
 }
 
 void Control::userSelect(int index) {
   if (!reachable()) return;
   const auto acting = model_.userAction(*this);
+  ControlModel::UserChange change(model_, *this);
   if (kind_ == Kind::ComboBox) {
     if (index < -1 || index >= static_cast<int>(items_.size()) || index == itemIndex_) return;
     itemIndex_ = index;

@@ -237,6 +237,7 @@ class Control {
   int value() const;
 
  private:
+  friend class ControlModel;  // takes a refused user change back
   void changed();
   void runHandler(const std::function<void()>& h);
   void applyPosition(int p, bool runsHandler);

@@ -100,3 +100,47 @@ ControlModel::Acting::~Acting() {
 }
 
 }  // namespace z3u70
+
+namespace z3u70 {
+
+ControlModel::UserChange::UserChange(ControlModel& model, Control& control)
+    : model_(model), outer_(model.userChange_) {
+  model_.userChange_ = this;
+  switch (control.kind()) {
+    case Kind::CheckBox: checks_.emplace_back(&control, control.checked()); break;
+    case Kind::RadioButton:
+      // A radio button that comes on turns its neighbours off.
+      if (!control.parent()) {
+        checks_.emplace_back(&control, control.checked());
+        break;
+      }
+      for (Control* sib : control.parent()->children())
+        if (sib->kind() == Kind::RadioButton) checks_.emplace_back(sib, sib->checked());
+      break;
+    case Kind::RadioGroup: itemIndex_ = control.itemIndex(); break;
+    default: return;
+  }
+  control_ = &control;
+}
+
+ControlModel::UserChange::~UserChange() {
+  model_.userChange_ = outer_;
+}
+
+void ControlModel::refuseUserChange() {
+  UserChange* u = userChange_;
+  if (!u || !u->control_ || u->refused_) return;
+  u->refused_ = true;
+  for (auto [c, on] : u->checks_)
+    if (c->checked_ != on) {
+      c->checked_ = on;
+      c->changed();
+    }
+  Control& c = *u->control_;
+  if (c.kind() == Kind::RadioGroup && c.itemIndex_ != u->itemIndex_) {
+    c.itemIndex_ = u->itemIndex_;
+    c.changed();
+  }
+}
+
+}  // namespace z3u70

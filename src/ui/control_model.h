@@ -42,6 +42,32 @@ class ControlModel {
   void setHiddenReachable(bool on) { hiddenReachable_ = on; }
   bool hiddenReachable() const { return hiddenReachable_; }
 
+  // A user's change of a check box, a radio button or a radio group whose
+  // handler could not carry it out (its command was refused: a page read or
+  // a block holds the link) is taken back: the control shows again what it
+  // showed, the camera's value, and no handler runs. Outside such a change
+  // it does nothing.
+  void refuseUserChange();
+
+  // What a user action on a box is about to change, kept while the action
+  // runs; the control's user actions make one.
+  class UserChange {
+   public:
+    UserChange(ControlModel& model, Control& control);
+    ~UserChange();
+    UserChange(const UserChange&) = delete;
+    UserChange& operator=(const UserChange&) = delete;
+
+   private:
+    friend class ControlModel;
+    ControlModel& model_;
+    UserChange* outer_;
+    Control* control_ = nullptr;                     // none: not a box
+    std::vector<std::pair<Control*, bool>> checks_;  // the box, or every radio button beside it
+    int itemIndex_ = -1;                             // a radio group's
+    bool refused_ = false;
+  };
+
   // The view listens here: called after any state change of a control and
   // before the control's handler runs.
   void addObserver(std::function<void(Control&)> observer) { observers_.push_back(std::move(observer)); }
@@ -89,6 +115,7 @@ class ControlModel {
   std::vector<Control*> acting_;
   int userDepth_ = 0;
   std::vector<std::function<void(Control&)>> userActionListeners_;
+  UserChange* userChange_ = nullptr;
 };
 
 }  // namespace z3u70

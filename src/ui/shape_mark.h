@@ -14,6 +14,7 @@ struct ShapeMark {
   bool boxed = false;        // a square frame around it
   bool crossed = false;      // a diagonal cross through it
   bool highlighted = false;  // larger, in the highlight colour
+  bool beyond = false;       // its place lies outside the picture: pinned to the edge, drawn as such
   bool operator==(const ShapeMark&) const = default;
 };
 

@@ -126,6 +126,7 @@ std::vector<ControlDef> ccdDefectPage() {
       {.kind = K::Label, .name = "DefectMapKey", .parent = "DefectPicture",
        .caption = "●  ON    ○  OFF    □  FIX    ╳  REV    yellow: the row selected    small circle: the cursor",
        .row = 1, .col = 0},
+      {.kind = K::Label, .name = "DefectMapBeyond", .parent = "DefectPicture", .row = 2, .col = 0, .width = 480},
 
       // ---- the working table ---------------------------------------------------------
       {.kind = K::Panel, .name = "DefectRows", .parent = "Panel9", .row = 0, .col = 2},

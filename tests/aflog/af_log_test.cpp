@@ -236,7 +236,7 @@ TEST(AfLog, ASaveThatFailsLeavesTheOldFileAsItWas) {
   }
   EXPECT_EQ(slurp(file), "old log\r\n");
   ASSERT_EQ(p.h.dialogs.messages.size(), 2u);
-  EXPECT_EQ(p.h.dialogs.messages[1].text, "File write Error occured\n" + file.string() + ": File too large");
+  EXPECT_EQ(p.h.dialogs.messages[1].text, "File write Error occured\n" + file.string() + "\nFile too large");
   EXPECT_EQ(p.h.dialogs.messages[1].caption, "File.ERR");
   EXPECT_EQ(p.h["af_fname"].caption(), "") << "no file was saved";
   EXPECT_EQ(p.lines().size(), 1u) << "the list is kept";
@@ -252,7 +252,7 @@ TEST(AfLog, SaveAsksOnlyAboutWhatItMayReplace) {
     std::vector<std::string> messages;
     bool named;
   } rows[] = {
-      {"a FIFO", true, {"File write Error occured\n{file}: it is a FIFO, not a regular file"}, false},
+      {"a FIFO", true, {"File write Error occured\n{file}\nit is a FIFO, not a regular file"}, false},
       {"a link to nothing", false, {"Do you really want to over write af.txt?"}, true},
   };
   for (const auto& r : rows) {

@@ -110,6 +110,10 @@ TEST_F(DebugPage, WithRepeatTheDumpRunsUntilTheBoxIsCleared) {
 }
 
 TEST_F(DebugPage, AreaSamplingReadsTheFortyEightAreasIntoSixLines) {
+  type("RamCount", "40");
+  type("ramAdr", "EE00");
+  answerDump(*this, lowByte);  // an earlier dump's lines and addresses
+  ASSERT_EQ(h["RdAdr"].lines().size(), 4u);
   h["samp"].userClick();
   for (unsigned k = 0; k < 48; ++k) {
     EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x35, static_cast<std::uint8_t>(k)})});
@@ -120,6 +124,8 @@ TEST_F(DebugPage, AreaSamplingReadsTheFortyEightAreasIntoSixLines) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines.front(), "0010 0110 0210 0310 0410 0510 0610 0710 ");
   EXPECT_EQ(lines.back(), "2810 2910 2A10 2B10 2C10 2D10 2E10 2F10 ");
+  // Beside each line the number of its first area, none of the dump's addresses.
+  EXPECT_EQ(h["RdAdr"].lines(), (std::vector<std::string>{"0", "8", "16", "24", "32", "40"}));
   EXPECT_EQ(h.w().service.running(), ServicePage::Run::None);
 }
 

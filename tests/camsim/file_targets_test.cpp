@@ -270,7 +270,7 @@ TEST(FileTargets, InputsAndLogsAreRegularFilesOnly) {
        {"z3u70-adjust", "--simulate", "--screenshot", "{shot}", "--page", "Copy", "--press", "ptocOk",
         "--file", "{bad}", "--after", "0"},
        0,
-       "File.ERR: File read Error occured\n{bad}: it is a FIFO, not a regular file"},
+       "File.ERR: File read Error occured\n{bad}\nit is a FIFO, not a regular file"},
   };
   for (const auto& row : rows) {
     if (!applies(row.who)) continue;

@@ -1,6 +1,7 @@
 // z3u70 against the simulated camera in this process, on the fake clock:
 // what it prints, what it exits with, and what the camera received.
 #include "cli/cli_session.h"
+#include "support/json_reader.h"
 
 namespace z3u70::cli {
 namespace {
@@ -191,6 +192,106 @@ TEST_F(CliSession, EveryFailureHasItsExitCodeAndSaysWhy) {
     EXPECT_EQ(r.code, row.code) << r.err;
     EXPECT_TRUE(has(r.err, row.says)) << r.err;
   }
+}
+
+// A failed run's JSON names the exit code, the tool's message, the cause
+// beneath it (the system's words, the camera's silence or refusal) and,
+// when it stopped partway, where: a script needs no second look at stderr.
+TEST_F(CliSession, AFailedRunsJsonSaysWhatWhyAndWhere) {
+  const std::string file = ::testing::TempDir() + "json_failure.dat";
+  std::remove(file.c_str());
+  enum class Line { Camera, Busy, Silent, DeafAfterWord300 };
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    Line line;
+    int exit;
+    const char* error;                 // part of the tool's message
+    const char* reason;                // the cause, whole
+    std::optional<std::string> where;  // where it stopped; none: not partway
+  } rows[] = {
+      {"unknown control",
+       {"set", "Nope=1"},
+       Line::Camera,
+       kExitUsage,
+       "no control named 'Nope'",
+       "no control named 'Nope' (z3u70 controls lists them)",
+       {}},
+      {"busy port",
+       {"info"},
+       Line::Busy,
+       kExitPort,
+       "cannot open the camera port",
+       "Device or resource busy",
+       {}},
+      {"silent camera",
+       {"info"},
+       Line::Silent,
+       kExitNoAnswer,
+       "Comm.ERR: The camera on COM1 did not answer 31 60 00",
+       "the camera did not answer",
+       {}},
+      {"silent within --timeout",
+       {"--timeout", "1", "info"},
+       Line::Silent,
+       kExitNoAnswer,
+       "did not settle within 1 s",
+       "still under way after 1 s",
+       {}},
+      {"refused",
+       {"--service", "send", "21 0C FF FF 12 34"},
+       Line::Camera,
+       kExitRefused,
+       "refused 21 0C FF FF 12 34",
+       "the camera refused it (status A1)",
+       "send 21 0C FF FF 12 34"},
+      {"deaf in a backup",
+       {"--service", "backup", file},
+       Line::DeafAfterWord300,
+       kExitNoAnswer,
+       "did not answer 31 0C 01 2C",
+       "the camera did not answer",
+       "backup " + file + ", stopped at word 300 (012C)"},
+      {"second step",
+       {"get", "AGCBar", "set", "AGCBar=9"},
+       Line::Camera,
+       kExitUsage,
+       "AGCBar takes 0..8",
+       "AGCBar takes 0..8, not 9",
+       "step 2 of 2: set AGCBar=9"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    BareLine bare(loop);
+    if (row.line == Line::Busy) bare.pair.setOpenRefused(true);
+    DeafAfter deaf(*camera, 13 + 2 + 300);  // start-up, page read, words 0..299
+    SerialDeviceFactory* ports = nullptr;
+    if (row.line == Line::Busy || row.line == Line::Silent) ports = &bare;
+    if (row.line == Line::DeafAfterWord300) ports = &deaf;
+    std::vector<std::string> args = row.args;
+    args.insert(args.begin(), "--json");
+    const Outcome r = run(args, ports);
+    EXPECT_EQ(r.code, row.exit) << r.err;
+    testing::JsonReader reader;
+    const auto json = reader.read(r.out);
+    ASSERT_TRUE(json) << reader.error() << ": " << r.out;
+    const auto* exit = json->get("exit");
+    const auto* error = json->get("error");
+    const auto* reason = json->get("reason");
+    ASSERT_TRUE(exit && error && reason) << r.out;
+    EXPECT_EQ(exit->text, std::to_string(row.exit));
+    EXPECT_TRUE(has(error->text, row.error)) << error->text;
+    EXPECT_EQ(reason->text, row.reason) << r.out;
+    const auto* where = json->get("where");
+    if (row.where) {
+      ASSERT_NE(where, nullptr) << r.out;
+      EXPECT_EQ(where->text, *row.where);
+    } else {
+      EXPECT_EQ(where, nullptr) << r.out;
+    }
+  }
+  std::remove(file.c_str());
 }
 
 TEST_F(CliSession, APortThatCannotBeOpenedGivesTheSystemsReason) {

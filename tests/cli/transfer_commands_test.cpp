@@ -189,7 +189,7 @@ TEST_F(TransferCommands, AFileThatIsNotWholeIsRefusedWithExitCode6AndNothingSent
     camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
     const Outcome r = run({"--service", command, path});
     EXPECT_EQ(r.code, kExitFileError);
-    EXPECT_TRUE(has(r.err, "File.ERR: File read Error occured\n" + path + ": line 517:")) << r.err;
+    EXPECT_TRUE(has(r.err, "File.ERR: File read Error occured\n" + path + "\nline 517:")) << r.err;
     EXPECT_EQ(camera->camera().received().size(), 13u + 2u) << "the start-up and the page read only";
   }
 }

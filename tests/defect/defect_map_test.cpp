@@ -48,7 +48,7 @@ TEST_F(DefectMap, EveryRowOfTheTableIsAMarkThatShowsItsFlags) {
   EXPECT_TRUE(marks().empty()) << "nothing is known before a load";
   load({{0x100, 0x80 | kOn},
         {0x200, 0x40 | kFix},
-        {0x300, 0xC0 | kOn | kRev},
+        {0x2F0, 0xC0 | kOn | kRev},
         {0x010, 0x20 | kOn | kFix | kRev}});
   ASSERT_EQ(marks().size(), 15u) << "every row has a position now";
   const struct {
@@ -57,7 +57,7 @@ TEST_F(DefectMap, EveryRowOfTheTableIsAMarkThatShowsItsFlags) {
     bool filled, boxed, crossed, highlighted;
   } rows[] = {
       {"A", 0x100, 0x80, true, false, false, true},  // row A is selected
-      {"C", 0x300, 0xC0, true, false, true, false},
+      {"C", 0x2F0, 0xC0, true, false, true, false},
       {"D", 0x010, 0x20, true, true, true, false},
   };
   for (const auto& row : rows) {
@@ -106,6 +106,35 @@ TEST_F(DefectMap, TheMapFollowsTheAdjustersClicksAndTheSelection) {
     EXPECT_FALSE(m.filled || m.boxed || m.crossed);
     EXPECT_EQ(m.label.empty(), !m.highlighted);
   }
+}
+
+// A row or the cursor beyond the picture's extents (767 x 256 here) is not
+// lost off its edge: the mark stands at the edge, marked as beyond, and the
+// note under the map names it.
+TEST_F(DefectMap, WhatLiesBeyondThePictureStandsAtItsEdgeAndIsNamed) {
+  load({{0x100, 0x80 | kOn}, {0x3FF, 0x40 | kOn}, {0x200, 0x1F0}});
+  EXPECT_FALSE(mark("A")->beyond);
+  ASSERT_NE(mark("B"), nullptr);
+  EXPECT_TRUE(mark("B")->beyond);
+  EXPECT_EQ(std::make_pair(mark("B")->x, mark("B")->y), centreOf(766, 0x40));
+  EXPECT_EQ(
+      h["DefectMapBeyond"].caption(),
+      "row B (X 03FF, Y 0040) and row C (X 0200, Y 01F0) are beyond the picture (767 x 256): shown at its "
+      "edge.");
+
+  // The cursor taken past the right edge with A selected, and back.
+  h["SpinEdit1"].userSetText("1023");
+  h["kizu_right"].userClick();
+  h.loop.advance(100);
+  EXPECT_EQ(h["kizu_ax"].text(), "03FF");
+  EXPECT_LT(h["Shape2"].left() + h["Shape2"].width() / 2, h["Shape1"].width())
+      << "the cursor stays on the picture";
+  EXPECT_NE(h["DefectMapBeyond"].caption().find("and the cursor (X 03FF"), std::string::npos)
+      << h["DefectMapBeyond"].caption();
+  h["kizu_left"].userClick();
+  h.loop.advance(100);
+  EXPECT_EQ(h["DefectMapBeyond"].caption().find("cursor"), std::string::npos)
+      << h["DefectMapBeyond"].caption();
 }
 
 }  // namespace

@@ -97,5 +97,33 @@ TEST(WireMonitor, NamesTheAnswersTheLinkDidNotTakeForACommand) {
   EXPECT_NE(text.find("# duplicate answer to a command sent again; not decoded"), std::string::npos) << text;
 }
 
+// An EEPROM or RAM word is named by the address the adjuster typed, not
+// by its high byte as an item; other groups keep their item.
+TEST(WireMonitor, NamesEepromAndRamWordsByTheirAddress) {
+  LinkHarness h;
+  h.drain();
+  WireMonitor m;
+  m.attach(h.link());
+  h.link().send({0x31, 0x0C, 0x01, 0x51});
+  h.replyBody({0xA0, 0x0C, 0x01, 0x51, 0x12, 0x34});
+  h.link().send({0x21, 0x0D, 0xEE, 0x30});
+  h.replyBody({0xA0, 0x0D, 0xEE, 0x30});
+  h.link().send({0x21, 0x0F, 0x03, 0xFF});
+  h.replyBody({0xA0, 0x0F, 0x03, 0xFF});
+  h.link().send({0x31, 0x1A, 0x01});
+  std::vector<std::string> seen;
+  for (const auto& e : m.entries()) seen.push_back(WireMonitor::meaning(e));
+  const std::vector<std::string> expected = {
+      "read: EEPROM word 0151",
+      "answer: EEPROM word 0151",
+      "write: RAM EE30",
+      "answer: RAM EE30",
+      "write: EEPROM word and RAM copy 03FF",
+      "answer: EEPROM word and RAM copy 03FF",
+      "read: AGC, sensitivity, freeze, item 01",
+  };
+  EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
 }  // namespace z3u70::testing

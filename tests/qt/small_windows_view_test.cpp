@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "qt/qt_app.h"
 #include "support/harness.h"
 #include "ui/qt/main_view.h"
+#include "ui/qt/monitor_window.h"
 
 namespace z3u70 {
 namespace {
@@ -71,6 +73,38 @@ TEST(SmallWindowsView, TheAdjustParameterWindowShowsItsThreeValues) {
   EXPECT_EQ(view.widgetAs<QLineEdit>("AdjustX")->text(), "-22");
   EXPECT_EQ(view.widgetAs<QLineEdit>("AdjustY")->text(), "02");
   EXPECT_EQ(view.widgetAs<QLineEdit>("AdjustPk")->text(), "05");
+}
+
+// The small windows and the monitor open beside the main window, wholly on
+// the screen, with the tool's icon.
+TEST(SmallWindowsView, OpenBesideTheMainWindowOnTheScreenWithTheToolsIcon) {
+  qtApp();
+  Harness h;
+  h.finishSequence();
+  MainView view(h.w().controls);
+  MonitorWindow monitor(h.w().link, &view);
+  monitor.resize(120, 200);
+  h.w().onShowSwitchWindow = [&view] { view.showForm("FSZ3K7"); };
+  h.w().onShowMonitor = [&monitor] { monitor.show(); };
+  view.show();
+  view.move(0, 0);
+  view.resize(view.minimumSize());
+  QCoreApplication::processEvents();
+  const QRect screen = view.screen()->availableGeometry();
+  const struct {
+    const char* menu;
+    QWidget* window;
+  } cases[] = {{"SW1", view.widget("FSZ3K7")}, {"Monitor1", &monitor}};
+  for (const auto& c : cases) {
+    ASSERT_NE(view.action(c.menu), nullptr) << c.menu;
+    view.action(c.menu)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(c.window->isVisible()) << c.menu;
+    EXPECT_TRUE(screen.contains(c.window->frameGeometry())) << c.menu;
+    EXPECT_FALSE(c.window->frameGeometry().intersects(view.frameGeometry())) << c.menu;
+    EXPECT_FALSE(c.window->windowIcon().isNull()) << c.menu;
+    c.window->close();
+  }
 }
 
 }  // namespace

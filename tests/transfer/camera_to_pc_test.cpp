@@ -141,7 +141,7 @@ TEST(CameraToPc, ANameThatCannotTakeTheFileIsRefusedBeforeTheCameraIsRead) {
   EXPECT_TRUE(rig.since().empty()) << "nothing sent";
   ASSERT_EQ(rig.h.dialogs.messages.size(), 1u);
   EXPECT_EQ(rig.h.dialogs.messages[0].text,
-            "File write Error occured\n" + path + ": it is a FIFO, not a regular file");
+            "File write Error occured\n" + path + "\nit is a FIFO, not a regular file");
   EXPECT_EQ(rig.h.dialogs.messages[0].caption, "File.ERR");
   EXPECT_EQ(rig.result(),
             "Camera->PC: cam.dat cannot be written (it is a FIFO, not a regular file); nothing was read.");
@@ -171,7 +171,7 @@ TEST(CameraToPc, ASaveCutShortLeavesTheOldFileAndSaysWhy) {
 
   EXPECT_EQ(readAll(path), "the old adjustment");
   ASSERT_FALSE(rig.h.dialogs.messages.empty());
-  EXPECT_EQ(rig.h.dialogs.messages.back().text, "File write Error occured\n" + path + ": File too large");
+  EXPECT_EQ(rig.h.dialogs.messages.back().text, "File write Error occured\n" + path + "\nFile too large");
   EXPECT_EQ(rig.h.dialogs.messages.back().caption, "File.ERR");
   EXPECT_FALSE(rig["complete2"].visible());
   EXPECT_EQ(rig["Copy_select"].itemIndex(), 0);

@@ -102,7 +102,7 @@ TEST(SingleTransfer, AFileThatIsNotWholeIsRefusedAndNothingIsSent) {
       EXPECT_TRUE(rig.since().empty()) << "nothing sent";
       ASSERT_FALSE(rig.h.dialogs.messages.empty());
       EXPECT_EQ(rig.h.dialogs.messages.back().caption, "File.ERR");
-      EXPECT_EQ(rig.h.dialogs.messages.back().text, "File read Error occured\n" + path + ": " + row.says);
+      EXPECT_EQ(rig.h.dialogs.messages.back().text, "File read Error occured\n" + path + "\n" + row.says);
       EXPECT_NE(rig.result().find(row.says), std::string::npos) << rig.result();
       EXPECT_TRUE(rig["PageControl1"].enabled());
     }

@@ -8,6 +8,7 @@
 #include "cli/session.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_interrupts.h"
+#include "platform/qt/qt_port_list.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/qt_translations.h"
 
@@ -38,6 +39,16 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<z3u70::Translations> translations;
   platform.chooseLanguage = [&translations](std::optional<z3u70::Language> lang) {
     translations = std::make_unique<z3u70::Translations>(lang.value_or(z3u70::systemLanguage()));
+  };
+  platform.listPorts = [] {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& p : z3u70::listSerialPorts()) {
+      std::string what = p.description;
+      if (!p.manufacturer.empty()) what += (what.empty() ? "" : ", ") + p.manufacturer;
+      if (!p.stablePath.empty()) what += (what.empty() ? "" : "; ") + p.stablePath;
+      found.emplace_back(p.location, what);
+    }
+    return found;
   };
   platform.progressOnTerminal = errorStreamIsTerminal();
   platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {

@@ -26,12 +26,14 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 
 #include "platform/qt/qt_event_loop.h"
 #include "ui/qt/main_view.h"
 #include "ui/qt/spin_button.h"
+#include "ui/qt/window_place.h"
 
 namespace z3u70 {
 
@@ -618,7 +620,8 @@ class ShapeWidget : public QWidget {
 
  private:
   // Filled: a black dot; otherwise a grey ring. Boxed: a blue square frame;
-  // crossed: a red cross; highlighted: larger, yellow, with a dark halo.
+  // crossed: a red cross; highlighted: larger, yellow, with a dark halo;
+  // beyond the picture: a dashed red ring where it is pinned to the edge.
   // Letters are black with a white edge, readable on the hatching.
   static void drawMark(QPainter& p, const ShapeMark& m) {
     const QPointF at(m.x, m.y);
@@ -640,6 +643,11 @@ class ShapeWidget : public QWidget {
       p.setPen(QPen(QColor(0x10, 0x40, 0xE0), 1.5));
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRectF(at.x() - r - 3, at.y() - r - 3, 2 * (r + 3), 2 * (r + 3)));
+    }
+    if (m.beyond) {  // its place is off the picture: a dashed ring at the edge
+      p.setPen(QPen(QColor(0xE0, 0x10, 0x10), 1.5, Qt::DashLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(at, r + 6, r + 6);
     }
     if (m.crossed) {
       p.setPen(QPen(QColor(0xE0, 0x10, 0x10), 2.0));
@@ -786,6 +794,11 @@ class PageControlView : public ControlView {
   }
 
   void syncState() override {
+    // A page control that is off keeps the adjuster on the page shown; what
+    // the page holds stays as its own controls say (a transfer's progress
+    // stays readable while it runs).
+    tabs_->setEnabled(true);
+    tabs_->tabBar()->setEnabled(control_.enabled());
     std::vector<int> want;
     for (int i = 0; i < static_cast<int>(sheets_.size()); ++i)
       if (sheets_[i]->control().tabVisible()) want.push_back(i);
@@ -845,6 +858,7 @@ class FormView : public ControlView {
  public:
   FormView(MainView& m, Control& c) : ControlView(m, c) {
     window_ = new QWidget(&m, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    window_->setWindowIcon(toolIcon());
     finish(window_);
   }
   QWidget* childArea() const override { return window_; }
@@ -853,6 +867,45 @@ class FormView : public ControlView {
 
  private:
   QWidget* window_;
+};
+
+// A status bar panel: as wide as its design when the window has room,
+// narrower on a small screen. A text too long for it is shortened in the
+// middle, so that both what it is about and how it ended stay in view (a
+// file's path loses its middle, not its name), and shows whole as its tip.
+class StatusPanel : public QLabel {
+ public:
+  StatusPanel(QWidget* parent) : QLabel(parent) {}
+  void setDesignWidth(int w) {
+    design_ = w;
+    setMaximumWidth(w);
+    updateGeometry();
+  }
+  void setFullText(const QString& t) {
+    full_ = t;
+    elide();
+  }
+  const QString& fullText() const { return full_; }
+  QSize sizeHint() const override { return {design_, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override {
+    return {std::min(design_, fontMetrics().averageCharWidth() * 12), QLabel::minimumSizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    elide();
+  }
+
+ private:
+  void elide() {
+    const int room = contentsRect().width() - 2 * margin() - 2;
+    const bool fits = fontMetrics().horizontalAdvance(full_) <= room;
+    setText(fits ? full_ : fontMetrics().elidedText(full_, Qt::ElideMiddle, room));
+    setToolTip(fits ? QString() : full_);
+  }
+  QString full_;
+  int design_ = 0;
 };
 
 class StatusBarView : public ControlView {
@@ -871,7 +924,7 @@ class StatusBarView : public ControlView {
       }
       labels_.clear();
       for (std::size_t i = 0; i < panels.size(); ++i) {
-        auto* l = new QLabel(bar_);
+        auto* l = new StatusPanel(bar_);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setObjectName(QString("%1.panel%2").arg(q(control_.name())).arg(i));
         bar_->addWidget(l);
@@ -879,14 +932,14 @@ class StatusBarView : public ControlView {
       }
     }
     for (std::size_t i = 0; i < panels.size(); ++i) {
-      labels_[i]->setFixedWidth(main_.scaled(panels[i].width));
-      labels_[i]->setText(shown(panels[i].text));
+      labels_[i]->setDesignWidth(main_.scaled(panels[i].width));
+      labels_[i]->setFullText(shown(panels[i].text));
     }
   }
 
  private:
   QStatusBar* bar_;
-  std::vector<QLabel*> labels_;
+  std::vector<StatusPanel*> labels_;
 };
 
 // Menus: a top-level item is a menu of the menu bar, an item under it an action.

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -16,6 +19,7 @@
 #include "ui/qt/af_plot.h"
 #include "ui/qt/control_view.h"
 #include "ui/qt/mask_preview.h"
+#include "ui/qt/window_place.h"
 
 namespace z3u70 {
 
@@ -29,13 +33,18 @@ bool isContainer(Kind k) {
   return k == Kind::Panel || k == Kind::GroupBox || k == Kind::TabSheet;
 }
 
+// The window's contents in a scroll area that asks for room for all of them.
+class WindowScroll : public QScrollArea {
+ public:
+  explicit WindowScroll(QWidget* parent) : QScrollArea(parent) {}
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
 }  // namespace
 
 MainView::MainView(ControlModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
   setWindowTitle("Z3U70");
-  // A fixed frame with the system menu and minimize only.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowIcon(toolIcon());
   const double digit = fontMetrics().horizontalAdvance("0123456789ABCDEF") / 16.0;
   scale_ = std::max(1.0, digit / kDesignDigitWidth);
   build();
@@ -90,6 +99,12 @@ void MainView::showForm(const std::string& name) {
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     w->adjustSize();
     w->setFixedSize(w->sizeHint());
+    // Beside the main window the first time; where the adjuster puts it
+    // afterwards it stays.
+    if (!w->property("placed").toBool()) {
+      w->setProperty("placed", true);
+      placeBeside(*w, *this);
+    }
   }
   w->show();
   w->raise();
@@ -101,11 +116,18 @@ int MainView::scaled(int designPixels) const {
 }
 
 void MainView::build() {
-  central_ = new QWidget(this);
+  // The window's contents scroll as a whole when the window is smaller than
+  // its bars (the pages scroll within the page control before that).
+  auto* scroll = new WindowScroll(this);
+  scroll->setObjectName("WindowScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  central_ = new QWidget;
   centralLayout_ = new QVBoxLayout(central_);
   centralLayout_->setContentsMargins(2, 2, 2, 2);
   centralLayout_->setSpacing(4);
-  setCentralWidget(central_);
+  scroll->setWidget(central_);
+  setCentralWidget(scroll);
 
   for (Control* c : model_.all()) {
     QWidget* parent = central_;
@@ -243,11 +265,26 @@ void MainView::fitToContents(bool initial) {
   if (wide && !tall) hint.rheight() += bar;
   if (tall && !wide) hint.rwidth() += bar;
   hint = hint.boundedTo(QSize(kMaxWidth, kMaxHeight)).expandedTo(QSize(640, 400));
-  // Once shown, the window only grows: a page whose content needs more room
-  // after a read (a wider range, a longer text) gets it, but the frame does
-  // not jump back and forth.
-  if (!initial) hint = hint.expandedTo(size());
-  if (hint != size() || initial) setFixedSize(hint);
+  // It opens no larger than the screen; the offscreen platform's nominal
+  // screen is none, and a picture made there shows the window at the size
+  // it asks for.
+  if (const QScreen* screen = this->screen(); screen && QGuiApplication::platformName() != "offscreen")
+    hint = hint.boundedTo(screen->availableGeometry().size());
+  // The window may be made as small as a service laptop's screen: what
+  // does not fit then scrolls, the pages within the page control, the
+  // window's own bars across the whole window.
+  setMinimumSize(QSize(kMinWidth, kMinHeight).boundedTo(hint));
+  // Opened at the size its largest page asks for; once shown, a page whose
+  // content has outgrown what it asked for (a wider range, a longer text
+  // after a read) makes the window larger by as much, whatever size the
+  // adjuster has given it.
+  QSize size = hint;
+  if (!initial) {
+    const QSize growth = (hint - lastHint_).expandedTo(QSize(0, 0));
+    size = (this->size() + growth).boundedTo(hint.expandedTo(this->size()));
+  }
+  lastHint_ = hint;
+  if (size != this->size()) resize(size);
 }
 
 bool MainView::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,10 @@ class MainView : public QMainWindow {
   // so that the whole window fits a 1280 x 800 screen with its frame.
   static constexpr int kMaxWidth = 1264;
   static constexpr int kMaxHeight = 700;
+  // The smallest the adjuster may make it: a 1024 x 600 service laptop's
+  // screen holds it with its frame and the desktop's panels.
+  static constexpr int kMinWidth = 640;
+  static constexpr int kMinHeight = 400;
 
   explicit MainView(ControlModel& model, QWidget* parent = nullptr);
   ~MainView() override;
@@ -81,6 +85,7 @@ class MainView : public QMainWindow {
   QVBoxLayout* centralLayout_ = nullptr;
   double scale_ = 1.0;
   bool refitPending_ = false;
+  QSize lastHint_;  // the size the contents asked for when last fitted
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/qt/window_place.h"
+
 namespace z3u70 {
 
 namespace {
@@ -75,6 +77,7 @@ class MonitorModel : public QAbstractTableModel {
 MonitorWindow::MonitorWindow(Link& link, QWidget* parent) : QWidget(parent, Qt::Window), link_(link) {
   setWindowTitle("Monitor");
   setObjectName("MonitorWindow");
+  setWindowIcon(toolIcon());
   model_ = new MonitorModel(monitor_, this);
   proxy_ = new QSortFilterProxyModel(this);
   proxy_->setSourceModel(model_);
@@ -142,6 +145,12 @@ MonitorWindow::~MonitorWindow() {
 }
 
 void MonitorWindow::showEvent(QShowEvent* e) {
+  // Beside the main window, not over the page being watched; where the
+  // adjuster moves it afterwards it stays.
+  if (!placed_ && parentWidget()) {
+    placed_ = true;
+    placeBeside(*this, *parentWidget()->window());
+  }
   monitor_.attach(link_);
   QWidget::showEvent(e);
 }

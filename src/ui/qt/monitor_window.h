@@ -40,6 +40,7 @@ class MonitorWindow : public QWidget {
   QComboBox* groups_;
   QCheckBox* pause_;
   QLabel* count_;
+  bool placed_ = false;  // put beside the main window on its first showing
 };
 
 }  // namespace z3u70
