@@ -157,13 +157,14 @@ TEST(LanguageView, TheSamePlacesShowTheGlossOrTheMakersText) {
     w.h["af_save"].userClick();
     EXPECT_EQ(qtFileFilter(w.h.dialogs.saveFilters.back()), c.afFilter);
 
-    // The box of a port that would not open.
+    // The notice of a port that would not open (the window waits for it).
     testing::Harness refused(false);
     refused.line.setOpenRefused(true);
     refused.w().FormCreate();
     refused.settle();
-    ASSERT_EQ(refused.dialogs.errors.size(), 1u);
-    EXPECT_EQ(refused.dialogs.errors[0].substr(0, c.openError.size()), c.openError);
+    ASSERT_EQ(refused.dialogs.notices.size(), 1u);
+    const std::string& said = refused.dialogs.notices[0].text;
+    EXPECT_NE(said.find(c.openError), std::string::npos) << said;
   }
 }
 
