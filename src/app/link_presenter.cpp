@@ -56,7 +56,6 @@ void LinkPresenter::linkBack() {
 }
 
 void LinkPresenter::waitingForPort(const std::string& why, const std::string& choose) {
-  choose_ = choose;
   showState();
   std::string text = why;
   if (!text.empty() && text.back() != '.') text += '.';
@@ -114,9 +113,9 @@ void LinkPresenter::connecting() {
 }
 
 void LinkPresenter::showState() {
-  std::string text = link_.stateText();
-  if (link_.awaitingPort() && !choose_.empty()) text += " (" + choose_ + " chooses another)";
-  c_["StatusBar1"].setPanelText(0, text);
+  // The notice says how to choose another port; the panel is too narrow
+  // to say more than the state.
+  c_["StatusBar1"].setPanelText(0, link_.stateText());
 }
 
 }  // namespace z3u70

@@ -62,7 +62,6 @@ class LinkPresenter {
   PageReader& reader_;
   std::unique_ptr<Timer> cursorTimer_;
   Episode episode_ = Episode::None;
-  std::string choose_;  // how another port is chosen, while the link waits for one
 };
 
 }  // namespace z3u70

@@ -141,7 +141,7 @@ std::vector<ControlDef> servicePages() {
       {.kind = K::Button, .name = "mf_stop", .parent = "DebugFocusBox", .caption = "Stop", .visible = false,
        .row = 0, .col = 2},
       {.kind = K::GroupBox, .name = "DebugOsdBox", .parent = "DebugRight", .caption = "OSD", .row = 2, .col = 0},
-      {.kind = K::Edit, .name = "osd8", .parent = "DebugOsdBox", .placeholder = "dt", .maxLength = 2, .row = 0,
+      {.kind = K::Edit, .name = "osd8", .parent = "DebugOsdBox", .placeholder = "Data", .maxLength = 2, .row = 0,
        .col = 0, .width = 30},
       {.kind = K::Edit, .name = "osdt", .parent = "DebugOsdBox", .caption = "16bit", .placeholder = "Data",
        .maxLength = 4, .fixedPitch = true, .row = 0, .col = 1},
