@@ -138,6 +138,27 @@ inline Outcome runAgainstFault(const std::vector<std::string>& fault, const std:
   return r;
 }
 
+// A program run to its end: what it printed and how it ended.
+struct Ran {
+  int code = -1;
+  std::string said;  // standard output, then standard error
+};
+
+// Runs argv (offscreen, with `env` added) and waits up to `bounded` for it to
+// end; its standard error goes through a file in `dir`.
+inline Ran runToEnd(const std::vector<std::string>& argv, const TempDir& dir,
+                    const std::vector<std::string>& env = {},
+                    std::chrono::seconds bounded = std::chrono::seconds(60)) {
+  std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen"};
+  environment.insert(environment.end(), env.begin(), env.end());
+  Child p(argv, environment, dir.file("stderr.txt"));
+  Ran r;
+  r.said = p.output(bounded);
+  r.code = p.exitCode(std::chrono::seconds(5));
+  r.said += readAll(dir.file("stderr.txt"));
+  return r;
+}
+
 inline bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

@@ -17,18 +17,8 @@ namespace fs = std::filesystem;
 // Refusals come at once; this only bounds a run that waits where it must not.
 constexpr auto kBounded = std::chrono::seconds(60);
 
-struct Ran {
-  int code = -1;
-  std::string said;  // standard output, then standard error
-};
-
 Ran runProgram(const std::vector<std::string>& args, const TempDir& dir) {
-  Child p(args, {"QT_QPA_PLATFORM=offscreen"}, dir.file("stderr.txt"));
-  Ran r;
-  r.said = p.output(kBounded);
-  r.code = p.exitCode(std::chrono::seconds(5));
-  r.said += readAll(dir.file("stderr.txt"));
-  return r;
+  return runToEnd(args, dir, {}, kBounded);
 }
 
 // One simulated camera (unpaced: a backup takes a fraction of a second)

@@ -16,23 +16,11 @@ namespace {
 
 constexpr auto kBounded = std::chrono::seconds(60);
 
-struct Ran {
-  int code = -1;
-  std::string said;  // standard output, then standard error
-};
-
 Ran run(const char* program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
   TempDir dir;
   std::vector<std::string> argv = {bin(program)};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen"};
-  environment.insert(environment.end(), env.begin(), env.end());
-  Child p(argv, environment, dir.file("stderr.txt"));
-  Ran r;
-  r.said = p.output(kBounded);
-  r.code = p.exitCode(std::chrono::seconds(5));
-  r.said += readAll(dir.file("stderr.txt"));
-  return r;
+  return runToEnd(argv, dir, env, kBounded);
 }
 
 // A terminal nobody may open: the port a technician lacks permission for.
