@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/wire_log.h"
+#include "support/child_process.h"
 
 namespace z3u70::bench {
 
@@ -14,18 +15,15 @@ class CamsimProcess {
  public:
   // Runs `program` with `args`; empty announced() when it did not start.
   CamsimProcess(const std::string& program, const std::vector<std::string>& args);
-  ~CamsimProcess();
-  CamsimProcess(const CamsimProcess&) = delete;
-  CamsimProcess& operator=(const CamsimProcess&) = delete;
 
   const std::string& announced() const { return announced_; }
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_.pid(); }
   // Stops it and waits until it has exited (and written what it writes at exit).
-  void stop();
+  void stop() { child_.stop(); }
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
+  static std::vector<std::string> commandOf(const std::string& program, const std::vector<std::string>& args);
+  testing::Child child_;
   std::string announced_;
 };
 
