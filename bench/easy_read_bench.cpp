@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "camsim_process.h"
 #include "link/wire_log.h"
+#include "platform/durations.h"
 #include "platform/fake_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
@@ -25,6 +26,13 @@
 namespace {
 
 using namespace z3u70;
+
+// A stalled line ends the run: a read of the Easy page is this many steps,
+// each allowed twice the link's first wait, and the whole never less than a
+// minute.
+constexpr int kStepsPerRead = 13;
+constexpr int kWatchdogPerStepMs = 2 * durations::kFirstWaitMs;
+constexpr int kWatchdogFloorMs = 60'000;
 
 struct Args {
   int runs = 50;
@@ -98,7 +106,7 @@ int main(int argc, char** argv) {
   QTimer watchdog;
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::quit(); });
-  watchdog.start(std::max(60000, a.runs * 13 * 2000));  // a stalled line ends the run
+  watchdog.start(std::max(kWatchdogFloorMs, a.runs * kStepsPerRead * kWatchdogPerStepMs));
   QtEventLoop::guarded([&] { window.FormCreate(); });
   app.exec();
   const qint64 toolMs = loop.nowMs() - startMs;

@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "camsim_process.h"
 #include "link/wire_log.h"
+#include "platform/durations.h"
 #include "platform/fake_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
@@ -30,6 +31,10 @@
 namespace {
 
 using namespace z3u70;
+
+// A transfer that has not ended after this long has stalled (the slowest,
+// the single transfer at 9600 baud, takes a few minutes).
+constexpr int kLongestTransferMs = 20 * durations::kBlockWaitMs;
 
 struct Args {
   std::vector<int> bauds;
@@ -98,7 +103,7 @@ class Tool {
     const int before = frames_;
     Control& b = window_[button];
     QtEventLoop::guarded([&b] { b.visible() ? b.userClick() : b.click(); });
-    runner_.runUntil([this] { return !window_.copyPage.running() && window_.settled(); }, 600'000);
+    runner_.runUntil([this] { return !window_.copyPage.running() && window_.settled(); }, kLongestTransferMs);
     const auto& o = window_.copyPage.outcome();
     return {name, frames_ - before, o.kind == CopyOutcome::Kind::Complete ? "" : o.text};
   }
@@ -107,7 +112,7 @@ class Tool {
 
  private:
   bool waitSettled() {
-    return runner_.runUntil([this] { return window_.settled(); }, 30'000);
+    return runner_.runUntil([this] { return window_.settled(); }, durations::kSettleTimeoutMs);
   }
 
   QtEventLoop loop_;

@@ -16,6 +16,7 @@
 #include "app/page_reader.h"
 #include "link/link.h"
 #include "platform/dialogs.h"
+#include "platform/durations.h"
 #include "platform/event_loop.h"
 #include "ui/control_model.h"
 
@@ -31,7 +32,7 @@ class LinkPresenter {
   // Non-zero: hourglass at once (cancelling a pending restore); 0: the
   // normal cursor 10 ms later, from cursor_timer.
   void Cursor_set(int cursor);
-  static constexpr int kCursorTimerMs = 10;
+  static constexpr int kCursorTimerMs = durations::kCursorRestoreMs;
   // The answer just taken, in the status bar.
   void showAnswer(const proto::AnswerBytes& body);
   // The link is being set up.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/durations.h"
 #include "platform/translate.h"
 
 namespace z3u70::cli {
@@ -35,7 +36,7 @@ struct Options {
   bool simulate = false;            // --simulate
   std::optional<std::string> log;   // --log FILE
   std::optional<int> id;            // --id N: the camera ID (IDUpDown)
-  int timeoutMs = 30000;            // --timeout S: longest wait for the link to settle
+  int timeoutMs = durations::kSettleTimeoutMs;            // --timeout S: longest wait for the link to settle
   bool timeoutGiven = false;        // without --timeout, an answer the link still waits for is waited for
   bool service = false;             // --service: enter the service code first
   bool afPage = false;              // --af-page: show the "AF" page's tab

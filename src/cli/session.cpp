@@ -14,6 +14,7 @@
 #include "link/protocol.h"
 #include "link/wire_recorder.h"
 #include "platform/append_whole.h"
+#include "platform/durations.h"
 #include "platform/fake_dialogs.h"
 #include "sim/simulated_line.h"
 #include "ui/status_note.h"
@@ -147,9 +148,8 @@ class Session : public Context {
   // The progress line on the terminal: shown, and when last written.
   bool progressShown_ = false;
   std::int64_t progressMs_ = 0;
-  static constexpr std::int64_t kProgressEveryMs = 200;
-  // How long the end of a run waits for its last bytes to leave the port.
-  static constexpr int kDrainMs = 3000;
+  static constexpr std::int64_t kProgressEveryMs = durations::kProgressEveryMs;
+  static constexpr int kDrainMs = durations::kDrainMs;
 
   // The station record: filled as the run goes, written once the target has
   // been found fit to take it.

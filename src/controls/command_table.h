@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/durations.h"
+
 namespace z3u70 {
 
 // The event of a control that sends.
@@ -50,7 +52,7 @@ struct DebouncedBar {
   // decoder disables it while it moves the bar itself).
   bool onlyWhileEnabled = false;
 };
-inline constexpr int kBarDebounceMs = 300;
+inline constexpr int kBarDebounceMs = durations::kBarDebounceMs;
 const std::vector<DebouncedBar>& debouncedBars();
 
 // The lens-moving actions. In current-check mode each first locks a set of

@@ -5,6 +5,7 @@
 #include "controls/function_controls.h"
 #include "link/hex.h"
 #include "link/protocol.h"
+#include "platform/durations.h"
 #include "status/blc_area.h"
 
 namespace z3u70 {
@@ -12,8 +13,8 @@ namespace z3u70 {
 namespace {
 using namespace proto;
 constexpr auto W = kWrite;
-constexpr int kChromaMs = 100;
-constexpr int kHueMs = 500;
+using durations::kChromaMs;
+using durations::kHueMs;
 }  // namespace
 
 void FunctionControls::bindDebounced() {

@@ -27,6 +27,7 @@
 
 #include "link/link.h"
 #include "platform/dialogs.h"
+#include "platform/durations.h"
 #include "platform/event_loop.h"
 #include "ui/control_model.h"
 #include "ui/shared_values.h"
@@ -40,7 +41,7 @@ class DefectPage {
   DefectPage(const DefectPage&) = delete;
   DefectPage& operator=(const DefectPage&) = delete;
 
-  static constexpr int kAutoTimerMs = 100;
+  static constexpr int kAutoTimerMs = durations::kDefectCursorBurstMs;
   static constexpr int kChunks = 6;
 
   // ---- the search ------------------------------------------------------------

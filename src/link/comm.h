@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/durations.h"
 #include "platform/event_loop.h"
 #include "platform/serial_device.h"
 
@@ -118,9 +119,9 @@ class TComm {
   // them). The rest of the buffer is left untouched.
   std::size_t Read(std::uint8_t* buffer, std::size_t count);
   void SendString(const std::string& text);
-  // Sets the break state and clears it 500 ms later (see the constructor).
+  // Sets the break state and clears it kBreakMs later (see the constructor).
   void SendBreak();
-  static constexpr int kBreakMs = 500;
+  static constexpr int kBreakMs = durations::kBreakMs;
 
  protected:
   virtual void DoCommEvent(std::uint32_t eventFlags);

@@ -49,6 +49,7 @@
 #include "link/codec.h"
 #include "link/comm.h"
 #include "link/protocol.h"
+#include "platform/durations.h"
 #include "platform/event_loop.h"
 
 namespace z3u70 {
@@ -298,22 +299,22 @@ class Link {
   void removeEndListener(int id);
 
   // ---- waits ------------------------------------------------------------------
-  static constexpr int kFirstWaitMs = 1000;   // before anything is known of the camera
-  static constexpr int kMinWaitMs = 1000;     // never less: a camera may pause
-  static constexpr int kMaxWaitMs = 8000;     // the longest wait back-off reaches
-  static constexpr int kCommandWaits = 3;     // 1 s, 2 s, 4 s: then the camera is given up
-  static constexpr int kSilentWaits = 2;      // once it has been given up: 1 s, 2 s
-  static constexpr int kBlockWaitMs = 30000;  // 2 KB on the line, then written into EEPROM
+  static constexpr int kFirstWaitMs = durations::kFirstWaitMs;
+  static constexpr int kMinWaitMs = durations::kMinWaitMs;
+  static constexpr int kMaxWaitMs = durations::kMaxWaitMs;
+  static constexpr int kCommandWaits = 3;  // 1 s, 2 s, 4 s: then the camera is given up
+  static constexpr int kSilentWaits = 2;   // once it has been given up: 1 s, 2 s
+  static constexpr int kBlockWaitMs = durations::kBlockWaitMs;
   static constexpr int kBlockWaits = 2;
-  static constexpr int kAdjustWaitMs = 60000;     // the lens adjustment answers when done
-  static constexpr int kOptionalAnswerMs = 3000;  // how long a reset's answer is taken
+  static constexpr int kAdjustWaitMs = durations::kAdjustWaitMs;
+  static constexpr int kOptionalAnswerMs = durations::kOptionalAnswerMs;
   // After a reset the camera restarts and hears nothing for a while: until
   // then a command it does not answer is sent again each kFirstWaitMs and
   // not counted against the camera.
-  static constexpr int kRestartMs = 10000;
-  static constexpr int kMinDuplicateMs = 100;     // the least margin a second answer is given
-  static constexpr int kWaitingShownMs = 300;     // then the status bar says "waiting"
-  static constexpr int kReconnectMs = 1000;       // a lost port is tried again this often
+  static constexpr int kRestartMs = durations::kRestartMs;
+  static constexpr int kMinDuplicateMs = durations::kMinDuplicateMs;
+  static constexpr int kWaitingShownMs = durations::kWaitingShownMs;
+  static constexpr int kReconnectMs = durations::kReconnectMs;
   // The wait a new command would get now.
   int currentWaitMs() const { return rtoMs_; }
   // A reset went out less than kRestartMs ago: the camera may still be
@@ -388,7 +389,7 @@ class Link {
   int strays_ = 0;
   // The "sr_err1" notice: once per episode of framing errors (a valid frame
   // ends one), never while one is open, and not more often than this.
-  static constexpr int kNoticeQuietMs = 60000;
+  static constexpr int kNoticeQuietMs = durations::kNoticeQuietMs;
   bool noticeOpen_ = false;
   bool noticeArmed_ = true;
   std::int64_t lastNoticeMs_ = -kNoticeQuietMs;

@@ -3,6 +3,7 @@
 // zoom, and the lens adjustment takes a few seconds.
 #include <algorithm>
 
+#include "platform/durations.h"
 #include "sim/camera_state.h"
 
 namespace z3u70::sim {
@@ -15,7 +16,7 @@ using proto::kLensOnePushAf;
 constexpr std::uint16_t kZoomWide = 0x1000;
 constexpr std::uint16_t kZoomOptical = 0x145B;
 constexpr std::uint16_t kZoomFullTele = 0x229B;
-constexpr int kLensAdjustMs = 3000;
+constexpr int kLensAdjustMs = durations::kSimLensAdjustMs;
 
 void put16(Body& b, int at, unsigned v) {
   b[static_cast<std::size_t>(at)] = hi(v);

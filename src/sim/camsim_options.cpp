@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "link/hex.h"
+#include "platform/durations.h"
 
 namespace z3u70::sim {
 
@@ -45,7 +46,7 @@ const char* const kCamsimUsage =
 namespace {
 
 constexpr long long kMaxBaud = 4'000'000;
-constexpr long long kMaxDelayMs = 600'000;  // ten minutes: longer is no fault but a dead camera
+constexpr long long kMaxDelayMs = durations::kSimMaxDelayMs;
 
 // Decimal digits only (no sign, no blanks, nothing after them) within [min, max].
 std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {

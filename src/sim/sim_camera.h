@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/durations.h"
 #include "platform/event_loop.h"
 #include "platform/serial_device.h"
 #include "sim/camera_state.h"
@@ -59,7 +60,7 @@ struct SimOptions {
   // wake asked for before; unset, the loop's timers of whole milliseconds
   // are used, which make a paced answer up to a millisecond late.
   std::function<void(std::int64_t atUs, std::function<void()> wake)> wakeAt;
-  int delayMs = 500;                  // how late a Delay fault makes a reply
+  int delayMs = durations::kSimDelayFaultMs;  // how late a Delay fault makes a reply
   // How long the camera takes to restart after a reset: commands that
   // arrive meanwhile are not heard (a real camera's processor is starting
   // up). The reset itself is answered as it goes down.

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "platform/durations.h"
 #include "platform/event_loop.h"
 #include "ui/control_model.h"
 
@@ -38,7 +39,7 @@ class Chains {
   // At 9600 baud one poll and its answer take about 40 ms, so on the line the
   // time limit comes first; the count stops a camera that answers faster.
   static constexpr int kMaxPolls = 3000;
-  static constexpr std::int64_t kMaxPollMs = 60'000;
+  static constexpr std::int64_t kMaxPollMs = durations::kMaxPollMs;
   // The status bar panel that tells what did not finish.
   static constexpr int kMessagePanel = 3;
 

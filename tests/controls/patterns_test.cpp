@@ -39,7 +39,7 @@ TEST(DebouncedBar, AChangeHeldBackByAReadGoesOutAtTheFirstTickAfterIt) {
   f.h.loop.advance(900);  // three ticks with the gate closed
   auto during = f.answerRead();
   for (const auto& fr : during) EXPECT_EQ(fr[1], 0x31) << "only the page's reads while it is read";
-  f.h.loop.advance(300);
+  f.h.loop.advance(kBarDebounceMs);
   EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x1A, 0x01, 0x04})});
 }
 
@@ -82,7 +82,7 @@ TEST(DebouncedBar, WhiteBalanceFineLevelsDoNotWaitForTheGate) {
   f.startRead();
   ASSERT_FALSE(f.h.w().link.Trans_chk());
   f.h.sent();
-  f.h.loop.advance(300);
+  f.h.loop.advance(kBarDebounceMs);
   EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x1B, 0x05, 0x06})});
 }
 
@@ -95,7 +95,7 @@ TEST(ColourRegisters, ShadowAndReadOutFollowWhatWasSent) {
   f.h["CromaBY"].setPosition(0x20);
   image[0x2E] = 0x1234;
   f.h["RYN"].setPosition(-255);
-  f.h.loop.advance(500);
+  f.h.loop.advance(durations::kHueMs);
   EXPECT_EQ(f.h.sent(),
             (std::vector<Frame>{cmd({0x21, 0x0B, 0x2B, 0x20, 0x10}), cmd({0x21, 0x0B, 0x2E, 0x13, 0xFF})}));
   EXPECT_EQ(image[0x2B], 0x2010);
@@ -112,7 +112,7 @@ TEST(ColourRegisters, AHueWhoseMomentComesDuringAReadIsSentWhenTheReadEnds) {
   f.startRead();  // before the hue's 500 ms are over
   f.h.loop.advance(1000);
   f.answerRead();
-  f.h.loop.advance(500);
+  f.h.loop.advance(durations::kHueMs);
   EXPECT_EQ(f.h.sent(), std::vector<Frame>{cmd({0x21, 0x0B, 0x2C, 0x01, 0x05})});
   EXPECT_EQ(f.h["RYP_DATA"].text(), "-5");
 }

@@ -112,7 +112,7 @@ TEST_F(CcdDefectPage, AChunkThatComesAfterTheLoadStoppedIsNotTheTables) {
 TEST_F(CcdDefectPage, ACursorMoveWhileTheLinkIsBusyGoesOutOnceItIsFree) {
   h["kizu_load"].userClick();
   h["kizu_right"].userClick();
-  h.loop.advance(300);
+  h.loop.advance(3 * DefectPage::kAutoTimerMs);
   EXPECT_EQ(sent(), std::vector<Frame>{pl({0x31, 0x3A, 0x40})}) << "the move waits";
   EXPECT_EQ(said(), "") << "it is not refused";
   EXPECT_FALSE(h.w().settled());
@@ -122,7 +122,7 @@ TEST_F(CcdDefectPage, ACursorMoveWhileTheLinkIsBusyGoesOutOnceItIsFree) {
     sent();
   }
   EXPECT_EQ(h["a_x"].text(), "0050") << "the camera's row A";
-  h.loop.advance(100);
+  h.loop.advance(DefectPage::kAutoTimerMs);
   EXPECT_EQ(sent(), std::vector<Frame>{pl({0x21, 0x3A, 0x02, 0x00, 0x00, 0x01, 0x00, 0x00, 0, 0, 0x01})});
   EXPECT_EQ(h["a_x"].text(), "0001") << "the row shows what the camera now holds";
   h.reply({0xA0, 0x3A, 0x02});

@@ -97,7 +97,7 @@ TEST_F(DefectMap, TheMapFollowsTheAdjustersClicksAndTheSelection) {
   // The cursor moved with B selected: B's mark goes where the cursor went.
   h["SpinEdit1"].userSetText("16");
   h["kizu_right"].userClick();
-  h.loop.advance(100);
+  h.loop.advance(DefectPage::kAutoTimerMs);
   EXPECT_EQ(std::make_pair(mark("B")->x, mark("B")->y), centreOf(0x210, 0x40));
 
   // Start clears the flags on the page: the marks lose them with it.
@@ -125,14 +125,14 @@ TEST_F(DefectMap, WhatLiesBeyondThePictureStandsAtItsEdgeAndIsNamed) {
   // The cursor taken past the right edge with A selected, and back.
   h["SpinEdit1"].userSetText("1023");
   h["kizu_right"].userClick();
-  h.loop.advance(100);
+  h.loop.advance(DefectPage::kAutoTimerMs);
   EXPECT_EQ(h["kizu_ax"].text(), "03FF");
   EXPECT_LT(h["Shape2"].left() + h["Shape2"].width() / 2, h["Shape1"].width())
       << "the cursor stays on the picture";
   EXPECT_NE(h["DefectMapBeyond"].caption().find("and the cursor (X 03FF"), std::string::npos)
       << h["DefectMapBeyond"].caption();
   h["kizu_left"].userClick();
-  h.loop.advance(100);
+  h.loop.advance(DefectPage::kAutoTimerMs);
   EXPECT_EQ(h["DefectMapBeyond"].caption().find("cursor"), std::string::npos)
       << h["DefectMapBeyond"].caption();
 }

@@ -38,7 +38,7 @@ struct DefectPageSetup {
   // What the status bar says about a refused entry or an operation that stopped.
   std::string said() { return h["StatusBar1"].panelText(3); }
   // Past the burst timer of the cursor.
-  void afterBurst() { h.loop.advance(100); }
+  void afterBurst() { h.loop.advance(DefectPage::kAutoTimerMs); }
   // Past reply supervision: the answer to a read counts as lost, is asked
   // for once more, and is then given up.
   void giveUpOnTheAnswer() { h.loop.advance(kGiveUpMs); }

@@ -190,7 +190,7 @@ TEST(DefectCursor, AClickOnThePictureIsScaledToTheSensor) {
     EXPECT_EQ(h["kizu_ax"].text().size(), 4u);
     EXPECT_TRUE(x >= row.ax[0] && x <= row.ax[1]) << x;
     EXPECT_TRUE(y >= row.ay[0] && y <= row.ay[1]) << y;
-    h.loop.advance(100);
+    h.loop.advance(DefectPage::kAutoTimerMs);
     EXPECT_EQ(h.sentPayloads().size(), 1u) << "sent as a move";
   }
 }

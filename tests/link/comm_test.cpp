@@ -374,7 +374,7 @@ TEST(TComm, HoldsABreakForHalfASecondWithoutWaiting) {
   l.comm.Open();
   l.comm.SendBreak();
   EXPECT_TRUE(l.pair.breakOfA());
-  l.loop.advance(499);
+  l.loop.advance(TComm::kBreakMs - 1);
   EXPECT_TRUE(l.pair.breakOfA());
   l.loop.advance(1);
   EXPECT_FALSE(l.pair.breakOfA());

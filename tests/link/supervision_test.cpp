@@ -33,7 +33,7 @@ TEST(Supervision, AReadWhoseAnswerIsLostGoesAgainAfterOneSecondThenTwoThenIsGive
   const auto original = h.sent();
   ASSERT_EQ(original.size(), 1u);
 
-  h.loop.advance(299);
+  h.loop.advance(Link::kWaitingShownMs - 1);
   EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: connected");
   h.loop.advance(1);
   EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: waiting for the camera…");

@@ -64,7 +64,7 @@ TEST_F(DefectPageView, AClickOnThePicturePlacesTheCursorThere) {
   QTest::mouseClick(shape, Qt::LeftButton, Qt::NoModifier, QPoint(shape->width() / 2, shape->height() / 4));
   EXPECT_EQ(h["kizu_ax"].text(), "017F");
   EXPECT_EQ(h["kizu_ay"].text(), "0040");
-  h.loop.advance(100);
+  h.loop.advance(DefectPage::kAutoTimerMs);
   EXPECT_EQ(h.sentPayloads(), std::vector<testing::Frame>{testing::pl(
                                   {0x21, 0x3A, 0x02, 0x00, 0x01, 0x7F, 0x00, 0x40, 0x00, 0x00, 0x01})});
 }

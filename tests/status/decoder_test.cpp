@@ -516,7 +516,7 @@ TEST_F(Decoder, ACommandSentBetweenTitleChunksNeitherStallsNorSplitsTheTitle) {
   ASSERT_EQ(chunk0.size(), 1u);
   // A slider moved while chunk 0 is on its way: its command follows at once.
   h["AGCBar"].userSetPosition(3);
-  h.loop.advance(300);
+  h.loop.advance(kBarDebounceMs);
   ASSERT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1A, 0x01, 0x03})});
   std::vector<Frame> chunks = chunk0;
   // The camera answers in order: chunk 0, the slider, then each next chunk.
@@ -560,7 +560,7 @@ TEST_F(Decoder, AwbIsPolledUntilItReportsFinished) {
   EXPECT_TRUE(payloads().empty());
   for (const char* n : {"wb_select", "AWB", "AWBBar"}) EXPECT_TRUE(h[n].enabled()) << n;
   EXPECT_EQ(h["AWBBar"].position(), 4);
-  h.loop.advance(300);
+  h.loop.advance(kBarDebounceMs);
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x06, 0x04})});
 }
 

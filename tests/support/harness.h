@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "link/codec.h"
+#include "platform/durations.h"
 #include "platform/fake_dialogs.h"
 #include "platform/manual_event_loop.h"
 #include "platform/memory_serial.h"
@@ -35,8 +36,8 @@ using Frame = std::vector<std::uint8_t>;
 // How long the link waits for an answer from a camera that has answered at
 // once so far: overdue after a second (a read is sent again then); given
 // up after 1 s, 2 s and 4 s, the wait doubling each time.
-inline constexpr int kResendMs = Link::kFirstWaitMs;
-inline constexpr int kGiveUpMs = Link::kFirstWaitMs * (1 + 2 + 4);
+inline constexpr int kResendMs = durations::kFirstWaitMs;
+inline constexpr int kGiveUpMs = durations::kGiveUpMs;
 
 class Harness {
  public:

@@ -10,6 +10,7 @@
 #include <termios.h>
 #endif
 
+#include "platform/durations.h"
 #include "platform/port_problems.h"
 #include "platform/qt/qt_event_loop.h"
 
@@ -18,7 +19,7 @@ namespace z3u70 {
 namespace {
 
 // The break is held this long however quickly the caller clears it.
-constexpr qint64 kBreakHoldMs = 500;
+constexpr qint64 kBreakHoldMs = durations::kBreakMs;
 
 qint64 monotonicMs() {
   static QElapsedTimer t = [] {

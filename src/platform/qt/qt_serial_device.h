@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/durations.h"
 #include "platform/serial_device.h"
 
 namespace z3u70 {
@@ -82,8 +83,7 @@ class QtSerialDevice : public SerialDevice {
 
 class QtTcpDevice : public SerialDevice {
  public:
-  // A connection not made within this time counts as failed.
-  static constexpr int kConnectTimeoutMs = 5000;
+  static constexpr int kConnectTimeoutMs = durations::kConnectTimeoutMs;
 
   QtTcpDevice(std::string host, std::uint16_t port);
   ~QtTcpDevice() override;

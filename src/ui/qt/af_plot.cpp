@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "aflog/af_line.h"
+#include "platform/durations.h"
 
 namespace z3u70 {
 
 namespace {
 // Redraws at most this often, however fast samples come in, and for every
 // so many samples plotted a millisecond longer apart, up to a second.
-constexpr int kRefreshMs = 100;
+constexpr int kRefreshMs = durations::kPlotRefreshMs;
 constexpr int kSamplesPerMs = 20;
-constexpr int kSlowestRefreshMs = 1000;
+constexpr int kSlowestRefreshMs = durations::kPlotSlowestRefreshMs;
 // About this many labelled ticks along an axis.
 constexpr double kTicks = 5;
 
