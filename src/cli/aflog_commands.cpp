@@ -52,7 +52,7 @@ int afSample(Context& x, const Step& s) {
   const int item = sampleKind(s);
   x.act([&] { kind.userSelect(item); });
   Control& list = w["Memo2"];
-  std::string json;
+  Json json = Json::array();
   const int count = sampleCount(s);
   const auto stoppedAfter = [&](int taken) {
     return "af-sample stopped after " + std::to_string(taken) + " of " + std::to_string(count) + " samples";
@@ -67,9 +67,9 @@ int afSample(Context& x, const Step& s) {
                     stoppedAfter(taken) + ": the camera sent none" + (why.empty() ? std::string() : ": " + why));
     }
     x.print(lines.back());
-    json += (json.empty() ? "" : ",") + jsonString(lines.back());
+    json.push_back(lines.back());
   }
-  x.json("samples", "[" + json + "]");
+  x.json("samples", json);
   return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/json_text.h"
 #include "cli/station_record.h"
 #include "ui/control.h"
 
@@ -59,12 +60,13 @@ class Context {
   virtual StationRecord& record() = 0;
 
   // A result NAME=VALUE, or a member of the JSON object.
-  virtual void result(const std::string& key, const std::string& text, const std::string& json) = 0;
+  virtual void result(const std::string& key, const std::string& text, const Json& json) = 0;
   void result(const Control& c);
   // A plain line of results (text mode only).
   virtual void print(const std::string& line) = 0;
-  // A member of the JSON object (JSON mode only), its value already JSON.
-  virtual void json(const std::string& key, const std::string& value) = 0;
+  // A member of the JSON object (JSON mode only); a key given again keeps
+  // its place and takes the new value.
+  virtual void json(const std::string& key, const Json& value) = 0;
 
   // Valid replies received so far; a command that needs an answer compares.
   virtual int replies() const = 0;

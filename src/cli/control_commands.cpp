@@ -185,7 +185,7 @@ int click(Context& x, const Step& s) {
 
 int pages(Context& x, const Step&) {
   const auto sheets = x.window()["PageControl1"].pages();
-  std::string json = "[";
+  Json json = Json::array();
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const char* access = "open";
     switch (pageAccess(static_cast<int>(i))) {
@@ -194,24 +194,22 @@ int pages(Context& x, const Step&) {
       case PageAccess::Never: access = "never shown"; break;
     }
     x.print(std::to_string(i) + "\t" + sheets[i]->caption() + "\t" + access);
-    json += std::string(i ? "," : "") + "{\"index\":" + std::to_string(i) +
-            ",\"caption\":" + jsonString(sheets[i]->caption()) + ",\"access\":" + jsonString(access) + "}";
+    json.push_back({{"index", i}, {"caption", sheets[i]->caption()}, {"access", access}});
   }
-  x.json("pages", json + "]");
+  x.json("pages", json);
   return kExitOk;
 }
 
 int ports(Context& x, const Step&) {
-  std::string json = "[";
+  Json json = Json::array();
   const auto found = x.serialPorts();
   for (std::size_t i = 0; i < found.size(); ++i) {
     const auto& [location, what] = found[i];
     x.print(what.empty() ? location : location + "  " + what);
-    json += std::string(i ? "," : "") + "{\"port\":" + jsonString(location) +
-            ",\"description\":" + jsonString(what) + "}";
+    json.push_back({{"port", location}, {"description", what}});
   }
   if (found.empty()) x.print("no serial ports found");
-  x.json("ports", json + "]");
+  x.json("ports", json);
   return kExitOk;
 }
 
@@ -226,20 +224,16 @@ void checkControls(const TFZ3K7& w, const Step& s) {
 
 int controls(Context& x, const Step& s) {
   const std::string page = s.args.empty() ? std::string() : s.args[0];
-  std::string json = "[";
-  bool first = true;
+  Json json = Json::array();
   for (const Control* c : x.window().controls.all()) {
     const Kind k = c->kind();
     if (k == Kind::Panel || k == Kind::GroupBox || k == Kind::TabSheet || k == Kind::Form) continue;
     const ControlListing l = listing(*c);
     if (!page.empty() && l.page != page) continue;
     x.print(l.name + "\t" + l.kind + "\t" + l.page + "\t" + l.takes);
-    json += std::string(first ? "" : ",") + "{\"name\":" + jsonString(l.name) +
-            ",\"kind\":" + jsonString(l.kind) + ",\"page\":" + jsonString(l.page) +
-            ",\"takes\":" + jsonString(l.takes) + "}";
-    first = false;
+    json.push_back({{"name", l.name}, {"kind", l.kind}, {"page", l.page}, {"takes", l.takes}});
   }
-  x.json("controls", json + "]");
+  x.json("controls", json);
   return kExitOk;
 }
 

@@ -127,46 +127,14 @@ std::string valueText(const Control& c) {
   return escaped(rawValue(c));
 }
 
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto ch = static_cast<unsigned char>(s[i]);
-    if (ch >= 0x80) {
-      // UTF-8 passes as it is; a byte that is not (a file name from a
-      // system of another encoding) would make the whole text no JSON, and
-      // stands as U+FFFD instead.
-      const std::size_t n = utf8SequenceLength(s, i);
-      out += n ? s.substr(i, n) : std::string("\xEF\xBF\xBD");  // U+FFFD
-      if (n) i += n - 1;
-      continue;
-    }
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (ch < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04X", ch);
-          out += buf;
-        } else {
-          out += static_cast<char>(ch);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string valueJson(const Control& c) {
+Json valueJson(const Control& c) {
   switch (c.kind()) {
     case Kind::CheckBox:
-    case Kind::RadioButton: return c.checked() ? "true" : "false";
+    case Kind::RadioButton: return c.checked();
     case Kind::TrackBar:
     case Kind::UpDown:
-    case Kind::ProgressBar: return std::to_string(c.position());
-    default: return jsonString(rawValue(c));
+    case Kind::ProgressBar: return c.position();
+    default: return rawValue(c);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/json_text.h"
 #include "ui/control.h"
 
 namespace z3u70::cli {
@@ -14,7 +15,7 @@ namespace z3u70::cli {
 // button's caption. Unprintable characters are escaped (\n, \r, \t, \xNN).
 std::string valueText(const Control& c);
 // The same value as a JSON value (number, true/false or string).
-std::string valueJson(const Control& c);
+Json valueJson(const Control& c);
 
 // Kinds whose value a script may read as data (not frames or containers).
 bool carriesValue(Kind k);
@@ -48,8 +49,5 @@ ControlListing listing(const Control& c);
 // The name of kind k as the listing shows it.
 std::string kindText(Kind k);
 
-// A string as a JSON string literal: quotes, backslashes and control
-// characters escaped, UTF-8 as it is, a byte that is not UTF-8 as U+FFFD.
-std::string jsonString(const std::string& s);
 
 }  // namespace z3u70::cli

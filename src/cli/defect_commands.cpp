@@ -82,10 +82,9 @@ std::string rowLine(int r, const DefectEntry& e) {
          " " + bit(e.rev);
 }
 
-std::string rowJson(int r, const DefectEntry& e) {
-  const auto b = [](bool v) { return v ? std::string("true") : std::string("false"); };
-  return "{\"row\":\"" + defectRowLetter(r) + "\",\"h\":\"" + hex_word(e.h) + "\",\"v\":\"" + hex_word(e.v) +
-         "\",\"on\":" + b(e.on) + ",\"fix\":" + b(e.fix) + ",\"rev\":" + b(e.rev) + "}";
+Json rowJson(int r, const DefectEntry& e) {
+  return {{"row", defectRowLetter(r)}, {"h", hex_word(e.h)}, {"v", hex_word(e.v)},
+          {"on", e.on},                {"fix", e.fix},       {"rev", e.rev}};
 }
 
 // What the page said about an entry it refused or a read that stopped.
@@ -111,13 +110,13 @@ int readTable(Context& x) {
 
 int readRows(Context& x, const Step&) {
   if (int e = readTable(x)) return e;
-  std::string json;
+  Json json = Json::array();
   for (int r = 0; r < kDefectRows; ++r) {
     const DefectEntry e = shownRow(x.window(), r);
     x.print(rowLine(r, e));
-    json += (json.empty() ? "[" : ",") + rowJson(r, e);
+    json.push_back(rowJson(r, e));
   }
-  x.json("defects", json + "]");
+  x.json("defects", json);
   return kExitOk;
 }
 

@@ -16,7 +16,7 @@ void checkDescribe(const TFZ3K7& w, const Step& s) {
 
 int describe(Context& x, const Step& s) {
   const TFZ3K7& w = x.window();
-  std::string json = "[";
+  Json json = Json::array();
   for (const auto& name : s.args) {
     const Control& c = w.controls[name];
     const ControlListing l = listing(c);
@@ -26,12 +26,14 @@ int describe(Context& x, const Step& s) {
     if (!c.caption().empty()) head += "\t\"" + c.caption() + "\"";
     x.print(head);
     x.print("  " + tip);
-    json += std::string(json.size() > 1 ? "," : "") + "{\"name\":" + jsonString(l.name) +
-            ",\"kind\":" + jsonString(l.kind) + ",\"page\":" + jsonString(l.page) +
-            ",\"caption\":" + jsonString(c.caption()) + ",\"takes\":" + jsonString(l.takes) +
-            ",\"tip\":" + jsonString(d ? d->tip : std::string()) + "}";
+    json.push_back({{"name", l.name},
+                    {"kind", l.kind},
+                    {"page", l.page},
+                    {"caption", c.caption()},
+                    {"takes", l.takes},
+                    {"tip", d ? d->tip : std::string()}});
   }
-  x.json("describe", json + "]");
+  x.json("describe", json);
   return kExitOk;
 }
 

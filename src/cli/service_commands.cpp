@@ -141,7 +141,7 @@ int dsp(Context& x, const Step& s) {
       return e;
     if (int e = answered(x, before, "register write")) return e;
   }
-  x.result(hex_byte(static_cast<unsigned>(reg)), w["DspData"].text(), "\"" + w["DspData"].text() + "\"");
+  x.result(hex_byte(static_cast<unsigned>(reg)), w["DspData"].text(), w["DspData"].text());
   return kExitOk;
 }
 
@@ -161,7 +161,7 @@ void checkEeprom(const TFZ3K7&, const Step& s) {
 
 void printEepromWord(Context& x, long a) {
   const std::string& data = x.window()["Eepdata"].text();
-  x.result(hex_word(static_cast<unsigned>(a)), data, "\"" + data + "\"");
+  x.result(hex_word(static_cast<unsigned>(a)), data, data);
 }
 
 int eeprom(Context& x, const Step& s) {
@@ -177,7 +177,7 @@ int eeprom(Context& x, const Step& s) {
     if (int e = typeInto(x, w["Eepdata"], hex_word(static_cast<unsigned>(hexArg(vText, 0xFFFF, "VALUE", s)))))
       return e;
     if (int e = answered(x, before, "EEPROM write")) return e;
-    x.result(hex_word(static_cast<unsigned>(a)), w["Eepdata"].text(), "\"" + w["Eepdata"].text() + "\"");
+    x.result(hex_word(static_cast<unsigned>(a)), w["Eepdata"].text(), w["Eepdata"].text());
     return kExitOk;
   }
   const long first = hexArg(s.args[1], kEepromWords - 1, "ADDR", s);
@@ -238,12 +238,12 @@ int ramDump(Context& x, const Step& s) {
   if (w.service.running() != ServicePage::Run::None) return runFailed(x, kExitNoAnswer);
   const auto addresses = w["RdAdr"].lines();
   const auto bytes = w["Memo1"].lines();
-  std::string json;
+  Json json = Json::object();
   for (std::size_t i = 0; i < bytes.size() && i < addresses.size(); ++i) {
     x.print(addresses[i] + "  " + trimmed(bytes[i]));
-    json += (json.empty() ? "{" : ",") + ("\"" + addresses[i] + "\":\"" + trimmed(bytes[i]) + "\"");
+    json[addresses[i]] = trimmed(bytes[i]);
   }
-  x.json("ram", (json.empty() ? "{" : json) + "}");
+  x.json("ram", json);
   return kExitOk;
 }
 
@@ -259,7 +259,7 @@ int ramWrite(Context& x, const Step& s) {
   const int before = x.replies();
   if (int e = x.press(w["btn_ram_w"])) return e;
   if (int e = answered(x, before, "RAM write")) return e;
-  x.result(hex_word(a), hex_byte(v), "\"" + hex_byte(v) + "\"");
+  x.result(hex_word(a), hex_byte(v), hex_byte(v));
   return kExitOk;
 }
 
@@ -278,13 +278,12 @@ int areaSample(Context& x, const Step&) {
   if (int e = x.press(samp)) return runFailed(x, e);
   if (int e = answered(x, before, "area read")) return e;
   if (w.service.running() != ServicePage::Run::None) return runFailed(x, kExitNoAnswer);
-  std::string json;
+  Json json = Json::array();
   for (const auto& line : w["Memo1"].lines()) {
     x.print(trimmed(line));
-    for (std::size_t i = 0; i + 4 <= line.size(); i += 5)
-      json += (json.empty() ? "[" : ",") + ("\"" + line.substr(i, 4) + "\"");
+    for (std::size_t i = 0; i + 4 <= line.size(); i += 5) json.push_back(line.substr(i, 4));
   }
-  x.json("areas", (json.empty() ? "[" : json) + "]");
+  x.json("areas", json);
   return kExitOk;
 }
 
@@ -333,7 +332,7 @@ int sendRaw(Context& x, const Step& s) {
   for (std::size_t i = 0; i < kReplyBodySize; ++i)
     reply += (i ? " " : "") + hex_byte(x.window().link.R(static_cast<int>(i)));
   x.print(reply);
-  x.json("reply", "\"" + reply + "\"");
+  x.json("reply", reply);
   return kExitOk;
 }
 

@@ -88,9 +88,9 @@ class Session : public Context {
   int press(Control& c) override;
   int fail(int code, const std::string& message) override;
   StationRecord& record() override { return record_; }
-  void result(const std::string& key, const std::string& text, const std::string& json) override;
+  void result(const std::string& key, const std::string& text, const Json& json) override;
   void print(const std::string& line) override;
-  void json(const std::string& key, const std::string& value) override;
+  void json(const std::string& key, const Json& value) override;
   int replies() const override { return replies_; }
   std::vector<std::pair<std::string, std::string>> serialPorts() override {
     return p_.listPorts ? p_.listPorts() : std::vector<std::pair<std::string, std::string>>{};
@@ -144,7 +144,7 @@ class Session : public Context {
   std::vector<std::string> said_;  // every failure message, in order
   const Step* step_ = nullptr;     // the step running, once the camera is connected
   std::size_t stepNumber_ = 0;     // its place among the steps, from 1
-  std::vector<std::pair<std::string, std::string>> json_;
+  Json json_ = Json::object();
   // The progress line on the terminal: shown, and when last written.
   bool progressShown_ = false;
   std::int64_t progressMs_ = 0;
@@ -188,7 +188,7 @@ void Session::act(const std::function<void()>& action) {
   }
 }
 
-void Session::result(const std::string& key, const std::string& text, const std::string& value) {
+void Session::result(const std::string& key, const std::string& text, const Json& value) {
   if (o_.json)
     json(key, value);
   else
@@ -200,21 +200,13 @@ void Session::print(const std::string& line) {
   if (!o_.json) out_ << line << '\n';
 }
 
-void Session::json(const std::string& key, const std::string& value) {
+void Session::json(const std::string& key, const Json& value) {
   if (!o_.json) return;
-  for (auto& [k, v] : json_)
-    if (k == key) {
-      v = value;
-      return;
-    }
-  json_.emplace_back(key, value);
+  json_[key] = value;
 }
 
 void Session::printJson() {
-  out_ << '{';
-  for (std::size_t i = 0; i < json_.size(); ++i)
-    out_ << (i ? "," : "") << jsonString(json_[i].first) << ':' << json_[i].second;
-  out_ << "}\n";
+  out_ << jsonText(json_) << '\n';
 }
 
 void Session::drain() {
@@ -252,9 +244,9 @@ int Session::run() {
 void Session::addFailureJson(int code) {
   std::string error = !error_.empty() ? error_ : dialogs_.failureText();
   if (error.empty()) error = "the run ended with exit code " + std::to_string(code);
-  json_.emplace_back("exit", std::to_string(code));
-  json_.emplace_back("error", jsonString(commandLineTerms(error)));
-  json_.emplace_back("reason", jsonString(commandLineTerms(failureReason(code))));
+  json_["exit"] = code;
+  json_["error"] = commandLineTerms(error);
+  json_["reason"] = commandLineTerms(failureReason(code));
   if (step_) {
     std::string where = inv_.steps.size() > 1
                             ? "step " + std::to_string(stepNumber_) + " of " +
@@ -269,7 +261,7 @@ void Session::addFailureJson(int code) {
         where += ", " + t.substr(at, t.find(':', at) - at);
         break;
       }
-    json_.emplace_back("where", jsonString(commandLineTerms(where)));
+    json_["where"] = commandLineTerms(where);
   }
 }
 

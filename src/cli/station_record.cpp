@@ -2,15 +2,11 @@
 
 #include <cstdio>
 
-#include "cli/control_text.h"
+#include "cli/json_text.h"
 
 namespace z3u70::cli {
 
 namespace {
-
-std::string orNull(const std::optional<std::string>& s) {
-  return s ? jsonString(*s) : std::string("null");
-}
 
 // Milliseconds as seconds with three decimals, written by hand: the
 // program's locale may want a decimal comma, which JSON does not take.
@@ -27,25 +23,30 @@ std::string secondsText(std::int64_t ms) {
 std::string stationRecordLine(const StationRecord& r) {
   const RecordedFile* a = r.files.size() > 0 ? &r.files[0] : nullptr;
   const RecordedFile* b = r.files.size() > 1 ? &r.files[1] : nullptr;
-  auto path = [](const RecordedFile* f) { return f ? jsonString(f->path) : std::string("null"); };
-  auto sha = [](const RecordedFile* f) { return f ? orNull(f->sha256) : std::string("null"); };
-  std::string line = "{";
-  line += "\"time\":" + jsonString(r.time);
-  line += ",\"version\":" + jsonString(r.version);
-  line += ",\"command\":" + jsonString(r.command);
-  line += ",\"port\":" + orNull(r.port);
-  line += ",\"id\":" + (r.id ? std::to_string(*r.id) : std::string("null"));
-  line += ",\"title\":" + orNull(r.title);
-  line += ",\"file\":" + path(a) + ",\"sha256\":" + sha(a);
-  line += ",\"file_b\":" + path(b) + ",\"sha256_b\":" + sha(b);
-  line += ",\"words_read\":" + std::to_string(r.wordsRead);
-  line += ",\"words_written\":" + std::to_string(r.wordsWritten);
-  line += ",\"words_verified\":" + std::to_string(r.wordsVerified);
-  line += ",\"words_differing\":" + std::to_string(r.wordsDiffering);
-  line += ",\"result\":" + jsonString(r.result);
-  line += ",\"exit\":" + std::to_string(r.exit);
-  line += ",\"seconds\":" + secondsText(r.elapsedMs);
-  return line + "}\n";
+  const auto orNull = [](const auto& v) { return v ? Json(*v) : Json(nullptr); };
+  const auto path = [](const RecordedFile* f) { return f ? Json(f->path) : Json(nullptr); };
+  const auto sha = [&](const RecordedFile* f) { return f ? orNull(f->sha256) : Json(nullptr); };
+  const Json line = {{"time", r.time},
+                     {"version", r.version},
+                     {"command", r.command},
+                     {"port", orNull(r.port)},
+                     {"id", orNull(r.id)},
+                     {"title", orNull(r.title)},
+                     {"file", path(a)},
+                     {"sha256", sha(a)},
+                     {"file_b", path(b)},
+                     {"sha256_b", sha(b)},
+                     {"words_read", r.wordsRead},
+                     {"words_written", r.wordsWritten},
+                     {"words_verified", r.wordsVerified},
+                     {"words_differing", r.wordsDiffering},
+                     {"result", r.result},
+                     {"exit", r.exit}};
+  // The seconds keep their three decimals (the library writes a number in
+  // its shortest form), so they are put after the rest by hand.
+  std::string text = jsonText(line);
+  text.pop_back();
+  return text + ",\"seconds\":" + secondsText(r.elapsedMs) + "}\n";
 }
 
 std::string utcTimeText(std::chrono::system_clock::time_point t) {

@@ -57,22 +57,21 @@ void recordWords(Context& x, const CopyOutcome& o) {
 // The outcome of the page as an exit code, printing what it found.
 int report(Context& x, const CopyOutcome& o, bool swapSides = false) {
   auto side = [](const std::optional<std::uint16_t>& v) { return v ? hex_word(*v) : std::string("----"); };
-  std::string list = "[";
+  Json list = Json::array();
   for (const auto& d : o.differences) {
     const auto& a = swapSides ? d.b : d.a;
     const auto& b = swapSides ? d.a : d.b;
     x.print(hex_word(d.address) + " " + side(a) + " " + side(b));
-    list += std::string(list.size() > 1 ? "," : "") + "{\"address\":\"" + hex_word(d.address) +
-            "\",\"a\":\"" + side(a) + "\",\"b\":\"" + side(b) + "\"}";
+    list.push_back({{"address", hex_word(d.address)}, {"a", side(a)}, {"b", side(b)}});
   }
   if (o.compared > 0) {
-    x.json("compared", std::to_string(o.compared));
-    x.json("differences", list + "]");
+    x.json("compared", o.compared);
+    x.json("differences", list);
   }
   switch (o.kind) {
     case Kind::Complete:
       x.print(o.text);
-      x.json("result", jsonString(o.text));
+      x.json("result", o.text);
       return kExitOk;
     case Kind::Differs: return x.fail(kExitDiffers, o.text);
     case Kind::FileError: return x.fail(kExitFileError, o.text);
