@@ -15,6 +15,7 @@
 
 #include "aflog/af_line.h"
 #include "app/main_window.h"
+#include "bench_options.h"
 #include "platform/fake_dialogs.h"
 #include "platform/manual_event_loop.h"
 #include "sim/simulated_line.h"
@@ -77,6 +78,9 @@ Figures sampleUntil(TFZ3K7& w, ManualEventLoop& loop, AfPlot& plot, int upTo) {
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  StrictCommandLine options;
+  if (auto end = bench::readOptions(options, argc, argv, "z3u70-bench-aflog", "usage: z3u70-bench-aflog\n", [] {}))
+    return *end;
   ManualEventLoop loop;
   sim::SimulatedLine line(loop, sim::SimOptions{});
   RecordingDialogs dialogs;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench_options.h"
 #include "camsim_process.h"
 #include "link/wire_log.h"
 #include "platform/durations.h"
@@ -53,22 +54,21 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Args a;
-  for (int i = 1; i < argc; ++i) {
-    const std::string s = argv[i];
-    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (s == "--runs")
-      a.runs = std::max(1, std::atoi(next().c_str()));
-    else if (s == "--baud")
-      a.baud = std::max(300, std::atoi(next().c_str()));
-    else if (s == "--camsim")
-      a.camsim = next();
-    else if (s == "--log")
-      a.log = next();
-    else {
-      std::printf("usage: z3u70-bench-easy [--runs N] [--baud B] [--camsim PATH] [--log FILE]\n");
-      return s == "--help" ? 0 : 2;
-    }
-  }
+  StrictCommandLine line;
+  line.addValue("runs", "N");
+  line.addValue("baud", "B");
+  line.addValue("camsim", "PATH");
+  line.addValue("log", "FILE");
+  if (auto end = bench::readOptions(
+          line, argc, argv, "z3u70-bench-easy",
+          "usage: z3u70-bench-easy [--runs N] [--baud B] [--camsim PATH] [--log FILE]\n", [&] {
+            a.runs = static_cast<int>(line.number("runs", 1, 1'000'000, "a number of reads", a.runs));
+            a.baud = static_cast<int>(
+                line.number("baud", bench::kLowestBaud, bench::kHighestBaud, "a baud rate", a.baud));
+            a.camsim = line.value("camsim", a.camsim);
+            a.log = line.value("log", a.log);
+          }))
+    return *end;
   const bool keepLog = !a.log.empty();
   if (!keepLog)
     a.log = (std::filesystem::temp_directory_path() / ("z3u70-bench-" + std::to_string(::getpid()) + ".log"))

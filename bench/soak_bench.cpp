@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench_options.h"
 #include "camsim_process.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
@@ -84,20 +85,19 @@ std::vector<std::string> faultArgs() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Args a;
-  for (int i = 1; i < argc; ++i) {
-    const std::string s = argv[i];
-    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (s == "--minutes")
-      a.minutes = std::max(1, std::atoi(next().c_str()));
-    else if (s == "--baud")
-      a.baud = std::max(300, std::atoi(next().c_str()));
-    else if (s == "--camsim")
-      a.camsim = next();
-    else {
-      std::printf("usage: z3u70-bench-soak [--minutes 60] [--baud 115200] [--camsim PATH]\n");
-      return s == "--help" ? 0 : 2;
-    }
-  }
+  StrictCommandLine line;
+  line.addValue("minutes", "N");
+  line.addValue("baud", "B");
+  line.addValue("camsim", "PATH");
+  if (auto end = bench::readOptions(
+          line, argc, argv, "z3u70-bench-soak",
+          "usage: z3u70-bench-soak [--minutes 60] [--baud 115200] [--camsim PATH]\n", [&] {
+            a.minutes = static_cast<int>(line.number("minutes", 1, 1'000'000, "minutes", a.minutes));
+            a.baud = static_cast<int>(
+                line.number("baud", bench::kLowestBaud, bench::kHighestBaud, "a baud rate", a.baud));
+            a.camsim = line.value("camsim", a.camsim);
+          }))
+    return *end;
   std::vector<std::string> camArgs = {"--pty", "--baud", std::to_string(a.baud)};
   for (auto& f : faultArgs()) camArgs.push_back(f);
   bench::CamsimProcess cam(a.camsim, camArgs);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench_options.h"
 #include "camsim_process.h"
 #include "link/wire_log.h"
 #include "platform/durations.h"
@@ -199,18 +200,17 @@ void benchAt(const Args& a, int baud) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Args a;
-  for (int i = 1; i < argc; ++i) {
-    const std::string s = argv[i];
-    auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (s == "--baud")
-      a.bauds.push_back(std::max(300, std::atoi(next().c_str())));
-    else if (s == "--camsim")
-      a.camsim = next();
-    else {
-      std::printf("usage: z3u70-bench-transfer [--baud B]... [--camsim PATH]\n");
-      return s == "--help" ? 0 : 2;
-    }
-  }
+  StrictCommandLine line;
+  line.addValue("baud", "B");
+  line.addValue("camsim", "PATH");
+  if (auto end = bench::readOptions(line, argc, argv, "z3u70-bench-transfer",
+                                    "usage: z3u70-bench-transfer [--baud B]... [--camsim PATH]\n", [&] {
+                                      for (const auto& b : line.values("baud"))
+                                        a.bauds.push_back(static_cast<int>(wholeNumber(
+                                            "--baud", b, bench::kLowestBaud, bench::kHighestBaud, "a baud rate")));
+                                      a.camsim = line.value("camsim", a.camsim);
+                                    }))
+    return *end;
   if (a.bauds.empty()) a.bauds = {9600, 115200};
   for (int baud : a.bauds) benchAt(a, baud);
   return 0;

@@ -1,6 +1,6 @@
 // z3u70-camsim's command line: what it takes, and that a number with
 // anything but digits in it, or out of its range, is refused by name.
-#include "sim/camsim_options.h"
+#include "sim/programs/camsim_options.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,41 @@ TEST(CamsimOptions, ValuesAreTakenAsWritten) {
   EXPECT_TRUE(o.faults[3].to->block);
   EXPECT_TRUE(parseCamsimArgs({"--pty"}).pty);
   EXPECT_TRUE(parseCamsimArgs({"--help"}).help);
+}
+
+TEST(CamsimOptions, FileNamesComeThroughByteForByteAndTheLastValueCounts) {
+  // A name from a system of another encoding: not UTF-8, and kept whole.
+  const std::string latin1 = "b\xe4r.dat";
+  const CamsimOptions o = parseCamsimArgs(
+      {"--pty", "--log", latin1, "--eeprom=" + latin1, "--baud", "9600", "--baud=19200", "--dump", "--pal"});
+  EXPECT_EQ(o.logFile, latin1);
+  EXPECT_EQ(o.eepromFile, latin1);
+  EXPECT_EQ(o.sim.baud, 19200);
+  EXPECT_EQ(o.dumpFile, "--pal") << "a value is the next argument, whatever it looks like";
+  EXPECT_TRUE(o.sim.model.hiResolution);
+}
+
+TEST(CamsimOptions, WhatIsNoOptionOfItsOwnIsRefusedByName) {
+  const struct {
+    Args args;
+    const char* says;
+  } rows[] = {
+      {{"--pty", "extra"}, "unknown option extra"},
+      {{"--pty", "--"}, "unknown option --"},
+      {{"--pty", "-speed"}, "unknown option -speed"},
+      {{"--pty", "-x"}, "unknown option -x"},
+      {{"--pty=yes"}, "--pty takes no value, not '--pty=yes'"},
+      {{"--pty", "--delay"}, "--delay wants a value"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.args));
+    try {
+      parseCamsimArgs(r.args);
+      ADD_FAILURE() << "taken";
+    } catch (const CamsimUsageError& e) {
+      EXPECT_EQ(std::string(e.what()), r.says);
+    }
+  }
 }
 
 TEST(CamsimOptions, AFaultStrikesEveryNthReplyOrTheAnswersToACommandWithItsOwnAmount) {

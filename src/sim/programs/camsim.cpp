@@ -28,7 +28,7 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
-#include "sim/camsim_options.h"
+#include "sim/programs/camsim_options.h"
 #include "sim/sim_camera.h"
 #include "transfer/file_io.h"
 

@@ -1,9 +1,10 @@
-#include "sim/camsim_options.h"
+#include "sim/programs/camsim_options.h"
 
 #include <cctype>
 #include <climits>
 
 #include "link/hex.h"
+#include "platform/qt/strict_command_line.h"
 #include "platform/durations.h"
 
 namespace z3u70::sim {
@@ -48,23 +49,9 @@ namespace {
 constexpr long long kMaxBaud = 4'000'000;
 constexpr long long kMaxDelayMs = durations::kSimMaxDelayMs;
 
-// Decimal digits only (no sign, no blanks, nothing after them) within [min, max].
-std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  long long v = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    v = v * 10 + (ch - '0');
-  }
-  if (v < min || v > max) return std::nullopt;
-  return v;
-}
-
 long long number(const std::string& option, const std::string& text, long long min, long long max,
                  const char* what) {
-  if (auto v = wholeNumber(text, min, max)) return *v;
-  throw CamsimUsageError(option + " takes " + what + ", " + std::to_string(min) + " to " +
-                         std::to_string(max) + ", not '" + text + "'");
+  return wholeNumber(option, text, min, max, what);
 }
 
 Fault faultKind(const std::string& name) {
@@ -246,44 +233,30 @@ void tcpAddress(const std::string& text, CamsimOptions& o) {
 }  // namespace
 
 CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
+  StrictCommandLine line;
+  line.addSwitch({"pty"});
+  line.addSwitch({"pal"});
+  line.addSwitch({"lo-res"});
+  line.addSwitch({"help", "h"});
+  for (const char* name : {"tcp", "log", "baud", "seed", "eeprom", "dump", "restart", "delay", "fault"})
+    line.addValue(name, "VALUE");
+  line.parse(args);
+
   CamsimOptions o;
-  bool tcp = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw CamsimUsageError(a + " wants a value");
-      return args[++i];
-    };
-    if (a == "--pty")
-      o.pty = true;
-    else if (a == "--tcp") {
-      tcp = true;
-      tcpAddress(value(), o);
-    } else if (a == "--log")
-      o.logFile = value();
-    else if (a == "--baud")
-      o.sim.baud = static_cast<int>(number(a, value(), 0, kMaxBaud, "a baud rate"));
-    else if (a == "--seed")
-      o.sim.seed = static_cast<std::uint32_t>(number(a, value(), 0, UINT32_MAX, "a seed"));
-    else if (a == "--pal")
-      o.sim.model.pal = true;
-    else if (a == "--lo-res")
-      o.sim.model.hiResolution = false;
-    else if (a == "--eeprom")
-      o.eepromFile = value();
-    else if (a == "--dump")
-      o.dumpFile = value();
-    else if (a == "--restart")
-      o.sim.restartMs = static_cast<int>(number(a, value(), 0, kMaxDelayMs, "milliseconds"));
-    else if (a == "--delay")
-      o.sim.delayMs = static_cast<int>(number(a, value(), 0, kMaxDelayMs, "milliseconds"));
-    else if (a == "--fault")
-      o.faults.push_back(faultOption(value()));
-    else if (a == "--help" || a == "-h")
-      o.help = true;
-    else
-      throw CamsimUsageError("unknown option " + a);
-  }
+  o.pty = line.isSet("pty");
+  const bool tcp = line.isSet("tcp");
+  if (tcp) tcpAddress(line.value("tcp"), o);
+  o.logFile = line.value("log");
+  o.sim.baud = static_cast<int>(line.number("baud", 0, kMaxBaud, "a baud rate", o.sim.baud));
+  o.sim.seed = static_cast<std::uint32_t>(line.number("seed", 0, UINT32_MAX, "a seed", o.sim.seed));
+  if (line.isSet("pal")) o.sim.model.pal = true;
+  if (line.isSet("lo-res")) o.sim.model.hiResolution = false;
+  o.eepromFile = line.value("eeprom");
+  o.dumpFile = line.value("dump");
+  o.sim.restartMs = static_cast<int>(line.number("restart", 0, kMaxDelayMs, "milliseconds", o.sim.restartMs));
+  o.sim.delayMs = static_cast<int>(line.number("delay", 0, kMaxDelayMs, "milliseconds", o.sim.delayMs));
+  for (const auto& f : line.values("fault")) o.faults.push_back(faultOption(f));
+  o.help = line.isSet("help");
   if (!o.help && o.pty == tcp) throw CamsimUsageError("give one of --pty and --tcp");
   return o;
 }

@@ -3,10 +3,10 @@
 // and within its range, so that a typo ("9600abc", "--delay -5") is an error
 // and not a different camera.
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/qt/strict_command_line.h"
 #include "sim/sim_camera.h"
 
 namespace z3u70::sim {
@@ -32,10 +32,7 @@ struct CamsimOptions {
   std::vector<FaultOption> faults;
 };
 
-class CamsimUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using CamsimUsageError = CommandLineError;
 
 // The arguments after the program name. Throws CamsimUsageError naming the
 // option and what it takes.
