@@ -34,6 +34,7 @@ struct Options {
   std::optional<std::string> port;  // --port NAME
   bool simulate = false;            // --simulate
   std::optional<std::string> log;   // --log FILE
+  std::optional<std::string> trace;  // --trace FILE
   std::optional<int> id;            // --id N: the camera ID (IDUpDown)
   int timeoutMs = 30000;            // --timeout S: longest wait for the link to settle
   bool timeoutGiven = false;        // without --timeout, an answer the link still waits for is waited for
