@@ -129,7 +129,7 @@ void CopyPage::runRequestEnded(const RequestEnd& e) {
 void CopyPage::finish(CopyOutcome::Kind kind, const std::string& text) {
   trace::info(trace::Area::Transfer, [&] {
     std::string t = (run_ ? "ended: " + run_->label + ", " : std::string("not started: ")) + outcomeName(kind);
-    if (run_) t += ", " + std::to_string(run_->written) + " words written";
+    if (run_ && run_->mode != Mode::CameraToPc && run_->mode != Mode::Verify) t += ", " + words(run_->written) + " written";
     return t + (text.empty() ? "" : ": " + text);
   });
   if (run_) {
