@@ -52,7 +52,8 @@ void PageReader::Trans_init(int page, int k) {
   // takes the link over: the old one's answers no longer carry it on.
   ++run_;
   trace::info(trace::Area::Ui, [&] {
-    return "page read started: \"" + pageCaption(page) + "\"" + (k > 0 ? " from step " + std::to_string(k + 1) : "");
+    return "page read started: \"" + pageCaption(page) + "\"" +
+           (k > 0 ? " from step " + std::to_string(k + 1) : "");
   });
   hold_ = link_.hold("the \"" + pageCaption(page) + "\" page is being read");
   sendStep(page, k);
@@ -91,9 +92,9 @@ void PageReader::stepEnded(const RequestEnd& e, std::uint64_t run, int step) {
   if (run != run_ || SequenceStep != step + 1) return;  // a read since replaced
   if (e.how != Ending::Answered && e.how != Ending::Refused && e.how != Ending::Unanswered)
     trace::info(trace::Area::Ui, [&] {
-      return "page read of \"" + pageCaption(PageSequence) + "\" stopped at step " + std::to_string(step + 1) +
-             " of " + std::to_string(readScript(PageSequence).size()) + " (" + e.request.text() +
-             "): " + endingText(e.how);
+      return "page read of \"" + pageCaption(PageSequence) + "\" stopped at step " +
+             std::to_string(step + 1) + " of " + std::to_string(readScript(PageSequence).size()) + " (" +
+             e.request.text() + "): " + endingText(e.how);
     });
   switch (e.how) {
     case Ending::Answered:

@@ -34,7 +34,6 @@ struct Options {
   std::optional<std::string> port;  // --port NAME
   bool simulate = false;            // --simulate
   std::optional<std::string> log;   // --log FILE
-  std::optional<std::string> trace;  // --trace FILE
   std::optional<int> id;            // --id N: the camera ID (IDUpDown)
   int timeoutMs = 30000;            // --timeout S: longest wait for the link to settle
   bool timeoutGiven = false;        // without --timeout, an answer the link still waits for is waited for
@@ -45,6 +44,8 @@ struct Options {
   bool help = false;                // --help
   // --report FILE: append the run's station record to FILE.
   std::optional<std::string> report;
+  // --trace FILE: append what the link did to FILE.
+  std::optional<std::string> trace;
   // --lang en|ja: the language of the messages (unset: the system's).
   std::optional<Language> lang;
 };

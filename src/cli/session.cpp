@@ -136,7 +136,7 @@ class Session : public Context {
   std::unique_ptr<SerialDeviceFactory> ports_;
   std::unique_ptr<TFZ3K7> window_;
   std::unique_ptr<WireRecorder> wireLog_;  // taps the window's link: goes first
-  std::unique_ptr<TraceFile> trace_;        // --trace FILE
+  std::unique_ptr<TraceFile> trace_;       // --trace FILE
   std::unique_ptr<TraceFileSink> traceSink_;
   std::unique_ptr<trace::ScopedSink> traceInstalled_;
 

@@ -155,8 +155,8 @@ void DefectPage::AdjustSetClick() {
 void DefectPage::stopLoad(const std::string& why) {
   const int chunk = loadChunk_;
   trace::info(trace::Area::Transfer, [&] {
-    return "defect table load stopped at chunk " + std::to_string(chunk + 1) + " of " + std::to_string(kChunks) +
-           ": " + why;
+    return "defect table load stopped at chunk " + std::to_string(chunk + 1) + " of " +
+           std::to_string(kChunks) + ": " + why;
   });
   loadChunk_ = -1;
   load_.reset();

@@ -749,7 +749,8 @@ void Link::giveUp(const RequestPtr& r) {
     const std::size_t others = pending().size() - 1;
     return "gave up on " + command + ": sent " + count(static_cast<std::size_t>(sends), "time", "times") +
            ", no answer within " + std::to_string(r->waitMs) + " ms" +
-           (others > 0 ? "; " + count(others, "other command", "other commands") + " in flight end with it" : "");
+           (others > 0 ? "; " + count(others, "other command", "other commands") + " in flight end with it"
+                       : "");
   });
   // The camera is silent: nothing in flight will be answered either.
   endAll(Ending::GivenUp);
@@ -871,8 +872,8 @@ void Link::awaitPort(const std::string& why) {
   lostReason_ = why;
   if (!awaitingPort_) {
     trace::info(Area::Port, [&] {
-      return portName() + " cannot be opened: " + why + "; trying again every " + std::to_string(kReconnectMs) +
-             " ms";
+      return portName() + " cannot be opened: " + why + "; trying again every " +
+             std::to_string(kReconnectMs) + " ms";
     });
     downSinceMs_ = loop_.nowMs();
   }

@@ -46,7 +46,8 @@ void TraceFile::start(const std::string& program) {
 
 void TraceFile::write(std::string_view area, std::string_view level, std::string_view text) {
   const auto since =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count();
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
+          .count();
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "+%lld.%03lld", static_cast<long long>(since / 1000),
                 static_cast<long long>(since % 1000));

@@ -85,7 +85,8 @@ void CopyPage::begin(Mode mode, std::string path) {
   outcome_.kind = CopyOutcome::Kind::Running;
   trace::info(trace::Area::Transfer, [this] {
     return "started: " + run_->label + (run_->path.empty() ? "" : ", file " + run_->path) +
-           (run_->verify && run_->mode != Mode::Verify && run_->mode != Mode::CameraToPc ? ", verify after" : "");
+           (run_->verify && run_->mode != Mode::Verify && run_->mode != Mode::CameraToPc ? ", verify after"
+                                                                                         : "");
   });
   lock();
 }
@@ -128,8 +129,10 @@ void CopyPage::runRequestEnded(const RequestEnd& e) {
 
 void CopyPage::finish(CopyOutcome::Kind kind, const std::string& text) {
   trace::info(trace::Area::Transfer, [&] {
-    std::string t = (run_ ? "ended: " + run_->label + ", " : std::string("not started: ")) + outcomeName(kind);
-    if (run_ && run_->mode != Mode::CameraToPc && run_->mode != Mode::Verify) t += ", " + words(run_->written) + " written";
+    std::string t =
+        (run_ ? "ended: " + run_->label + ", " : std::string("not started: ")) + outcomeName(kind);
+    if (run_ && run_->mode != Mode::CameraToPc && run_->mode != Mode::Verify)
+      t += ", " + words(run_->written) + " written";
     return t + (text.empty() ? "" : ": " + text);
   });
   if (run_) {

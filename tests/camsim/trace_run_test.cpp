@@ -36,14 +36,15 @@ TEST(TraceRun, ALostAnswerLeavesItsResendWithItsTimeInTheTraceAndNothingElseChan
   const auto lines = linesOf(readAll(path));
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(# z3u70 run, trace started .*)"))) << lines[0];
-  const std::regex resend(kStamp +
-                          "link info: no answer to 31 60 00 within 1000 ms: sent again, try 2; waiting 2000 ms more");
+  const std::regex resend(
+      kStamp + "link info: no answer to 31 60 00 within 1000 ms: sent again, try 2; waiting 2000 ms more");
   std::smatch m;
   const auto at = std::find_if(lines.begin(), lines.end(),
                                [&](const std::string& l) { return std::regex_match(l, m, resend); });
   ASSERT_NE(at, lines.end()) << readAll(path);
   EXPECT_GE(std::stoi(m[2]), 1) << "a second after the read went out: " << *at;
-  EXPECT_TRUE(std::regex_match(lines.back(), std::regex(kStamp + "ui info: run ended: exit code 0"))) << lines.back();
+  EXPECT_TRUE(std::regex_match(lines.back(), std::regex(kStamp + "ui info: run ended: exit code 0")))
+      << lines.back();
 }
 
 TEST(TraceRun, QtLoggingRulesSwitchTheCategoriesWithOrWithoutATraceFile) {
@@ -55,9 +56,18 @@ TEST(TraceRun, QtLoggingRulesSwitchTheCategoriesWithOrWithoutATraceFile) {
   } rows[] = {
       {"", false, {}, {}, {}, {"z3u70."}},
       {"z3u70.link.debug=true", false, {}, {}, {"z3u70.link: sent 31 60 00"}, {"z3u70.ui"}},
-      {"", true, {"port info: simulated camera open", "ui info: run started: info on the simulated camera"},
-       {"link debug"}, {}, {"z3u70."}},
-      {"z3u70.link.debug=true", true, {"link debug: sent 31 60 00", "ui info: run ended"}, {}, {}, {"z3u70."}},
+      {"",
+       true,
+       {"port info: simulated camera open", "ui info: run started: info on the simulated camera"},
+       {"link debug"},
+       {},
+       {"z3u70."}},
+      {"z3u70.link.debug=true",
+       true,
+       {"link debug: sent 31 60 00", "ui info: run ended"},
+       {},
+       {},
+       {"z3u70."}},
       {"z3u70.ui.info=false", true, {"port info: simulated camera open"}, {"ui info"}, {}, {"z3u70."}},
   };
   for (const auto& row : rows) {

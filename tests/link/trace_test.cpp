@@ -29,9 +29,11 @@ TEST(LinkTrace, ALostAnswerIsResentThenGivenUpEachAtItsTime) {
   const auto resends = t.with("no answer to 21 1A 01 05");
   ASSERT_EQ(resends.size(), 2u) << t.dump();
   EXPECT_EQ(resends[0].atMs, sentAt + kResendMs);
-  EXPECT_EQ(resends[0].text, "no answer to 21 1A 01 05 within 1000 ms: sent again, try 2; waiting 2000 ms more");
+  EXPECT_EQ(resends[0].text,
+            "no answer to 21 1A 01 05 within 1000 ms: sent again, try 2; waiting 2000 ms more");
   EXPECT_EQ(resends[1].atMs, sentAt + 3 * kResendMs);
-  EXPECT_EQ(resends[1].text, "no answer to 21 1A 01 05 within 2000 ms: sent again, try 3; waiting 4000 ms more");
+  EXPECT_EQ(resends[1].text,
+            "no answer to 21 1A 01 05 within 2000 ms: sent again, try 3; waiting 4000 ms more");
   for (const auto& e : resends) {
     EXPECT_EQ(e.area, Area::Link);
     EXPECT_EQ(e.level, Level::Info);
@@ -52,8 +54,8 @@ TEST(LinkTrace, ACommandNeverSentTwiceIsOnlyWaitedForAndTheTraceSaysWhy) {
   h.sent();
   h.loop.advance(kResendMs);
   EXPECT_TRUE(h.sent().empty());
-  const auto waited =
-      t.with("no answer to 21 55 01 01 within 1000 ms: not sent again (a manual lens drive); waiting 2000 ms more");
+  const auto waited = t.with(
+      "no answer to 21 55 01 01 within 1000 ms: not sent again (a manual lens drive); waiting 2000 ms more");
   ASSERT_EQ(waited.size(), 1u) << t.dump();
   EXPECT_EQ(waited[0].atMs, h.loop.nowMs());
 }
@@ -68,7 +70,10 @@ TEST(LinkTrace, AnswersTheLinkDoesNotDecodeAndBadFramesAreTraced) {
     std::function<void(LinkHarness&)> happen;
     std::string says;
   } rows[] = {
-      {"an answer nobody awaits", [](LinkHarness& h) { h.replyBody({0xA0, 0x1A, 0x01}); },
+      {"an answer nobody awaits",
+       [](LinkHarness& h) {
+         h.replyBody({0xA0, 0x1A, 0x01});
+       },
        "stray answer A0 1A 01 00: no command awaits it; discarded (1 stray on this port)"},
       {"the second answer to a command sent again",
        [](LinkHarness& h) {
@@ -93,7 +98,8 @@ TEST(LinkTrace, AnswersTheLinkDoesNotDecodeAndBadFramesAreTraced) {
          h.replyBody({0xA0, 0x1B, 0x01});
        },
        "no answer to 31 1A 01: the camera answered 31 1B 01, sent after it"},
-      {"a refusal", [](LinkHarness& h) {
+      {"a refusal",
+       [](LinkHarness& h) {
          h.link().send({0x21, 0x1A, 0x01, 0x05});
          h.replyBody({0x80, 0x1A, 0x01, 0x05});
        },

@@ -171,8 +171,8 @@ int main(int argc, char* argv[]) {
       "(the texts as the camera maker wrote them). Default: ja under a Japanese locale, "
       "else en.",
       "LANG");
-  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, traceOpt, shotOpt, pageOpt, windowOpt, actOpt, pressOpt,
-                  fileOpt, afterOpt, langOpt});
+  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, traceOpt, shotOpt, pageOpt, windowOpt, actOpt,
+                  pressOpt, fileOpt, afterOpt, langOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
