@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/trace.h"
 #include "status/read_scripts.h"
 
 namespace z3u70 {
@@ -50,6 +51,10 @@ void PageReader::Trans_init(int page, int k) {
   // A read started afresh (a decoder may start one while another runs)
   // takes the link over: the old one's answers no longer carry it on.
   ++run_;
+  trace::info(trace::Area::Ui, [&] {
+    return "page read started: \"" + pageCaption(page) + "\"" +
+           (k > 0 ? " from step " + std::to_string(k + 1) : "");
+  });
   hold_ = link_.hold("the \"" + pageCaption(page) + "\" page is being read");
   sendStep(page, k);
 }
@@ -85,6 +90,12 @@ void PageReader::sendStep(int page, int k) {
 
 void PageReader::stepEnded(const RequestEnd& e, std::uint64_t run, int step) {
   if (run != run_ || SequenceStep != step + 1) return;  // a read since replaced
+  if (e.how != Ending::Answered && e.how != Ending::Refused && e.how != Ending::Unanswered)
+    trace::info(trace::Area::Ui, [&] {
+      return "page read of \"" + pageCaption(PageSequence) + "\" stopped at step " +
+             std::to_string(step + 1) + " of " + std::to_string(readScript(PageSequence).size()) + " (" +
+             e.request.text() + "): " + endingText(e.how);
+    });
   switch (e.how) {
     case Ending::Answered:
     case Ending::Refused: return sendStep(PageSequence, step + 1);
@@ -105,6 +116,7 @@ void PageReader::stepEnded(const RequestEnd& e, std::uint64_t run, int step) {
 }
 
 void PageReader::endSequence() {
+  trace::info(trace::Area::Ui, [this] { return "page read ended: \"" + pageCaption(PageSequence) + "\""; });
   SequenceStep = 0;
   ++run_;
   hold_.release();

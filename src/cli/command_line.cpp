@@ -114,6 +114,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--log") {
       o.log = takeValue();
       if (o.log->empty()) throw UsageError("--log needs a file name");
+    } else if (name == "--trace") {
+      o.trace = takeValue();
+      if (o.trace->empty()) throw UsageError("--trace needs a file name");
     } else if (name == "--id") {
       o.id = parseId(takeValue());
     } else if (name == "--timeout") {
@@ -205,6 +208,12 @@ Options:
                    first serial port)
   --simulate       talk to the built-in simulated camera
   --log FILE       append every frame sent and received to FILE (wire log)
+  --trace FILE     append what the link did to FILE, each line with the time:
+                   resends, give-ups, stray and late answers, bad frames,
+                   the port lost and back, the start and end of each run
+                   and page read. QT_LOGGING_RULES switches its categories
+                   z3u70.link, .port, .transfer and .ui
+                   ("z3u70.link.debug=true" adds every command and answer)
   --id N           camera ID 0..255 sent in every command (default 1)
   --timeout S      give up when the camera has not settled after S seconds;
                    exit code 3. Without it: 30 s, and an answer the tool still

@@ -45,6 +45,8 @@ struct Options {
   bool help = false;                // --help
   // --report FILE: append the run's station record to FILE.
   std::optional<std::string> report;
+  // --trace FILE: append what the link did to FILE.
+  std::optional<std::string> trace;
   // --lang en|ja: the language of the messages (unset: the system's).
   std::optional<Language> lang;
 };

@@ -16,6 +16,7 @@
 #include "platform/append_whole.h"
 #include "platform/durations.h"
 #include "platform/fake_dialogs.h"
+#include "platform/trace_file.h"
 #include "sim/simulated_line.h"
 #include "ui/status_note.h"
 #include "ui/tables.h"
@@ -68,6 +69,7 @@ class Session : public Context {
       : inv_(inv), o_(inv.options), p_(platform), out_(out), err_(err), dialogs_(err, inv.options.yes) {}
   ~Session() {
     if (p_.routeInterrupts) p_.routeInterrupts({});
+    stopTrace();
   }
 
   int run();
@@ -98,6 +100,9 @@ class Session : public Context {
 
  private:
   int runSteps();
+  // Opens the trace file of --trace and routes the trace into it.
+  int startTrace();
+  void stopTrace();
   // Ctrl-C or SIGTERM: the run ends cleanly, saying what it had done.
   void interrupt(int signal);
   // Runs the loop until `done`, for --timeout and whatever the link's own
@@ -132,6 +137,9 @@ class Session : public Context {
   std::unique_ptr<SerialDeviceFactory> ports_;
   std::unique_ptr<TFZ3K7> window_;
   std::unique_ptr<WireRecorder> wireLog_;  // taps the window's link: goes first
+  std::unique_ptr<TraceFile> trace_;       // --trace FILE
+  std::unique_ptr<TraceFileSink> traceSink_;
+  std::unique_ptr<trace::ScopedSink> traceInstalled_;
 
   // Valid replies seen, and the first one the camera refused.
   int replies_ = 0;
@@ -215,14 +223,45 @@ void Session::drain() {
     fail(0, "the last commands may not have reached the camera: the port did not take them");
 }
 
+int Session::startTrace() {
+  if (!o_.trace) return kExitOk;
+  std::string why;
+  trace_ = TraceFile::open(*o_.trace, why);
+  if (!trace_) return fail(kExitFileError, "cannot write the trace " + *o_.trace + ": " + why);
+  trace_->start("z3u70");
+  if (p_.traceTo) {
+    p_.traceTo(trace_.get());
+  } else {
+    traceSink_ = std::make_unique<TraceFileSink>(*trace_);
+    traceInstalled_ = std::make_unique<trace::ScopedSink>(*traceSink_);
+  }
+  trace::info(trace::Area::Ui, [this] {
+    std::string steps;
+    for (const auto& s : inv_.steps) steps += (steps.empty() ? "" : ", ") + stepText(s);
+    std::string on = o_.simulate ? "the simulated camera" : o_.port ? *o_.port : "the first serial port";
+    return "run started: " + steps + (inv_.offline() ? "" : " on " + on);
+  });
+  return kExitOk;
+}
+
+void Session::stopTrace() {
+  if (!trace_) return;
+  traceInstalled_.reset();
+  traceSink_.reset();
+  if (p_.traceTo) p_.traceTo(nullptr);
+  trace_.reset();
+}
+
 int Session::run() {
   startMs_ = p_.loop.nowMs();
   record_.time = utcTimeText(p_.wallClock ? p_.wallClock() : std::chrono::system_clock::now());
-  int code = kExitOk;
-  try {
-    code = runSteps();
-  } catch (const UsageError& e) {
-    code = fail(kExitUsage, e.what());
+  int code = startTrace();
+  if (code == kExitOk) {
+    try {
+      code = runSteps();
+    } catch (const UsageError& e) {
+      code = fail(kExitUsage, e.what());
+    }
   }
   if (interruptedBy_ != 0) {
     code = exitCodeForSignal(interruptedBy_);
@@ -238,6 +277,10 @@ int Session::run() {
     if (code != kExitOk) addFailureJson(code);
     printJson();
   }
+  trace::info(trace::Area::Ui, [&] {
+    return "run ended: exit code " + std::to_string(code) + (error_.empty() ? "" : ": " + error_);
+  });
+  stopTrace();
   return code;
 }
 
@@ -336,7 +379,9 @@ int Session::runSteps() {
       step_ = &s;
       ++stepNumber_;
     }
+    trace::info(trace::Area::Ui, [&] { return "command started: " + stepText(s); });
     if (int e = s.command->run(*this, s)) return e;
+    trace::info(trace::Area::Ui, [&] { return "command done: " + stepText(s); });
   }
   step_ = nullptr;
   return kExitOk;

@@ -19,6 +19,10 @@
 #include "platform/serial_device.h"
 #include "platform/translate.h"
 
+namespace z3u70 {
+class TraceFile;
+}
+
 namespace z3u70::sim {
 class SimCamera;
 }
@@ -47,6 +51,10 @@ struct CliPlatform {
   // The serial ports this computer has, for `z3u70 ports`: what opens
   // each and what it is (unset: none known).
   std::function<std::vector<std::pair<std::string, std::string>>()> listPorts = {};
+  // Hands the platform the trace file of --trace FILE for the messages of
+  // the logic's trace (nullptr: the run has ended). Unset: info and above
+  // go straight into the file.
+  std::function<void(TraceFile*)> traceTo = {};
   // The station record's clock (unset: the system's).
   std::function<std::chrono::system_clock::time_point()> wallClock = {};
 };

@@ -11,6 +11,7 @@
 #include "defect/defect_row.h"
 #include "link/hex.h"
 #include "link/protocol.h"
+#include "platform/trace.h"
 
 namespace z3u70 {
 
@@ -73,6 +74,8 @@ void DefectPage::decodeChunk(int chunk) {
   loadChunk_ = -1;
   load_.reset();
   loadHold_.release();
+  trace::info(trace::Area::Transfer,
+              [] { return "defect table load ended: all " + std::to_string(kChunks) + " chunks read"; });
 }
 
 void DefectPage::decodeSearchResult() {

@@ -5,6 +5,7 @@
 #include "defect/defect_bytes.h"
 #include "defect/defect_row.h"
 #include "link/protocol.h"
+#include "platform/trace.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
@@ -120,6 +121,7 @@ void DefectPage::kizu_loadClick() {
   loadHold_ = link_.hold("the defect table is loading", [this] { commandRefused(); });
   loadChunk_ = 0;
   note_.takeBack();
+  trace::info(trace::Area::Transfer, "defect table load started");
   load_ = makeOwner(OwnerKind::Run, "the defect table load",
                     [this](const RequestEnd& e) { loadRequestEnded(e); });
   link_.send({kRead, group::DefectWork, kDefectFirstChunk}, load_);
@@ -152,6 +154,10 @@ void DefectPage::AdjustSetClick() {
 
 void DefectPage::stopLoad(const std::string& why) {
   const int chunk = loadChunk_;
+  trace::info(trace::Area::Transfer, [&] {
+    return "defect table load stopped at chunk " + std::to_string(chunk + 1) + " of " +
+           std::to_string(kChunks) + ": " + why;
+  });
   loadChunk_ = -1;
   load_.reset();
   loadHold_.release();

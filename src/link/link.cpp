@@ -5,11 +5,34 @@
 #include <utility>
 
 #include "link/hex.h"
+#include "platform/trace.h"
 
 namespace z3u70 {
 
 namespace {
 constexpr std::size_t kBlockStage = 512;  // the data part of a block frame goes out in four writes
+
+using trace::Area;
+
+// R0.. of an answer in hex with blanks, without the zeros of its tail (but
+// always status, group, item and the next byte).
+std::string answerText(const proto::AnswerBytes& body) {
+  std::size_t n = body.size();
+  while (n > 4 && body[n - 1] == 0) --n;
+  std::string t;
+  for (std::size_t i = 0; i < n; ++i) t += (i ? " " : "") + hex_byte(body[i]);
+  return t;
+}
+
+std::string bytesText(const std::uint8_t* bytes, std::size_t count) {
+  std::string t;
+  for (std::size_t i = 0; i < count; ++i) t += (i ? " " : "") + hex_byte(bytes[i]);
+  return t;
+}
+
+std::string count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 }  // namespace
 
 const char* endingText(Ending how) {
@@ -221,6 +244,7 @@ bool Link::submit(RequestPtr r) {
     // Said where the adjuster looks, and whoever waits for the answer hears
     // at once that none can come.
     setState(state_ == LinkState::Lost ? LinkState::Lost : LinkState::NotOpen);
+    trace::debug(Area::Link, [&] { return "not sent, the port is not open: " + r->text(); });
     end(r, Ending::NotSent, nullptr);
     return false;
   }
@@ -270,6 +294,7 @@ void Link::transmit(Request& r) {
     } else {
       std::copy(r.frame.begin(), r.frame.begin() + kCommandFrameSize, commandFrame_.begin());
     }
+    trace::debug(Area::Link, [&] { return "sent " + r.text(); });
     if (events.sent) events.sent(r);
   }
   // The request at the head starts its wait now; one behind others starts
@@ -367,6 +392,11 @@ void Link::endAll(Ending how) {
 }
 
 void Link::cancelAll() {
+  if (trace::on(Area::Link, trace::Level::Info)) {
+    std::string what;
+    for (const Request* r : pending()) what += (what.empty() ? "" : "; ") + r->text();
+    if (!what.empty()) trace::info(Area::Link, "cancelled, still awaiting an answer: " + what);
+  }
   endAll(Ending::Cancelled);
   waitingShown_ = false;
   if (state_ == LinkState::Waiting) setState(LinkState::Connected);
@@ -408,6 +438,11 @@ int Link::r_data(std::uint8_t byte) {
 
 void Link::framingError(bool missingEtx) {
   ++framingErrors_;
+  trace::info(Area::Link, [&] {
+    const auto& f = parser_.frame();
+    return std::string("bad frame, dropped (") + (missingEtx ? "no ETX at its end" : "CRC does not match") +
+           "): " + bytesText(f.data(), f.size());
+  });
   setState(state_);  // the count shows in the status bar
   // A bad CRC is dropped silently, as it always has been; it counts.
   if (!missingEtx) return;
@@ -460,6 +495,13 @@ void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* lin
       --r->absorbsLeft;
       WireFrame f = frame;
       f.role = r->state == Request::State::Guarding ? WireRole::Duplicate : WireRole::Late;
+      trace::info(Area::Link, [&] {
+        return (f.role == WireRole::Duplicate ? "duplicate answer " : "late answer ") + answerText(body) +
+               " to " + r->text() +
+               (f.role == WireRole::Duplicate ? " (sent " + std::to_string(r->sends) + " times)"
+                                              : " (it had ended)") +
+               ": taken for it, not decoded";
+      });
       tap(f);
       prune();
       schedule();
@@ -470,6 +512,10 @@ void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* lin
   }
   if (match == flight_.size()) {
     ++strays_;
+    trace::info(Area::Link, [&] {
+      return "stray answer " + answerText(body) + ": no command awaits it; discarded (" +
+             count(static_cast<std::size_t>(strays_), "stray", "strays") + " on this port)";
+    });
     WireFrame f = frame;
     f.role = WireRole::Stray;
     tap(f);
@@ -495,13 +541,27 @@ void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* lin
     std::erase(flight_, r);
     if (!r->optionalAnswer && r->startedMs >= 0) sample(loop_.nowMs() - r->startedMs);
   }
-  for (auto& s : skipped) end(s, s->optionalAnswer ? Ending::Unanswered : Ending::Lost, nullptr);
+  for (auto& s : skipped) {
+    trace::info(Area::Link, [&] {
+      return "no answer to " + s->text() + ": the camera answered " + r->text() + ", sent after it";
+    });
+    end(s, s->optionalAnswer ? Ending::Unanswered : Ending::Lost, nullptr);
+  }
   // The camera answers a command again: it has restarted.
   if (!r->optionalAnswer) restartingUntilMs_ = -1;
 
   if (state_ != LinkState::Connected) setState(LinkState::Connected);
   waitingShown_ = false;
   lastAnswer_ = body;
+  if (body[0] != proto::kAccepted)
+    trace::info(Area::Link, [&] {
+      return r->text() + " refused by the camera (status " + hex_byte(body[0]) + "): " + answerText(body);
+    });
+  else
+    trace::debug(Area::Link, [&] {
+      return "answer " + answerText(body) + " to " + r->text() + " after " +
+             std::to_string(loop_.nowMs() - r->lastSentMs) + " ms";
+    });
   {
     RequestPtr outer = std::exchange(answered_, r);
     try {
@@ -636,6 +696,7 @@ bool Link::restarting() const {
 }
 
 void Link::overdue(const RequestPtr& r) {
+  const std::int64_t ranOut = r->waitMs;
   // Not heard while the camera starts up after a reset: no sign of a slow
   // or a dead camera, so no back-off and no give-up yet.
   const bool startingUp = restarting() && !r->block;
@@ -658,18 +719,39 @@ void Link::overdue(const RequestPtr& r) {
     r->waitMs = kFirstWaitMs;
   else
     r->waitMs = r->block ? kBlockWaitMs : std::min<std::int64_t>(r->waitMs * 2, kMaxWaitMs);
-  if (alone && !r->unrepeatable && comm_.IsOpen()) {
+  const bool again = alone && !r->unrepeatable && comm_.IsOpen();
+  if (again) {
     writeFrame(r->frame, r->block);
     ++r->sends;
     r->lastSentMs = now;
   }
   r->deadlineMs = now + r->waitMs;
+  trace::info(Area::Link, [&] {
+    std::string t = "no answer to " + r->text() + " within " + std::to_string(ranOut) + " ms";
+    if (startingUp) t += " (the camera may be restarting)";
+    if (again)
+      t += ": sent again, try " + std::to_string(r->sends);
+    else if (r->unrepeatable)
+      t += ": not sent again (" + std::string(r->unrepeatable) + ")";
+    else if (!alone)
+      t += ": not sent again (commands were sent after it)";
+    else
+      t += ": not sent again (the port is closed)";
+    return t + "; waiting " + std::to_string(r->waitMs) + " ms more";
+  });
 }
 
 void Link::giveUp(const RequestPtr& r) {
   const std::string command = r->text();
   const char* what = r->unrepeatable;
   const int sends = r->sends;
+  trace::warning(Area::Link, [&] {
+    const std::size_t others = pending().size() - 1;
+    return "gave up on " + command + ": sent " + count(static_cast<std::size_t>(sends), "time", "times") +
+           ", no answer within " + std::to_string(r->waitMs) + " ms" +
+           (others > 0 ? "; " + count(others, "other command", "other commands") + " in flight end with it"
+                       : "");
+  });
   // The camera is silent: nothing in flight will be answered either.
   endAll(Ending::GivenUp);
   waitingShown_ = false;
@@ -711,7 +793,12 @@ void Link::CnctDataLink(int port, int baud) {
   comm_.Close();
   comm_.SetBaudRate(baud);
   comm_.SetPort(static_cast<std::uint8_t>(port));
-  comm_.Open();
+  try {
+    comm_.Open();
+  } catch (const ECommError& e) {
+    trace::warning(Area::Port, [&] { return "cannot open " + portName() + ": " + e.what(); });
+    throw;
+  }
 }
 
 std::string Link::portName() const {
@@ -751,6 +838,7 @@ void Link::portOpened() {
   // before says nothing about this one.
   framingErrors_ = 0;
   strays_ = 0;
+  trace::info(Area::Port, [&] { return portName() + " open"; });
   setState(LinkState::Connected);
 }
 
@@ -759,9 +847,15 @@ void Link::commLost(const std::string& why) {
   if (state_ == LinkState::Lost) {
     // A reconnection attempt that failed (a server still down): the
     // adjuster knows already; keep trying.
+    trace::debug(Area::Port, [&] { return portName() + " not back yet: " + why; });
     reconnectTimer_->setEnabled(true);
     return;
   }
+  trace::warning(Area::Port, [&] {
+    return portName() + " lost: " + why + "; " + count(pending().size(), "command", "commands") +
+           " awaiting an answer end; trying again every " + std::to_string(kReconnectMs) + " ms";
+  });
+  downSinceMs_ = loop_.nowMs();
   endAll(Ending::PortLost);
   flight_.clear();
   parser_.reset();
@@ -776,6 +870,13 @@ void Link::commLost(const std::string& why) {
 
 void Link::awaitPort(const std::string& why) {
   lostReason_ = why;
+  if (!awaitingPort_) {
+    trace::info(Area::Port, [&] {
+      return portName() + " cannot be opened: " + why + "; trying again every " +
+             std::to_string(kReconnectMs) + " ms";
+    });
+    downSinceMs_ = loop_.nowMs();
+  }
   awaitingPort_ = true;
   reconnectTimer_->setEnabled(true);
   setState(LinkState::NotOpen);
@@ -792,11 +893,15 @@ void Link::tryReconnect() {
   // A connection still being made is looked at again at the next tick.
   if (comm_.Connecting()) return;
   reconnectTimer_->setEnabled(false);
+  trace::info(Area::Port, [&] {
+    return portName() + " back after " + std::to_string(loop_.nowMs() - downSinceMs_) + " ms";
+  });
   portOpened();
   if (events.reopened) events.reopened();
 }
 
 void Link::Reconnect() {
+  trace::info(Area::Port, [&] { return "reconnecting " + portName() + " (Camera -> Reconnect)"; });
   reconnectTimer_->setEnabled(false);
   awaitingPort_ = false;
   comm_.Close();

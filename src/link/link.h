@@ -384,6 +384,8 @@ class Link {
   std::int64_t replyFirstUs_ = 0;
   LinkState state_ = LinkState::NotOpen;
   bool awaitingPort_ = false;  // NotOpen, and tried again on reconnectTimer_
+  // When the port was lost, or first failed to open (for the trace).
+  std::int64_t downSinceMs_ = 0;
   std::string lostReason_;
   int framingErrors_ = 0;
   int strays_ = 0;

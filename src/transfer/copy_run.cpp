@@ -6,6 +6,7 @@
 
 #include "link/hex.h"
 #include "link/protocol.h"
+#include "platform/trace.h"
 #include "transfer/file_io.h"
 
 namespace z3u70 {
@@ -31,6 +32,20 @@ std::uint8_t high(unsigned v) {
 }
 std::uint8_t low(unsigned v) {
   return static_cast<std::uint8_t>(v & 0xFF);
+}
+
+const char* outcomeName(CopyOutcome::Kind kind) {
+  switch (kind) {
+    case CopyOutcome::Kind::None: return "nothing done";
+    case CopyOutcome::Kind::Running: return "running";
+    case CopyOutcome::Kind::NotDone: return "not done";
+    case CopyOutcome::Kind::FileError: return "file error";
+    case CopyOutcome::Kind::Complete: return "complete";
+    case CopyOutcome::Kind::SavedBeside: return "saved beside";
+    case CopyOutcome::Kind::Differs: return "differs";
+    case CopyOutcome::Kind::Stopped: return "stopped";
+  }
+  return "";
 }
 
 }  // namespace
@@ -68,6 +83,11 @@ void CopyPage::begin(Mode mode, std::string path) {
   run_->label = c("Label35").caption();
   run_->verify = c("VerifyAfterWrite").checked();
   outcome_.kind = CopyOutcome::Kind::Running;
+  trace::info(trace::Area::Transfer, [this] {
+    return "started: " + run_->label + (run_->path.empty() ? "" : ", file " + run_->path) +
+           (run_->verify && run_->mode != Mode::Verify && run_->mode != Mode::CameraToPc ? ", verify after"
+                                                                                         : "");
+  });
   lock();
 }
 
@@ -108,6 +128,13 @@ void CopyPage::runRequestEnded(const RequestEnd& e) {
 }
 
 void CopyPage::finish(CopyOutcome::Kind kind, const std::string& text) {
+  trace::info(trace::Area::Transfer, [&] {
+    std::string t =
+        (run_ ? "ended: " + run_->label + ", " : std::string("not started: ")) + outcomeName(kind);
+    if (run_ && run_->mode != Mode::CameraToPc && run_->mode != Mode::Verify)
+      t += ", " + words(run_->written) + " written";
+    return t + (text.empty() ? "" : ": " + text);
+  });
   if (run_) {
     outcome_.written = run_->written;
     c("CopyRate").setCaption(progress_.summary(loop_.nowMs()));

@@ -23,10 +23,12 @@
 #include "platform/port_names.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/qt_trace.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/qt/window_settings.h"
 #include "platform/qt_widgets/qt_dialogs.h"
 #include "platform/replace_file.h"
+#include "platform/trace_file.h"
 #include "sim/simulated_line.h"
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
@@ -124,7 +126,7 @@ int main(int argc, char* argv[]) {
   QCommandLineParser cli;
   cli.setApplicationDescription(
       "Z3U70 Camera Adjust Tool\n\nExit codes: 0 success, 2 a mistake on the command line or an unwritable "
-      "log, 1 a --screenshot run that could not read the page or write the picture.");
+      "log or trace, 1 a --screenshot run that could not read the page or write the picture.");
   const QCommandLineOption helpOpt(QStringList{"h", "help"}, "Show this help.");
   QCommandLineOption portOpt(
       "port",
@@ -139,6 +141,13 @@ int main(int argc, char* argv[]) {
   QCommandLineOption shotOpt(
       "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
   QCommandLineOption logOpt("log", "Append every frame sent and received to FILE (the wire log).", "FILE");
+  QCommandLineOption traceOpt(
+      "trace",
+      "Append what the link did to FILE, each line with the time: resends, give-ups, stray and late "
+      "answers, bad frames, the port lost and back, the start and end of each transfer and page read. "
+      "QT_LOGGING_RULES switches its categories z3u70.link, .port, .transfer and .ui "
+      "(\"z3u70.link.debug=true\" adds every command and answer).",
+      "FILE");
   QCommandLineOption pageOpt("page", "With --screenshot: the page to show (its tab caption, e.g. Easy2).",
                              "CAPTION");
   QCommandLineOption windowOpt("window",
@@ -162,8 +171,8 @@ int main(int argc, char* argv[]) {
       "(the texts as the camera maker wrote them). Default: ja under a Japanese locale, "
       "else en.",
       "LANG");
-  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, shotOpt, pageOpt, windowOpt, actOpt, pressOpt,
-                  fileOpt, afterOpt, langOpt});
+  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, traceOpt, shotOpt, pageOpt, windowOpt, actOpt,
+                  pressOpt, fileOpt, afterOpt, langOpt});
   if (!cli.parse(args)) {
     std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
     return 2;
@@ -236,6 +245,22 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", shot.c_str(), why.c_str());
       return 1;
     }
+  }
+
+  // The logic's trace through the logging categories, which QT_LOGGING_RULES
+  // switches; --trace FILE sends them to the file.
+  std::unique_ptr<TraceFile> traceFile;  // outlives the categories' route into it
+  QtTrace qtTrace;
+  if (cli.isSet(traceOpt)) {
+    std::string why;
+    traceFile = TraceFile::open(cli.value(traceOpt).toStdString(), why);
+    if (!traceFile) {
+      std::fprintf(stderr, "z3u70-adjust: cannot write the trace %s: %s\n", qPrintable(cli.value(traceOpt)),
+                   why.c_str());
+      return 2;
+    }
+    traceFile->start("z3u70-adjust");
+    qtTrace.writeTo(traceFile.get());
   }
 
   QtEventLoop loop;
@@ -439,5 +464,6 @@ int main(int argc, char* argv[]) {
   }
   const int code = app.exec();
   if (shotSteps) *shotSteps = nullptr;
+  trace::info(trace::Area::Ui, [code] { return "window closed: exit code " + std::to_string(code); });
   return code;
 }

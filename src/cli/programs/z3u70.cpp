@@ -10,6 +10,7 @@
 #include "platform/qt/qt_interrupts.h"
 #include "platform/qt/qt_port_list.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/qt_trace.h"
 #include "platform/qt/qt_translations.h"
 
 #ifdef _WIN32
@@ -29,6 +30,9 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationName("z3u70");
   std::vector<std::string> args(argv + 1, argv + argc);
 
+  // The logic's trace through the logging categories, which QT_LOGGING_RULES
+  // switches; --trace FILE sends them to the file.
+  z3u70::QtTrace qtTrace;
   z3u70::QtEventLoop loop;
   z3u70::QtLoopRunner runner;
   z3u70::cli::CliPlatform platform{loop, runner};
@@ -51,6 +55,7 @@ int main(int argc, char* argv[]) {
     return found;
   };
   platform.progressOnTerminal = errorStreamIsTerminal();
+  platform.traceTo = [&qtTrace](z3u70::TraceFile* file) { qtTrace.writeTo(file); };
   platform.routeUncaught = [](std::function<void(const std::exception&)> handler) {
     z3u70::QtEventLoop::setUncaughtHandler(std::move(handler));
   };
