@@ -20,8 +20,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -41,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 // shared parser.
 struct Args {
   int runs = 7;
-  int quietMs = 500;     // the line this long without a command: the read is done
+  int quietMs = 500;  // the line this long without a command: the read is done
   int watchdogMs = 20000;
   std::string bin = Z3U70_BIN_DIR;
   std::string get = "AGCBar";  // what the command line reads

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -110,7 +110,7 @@ void MainView::focusControl(const std::string& name) {
 void MainView::showForm(const std::string& name) {
   QWidget* w = widget(name);
   if (!w) return;
-  buildContents(views_.at(model_.find(name))->control());
+  buildContents(*model_.find(name));
   if (!w->isVisible()) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -224,8 +224,7 @@ void MainView::makeViews(const std::vector<Control*>& batch) {
       }
   // A page's or window's own grid is laid out once its contents exist.
   for (Control* c : batch)
-    if (views_[c]->childArea() && c->kind() != Kind::TabSheet && c->kind() != Kind::Form)
-      layOut(*views_[c]);
+    if (views_[c]->childArea() && c->kind() != Kind::TabSheet && c->kind() != Kind::Form) layOut(*views_[c]);
   addPageExtras();
 }
 
