@@ -1,5 +1,6 @@
 #pragma once
 // The main window's controls, found by name, built from the definition table.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,10 +70,12 @@ class ControlModel {
   };
 
   // The view listens here: called after any state change of a control and
-  // before the control's handler runs.
+  // before the control's handler runs. An observer may add another (a page
+  // the view builds when it is first shown): that one hears the next change.
   void addObserver(std::function<void(Control&)> observer) { observers_.push_back(std::move(observer)); }
   void notify(Control& c) {
-    for (auto& o : observers_) o(c);
+    const std::size_t n = observers_.size();
+    for (std::size_t i = 0; i < n; ++i) observers_[i](c);
   }
 
   // ---- who the commands going out now are for ------------------------------
@@ -109,7 +112,8 @@ class ControlModel {
   std::map<std::string, std::unique_ptr<Control>> controls_;
   std::vector<Control*> order_;
   std::map<std::string, ControlDef> defs_;
-  std::vector<std::function<void(Control&)>> observers_;
+  // A deque: one added while the others are called moves none of them.
+  std::deque<std::function<void(Control&)>> observers_;
   bool hiddenReachable_ = false;
   Acting act(Control& c, bool user);
   std::vector<Control*> acting_;

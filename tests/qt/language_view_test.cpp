@@ -55,6 +55,9 @@ std::vector<std::string> shownTexts(MainView& view) {
     if (!text.isEmpty())
       out.push_back(o->objectName().toStdString() + " " + what + ": " + text.toStdString());
   };
+  // Pages and windows are built when first shown: asking for each
+  // control's widget builds them all, as showing each would.
+  for (const Control* c : view.model().all()) view.widget(c->name());
   QList<QWidget*> widgets = view.findChildren<QWidget*>();
   widgets.prepend(&view);
   for (QWidget* w : widgets) {

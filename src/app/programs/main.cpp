@@ -321,10 +321,15 @@ int main(int argc, char* argv[]) {
   // The push-switch and Adjust Parameter windows, not modal, beside the main one.
   window.onShowSwitchWindow = [&view] { view.showForm("FSZ3K7"); };
   window.KizuInfo.onShow = [&view] { view.showForm("KizuInfo"); };
-  MonitorWindow monitor(window.link, &view);
+  // The monitor records only while it is open: it is made when first asked for.
+  std::unique_ptr<MonitorWindow> monitorWindow;
+  auto monitor = [&]() -> MonitorWindow& {
+    if (!monitorWindow) monitorWindow = std::make_unique<MonitorWindow>(window.link, &view);
+    return *monitorWindow;
+  };
   window.onShowMonitor = [&monitor] {
-    monitor.show();
-    monitor.raise();
+    monitor().show();
+    monitor().raise();
   };
   window.onShowPortDialog = [&] {
     const auto chosen = PortDialog::ask(window.link.portName(), &view, either != nullptr);
@@ -341,11 +346,13 @@ int main(int argc, char* argv[]) {
   view.onCloseRequested = [&window] { window.FormDestroy(); };
 
   if (cli.isSet(afOpt)) window.showHiddenPage(tables::Af);
+  // The first read goes out before the window is shown; of the pages only
+  // the one shown has been built by then.
+  QtEventLoop::guarded([&window] { window.FormCreate(); });
   view.show();
   // The screenshot's chain of actions calls itself through this; it is
   // cleared when the loop ends, which frees the chain.
   std::shared_ptr<std::function<void()>> shotSteps;
-  QtEventLoop::guarded([&window] { window.FormCreate(); });
 
   if (unattended) {
     const QString file = cli.value(shotOpt);
@@ -368,7 +375,7 @@ int main(int argc, char* argv[]) {
         QWidget* target = &view;
         std::unique_ptr<PortDialog> portDialog;
         if (shotWindow == "monitor") {
-          target = &monitor;
+          target = &monitor();
         } else if (shotWindow == "port") {
           portDialog = std::make_unique<PortDialog>("/dev/ttyUSB0", listSerialPorts(), &view);
           portDialog->show();
@@ -420,7 +427,7 @@ int main(int argc, char* argv[]) {
       };
       auto grab = [next] { (*next)(); };
       if (shotWindow == "monitor") {
-        monitor.show();
+        monitor().show();
         // Some traffic to show: the page is read again with the monitor open.
         QtEventLoop::guarded([&window] { window.reader.ReLoadClick(); });
         return whenSettled(window, 20000, grab);

@@ -153,6 +153,11 @@ void QtSerialDevice::purgeInput() {
 bool QtSerialDevice::write(const std::uint8_t* data, std::size_t count) {
   if (!port_.isOpen()) return false;
   const qint64 n = port_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(count));
+  // Onto the line now, as far as it takes bytes without waiting, rather
+  // than when the loop next turns: the start's first command does not wait
+  // for the window to be drawn, nor any command for work queued before it.
+  // A write error found here reaches the logic posted, as any other.
+  port_.flush();
   return n == static_cast<qint64>(count);
 }
 

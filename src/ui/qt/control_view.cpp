@@ -794,6 +794,10 @@ class PageControlView : public ControlView {
   }
 
   void syncState() override {
+    // The page about to be shown is built first, showing the model's state.
+    const int active = control_.activePage();
+    if (active >= 0 && active < static_cast<int>(sheets_.size()))
+      main_.buildContents(sheets_[static_cast<std::size_t>(active)]->control());
     // A page control that is off keeps the adjuster on the page shown; what
     // the page holds stays as its own controls say (a transfer's progress
     // stays readable while it runs).

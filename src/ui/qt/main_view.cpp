@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -28,6 +29,15 @@ namespace {
 // Width of a hexadecimal digit in the small 96-dpi font the sizes in the
 // table were designed with.
 constexpr double kDesignDigitWidth = 6.0;
+
+// The page or window of its own whose contents hold the control, built
+// together when first needed; nullptr for the window's own bars, menus,
+// the page control, and the pages and windows themselves.
+const Control* holderOf(const Control& c) {
+  for (const Control* p = c.parent(); p; p = p->parent())
+    if (p->kind() == Kind::TabSheet || p->kind() == Kind::Form) return p;
+  return nullptr;
+}
 
 bool isContainer(Kind k) {
   return k == Kind::Panel || k == Kind::GroupBox || k == Kind::TabSheet;
@@ -55,14 +65,20 @@ MainView::~MainView() {
   *alive_ = false;
 }
 
-ControlView* MainView::view(const std::string& name) const {
+ControlView* MainView::builtView(const std::string& name) const {
   const Control* c = model_.find(name);
   if (!c) return nullptr;
   auto it = views_.find(c);
   return it == views_.end() ? nullptr : it->second.get();
 }
 
-QWidget* MainView::widget(const std::string& name) const {
+ControlView* MainView::view(const std::string& name) {
+  if (const Control* c = model_.find(name))
+    if (const Control* holder = holderOf(*c)) buildContents(*holder);
+  return builtView(name);
+}
+
+QWidget* MainView::widget(const std::string& name) {
   auto* v = view(name);
   return v ? v->widget() : nullptr;
 }
@@ -94,6 +110,7 @@ void MainView::focusControl(const std::string& name) {
 void MainView::showForm(const std::string& name) {
   QWidget* w = widget(name);
   if (!w) return;
+  buildContents(*model_.find(name));
   if (!w->isVisible()) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -129,26 +146,13 @@ void MainView::build() {
   scroll->setWidget(central_);
   setCentralWidget(scroll);
 
-  for (Control* c : model_.all()) {
-    QWidget* parent = central_;
-    // The nearest container above holds the widget.
-    for (Control* p = c->parent(); p; p = p->parent())
-      if (auto* pv = view(p->name()); pv && pv->childArea()) {
-        parent = pv->childArea();
-        break;
-      }
-    views_[c] = makeControlView(*this, *c, parent);
-  }
+  // The window's own bars, the page control with a tab for every page,
+  // and the windows of their own, all empty: what they hold is built when
+  // it is first shown.
+  std::vector<Control*> outside;
   for (Control* c : model_.all())
-    if (c->kind() == Kind::UpDown && c->associate())
-      if (auto* edit = view(c->associate()->name()); edit && edit->widget()) {
-        edit->setUpDown(views_[c].get());
-        edit->widget()->installEventFilter(edit);
-      }
-
-  for (Control* c : model_.all())
-    if (views_[c]->childArea()) layOut(*views_[c]);
-  addPageExtras();
+    if (!holderOf(*c)) outside.push_back(c);
+  makeViews(outside);
 
   // The window: menu, top panels, the page control, the status bar.
   std::vector<Control*> top, pages, rest;
@@ -174,12 +178,54 @@ void MainView::build() {
     if (it != views_.end()) it->second->sync();
   });
 
-  for (auto& [c, v] : views_) v->sync();
-  fitToContents(true);
+  // Showing the model's state builds the page shown.
+  for (Control* c : outside) views_[c]->sync();
+  fitToContents(Fit::Open);
   // Contents that change size later (texts, ranges) may ask for more room.
   central_->installEventFilter(this);
   for (auto& [c, v] : views_)
     if (c->kind() == Kind::TabSheet) v->childArea()->installEventFilter(this);
+}
+
+void MainView::buildContents(const Control& holder) {
+  if (!builtHolders_.insert(&holder).second) return;
+  std::vector<Control*> inside;
+  for (Control* c : model_.all())
+    if (holderOf(*c) == &holder) inside.push_back(c);
+  if (auto* v = builtView(holder.name()); v && v->childArea()) {
+    makeViews(inside);
+    layOut(*v);
+    for (Control* c : inside) {
+      views_[c]->sync();
+      // Measured as they will be drawn (a group box's title needs the style).
+      if (QWidget* w = views_[c]->outer()) w->ensurePolished();
+    }
+  }
+  // Before the first showing, that showing fits the window.
+  if (shownBefore_ && holder.kind() == Kind::TabSheet) fitToContents(Fit::Grow);
+}
+
+void MainView::makeViews(const std::vector<Control*>& batch) {
+  for (Control* c : batch) {
+    QWidget* parent = central_;
+    // The nearest container above holds the widget.
+    for (Control* p = c->parent(); p; p = p->parent())
+      if (auto* pv = builtView(p->name()); pv && pv->childArea()) {
+        parent = pv->childArea();
+        break;
+      }
+    views_[c] = makeControlView(*this, *c, parent);
+  }
+  for (Control* c : batch)
+    if (c->kind() == Kind::UpDown && c->associate())
+      if (auto* edit = builtView(c->associate()->name()); edit && edit->widget()) {
+        edit->setUpDown(views_[c].get());
+        edit->widget()->installEventFilter(edit);
+      }
+  // A page's or window's own grid is laid out once its contents exist.
+  for (Control* c : batch)
+    if (views_[c]->childArea() && c->kind() != Kind::TabSheet && c->kind() != Kind::Form) layOut(*views_[c]);
+  addPageExtras();
 }
 
 void MainView::layOut(ControlView& container) {
@@ -227,8 +273,9 @@ void MainView::layOut(ControlView& container) {
 
 void MainView::place(const std::string& container,
                      const std::function<QWidget*(QWidget* parent, QSize size)>& make) {
-  ControlView* v = view(container);
-  if (!v || !v->childArea()) return;
+  ControlView* v = builtView(container);
+  if (!v || !v->childArea() || extrasPlaced_.count(container)) return;
+  extrasPlaced_.insert(container);
   auto* grid = qobject_cast<QGridLayout*>(v->childArea()->layout());
   if (!grid) return;
   const ControlDef* d = model_.definition(container);
@@ -241,11 +288,15 @@ void MainView::addPageExtras() {
   place("AfPlot", [this](QWidget* parent, QSize size) { return new AfPlot(model_, size, parent); });
 }
 
-void MainView::fitToContents(bool initial) {
+void MainView::fitToContents(Fit fit) {
   // Group boxes reserve room for their titles only once the style has polished them.
   ensurePolished();
-  // Room for the largest page, shown or not, so that the window need not
-  // grow when more pages are shown later; beyond the limit pages scroll.
+  // A page built after the window was laid out: the scroll area around the
+  // contents does not pass their new size up by itself.
+  if (QWidget* scroll = centralWidget()) scroll->updateGeometry();
+  // Room for the largest page built so far, shown or not, so that the
+  // window need not grow when one is shown again; beyond the limit pages
+  // scroll.
   QSize pageMax;
   for (auto& [c, v] : views_)
     if (c->kind() == Kind::TabSheet) pageMax = pageMax.expandedTo(v->outer()->sizeHint());
@@ -274,17 +325,30 @@ void MainView::fitToContents(bool initial) {
   // does not fit then scrolls, the pages within the page control, the
   // window's own bars across the whole window.
   setMinimumSize(QSize(kMinWidth, kMinHeight).boundedTo(hint));
-  // Opened at the size its largest page asks for; once shown, a page whose
+  // Opened at the size the page shown asks for. While the window keeps the
+  // size the view gave it, a page shown for the first time, or one whose
   // content has outgrown what it asked for (a wider range, a longer text
-  // after a read) makes the window larger by as much, whatever size the
-  // adjuster has given it.
+  // after a read), makes it larger by as much. A window the adjuster has
+  // sized keeps that size, and what does not fit scrolls.
   QSize size = hint;
-  if (!initial) {
+  const bool oursStill = fit == Fit::Open || this->size() == fittedSize_;
+  if (fit == Fit::Grow) {
     const QSize growth = (hint - lastHint_).expandedTo(QSize(0, 0));
-    size = (this->size() + growth).boundedTo(hint.expandedTo(this->size()));
+    size = oursStill ? (this->size() + growth).boundedTo(hint.expandedTo(this->size())) : this->size();
   }
   lastHint_ = hint;
   if (size != this->size()) resize(size);
+  if (oursStill) fittedSize_ = size;
+}
+
+void MainView::showEvent(QShowEvent* event) {
+  // Opened at the size of what it shows by then: the page shown is built
+  // when the model first chooses it, which may be after the view was made.
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    fitToContents(Fit::Open);
+  }
+  QMainWindow::showEvent(event);
 }
 
 bool MainView::eventFilter(QObject* watched, QEvent* event) {
@@ -294,7 +358,7 @@ bool MainView::eventFilter(QObject* watched, QEvent* event) {
         this,
         [this] {
           refitPending_ = false;
-          fitToContents(false);
+          fitToContents(Fit::Grow);
         },
         Qt::QueuedConnection);
   }

@@ -3,10 +3,15 @@
 // panel, the page control and the status bar, every control a widget bound
 // to its model control. No widget is placed by hand: each container lays
 // out its children on a grid by the row, column and span hints of the table.
+// What is not on view is built when first needed: the contents of a page
+// when it is first the page shown, those of a window of its own when it
+// first opens (or when anything asks for one of their widgets), each bound
+// to its model control and showing its current state from the start.
 #include <QMainWindow>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,13 +41,21 @@ class MainView : public QMainWindow {
   ~MainView() override;
 
   ControlModel& model() const { return model_; }
-  ControlView* view(const std::string& name) const;
-  // The control's own widget (nullptr for menu items and unknown names).
-  QWidget* widget(const std::string& name) const;
+  // The control's view, its page's or window's contents built first if
+  // they are not yet.
+  ControlView* view(const std::string& name);
+  // The control's own widget (nullptr for menu items and unknown names),
+  // built as view() builds it.
+  QWidget* widget(const std::string& name);
   template <class W>
-  W* widgetAs(const std::string& name) const {
+  W* widgetAs(const std::string& name) {
     return qobject_cast<W*>(widget(name));
   }
+  // Whether the control's widget exists yet (builds nothing).
+  bool isBuilt(const std::string& name) const { return builtView(name) != nullptr; }
+  // Builds the widgets inside a page (TabSheet) or a window of its own
+  // (Form), once; the page control asks for the page it is about to show.
+  void buildContents(const Control& holder);
   // The action of a menu item (for top-level menus: the menu's action).
   QAction* action(const std::string& name) const;
 
@@ -66,26 +79,39 @@ class MainView : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
+  // The views of the controls in `batch` (in table order, parents first),
+  // laid out and showing the model's state.
+  void makeViews(const std::vector<Control*>& batch);
+  ControlView* builtView(const std::string& name) const;
   void layOut(ControlView& container);
   // The drawn parts of pages that the table only gives a place: the mask
-  // preview of "Easy2" and the plot of the "AF" page.
+  // preview of "Easy2" and the plot of the "AF" page, each placed once its
+  // page is built.
   void addPageExtras();
   void place(const std::string& container, const std::function<QWidget*(QWidget* parent, QSize size)>& make);
-  void fitToContents(bool initial);
+  // Open: the size the contents ask for. Grow: larger by as much as the
+  // contents have grown, unless the adjuster has sized the window.
+  enum class Fit { Open, Grow };
+  void fitToContents(Fit fit);
 
   ControlModel& model_;
   std::map<const Control*, std::unique_ptr<ControlView>> views_;
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;
+  std::set<const Control*> builtHolders_;  // pages and windows whose contents exist
+  std::set<std::string> extrasPlaced_;
   QWidget* central_ = nullptr;
   QVBoxLayout* centralLayout_ = nullptr;
   double scale_ = 1.0;
   bool refitPending_ = false;
-  QSize lastHint_;  // the size the contents asked for when last fitted
+  bool shownBefore_ = false;
+  QSize lastHint_;    // the size the contents asked for when last fitted
+  QSize fittedSize_;  // the size the window was given when last fitted
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
