@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_options.h"
 #include "platform/qt/qt_event_loop.h"
 #include "sim/sim_camera.h"
 #include "support/child_process.h"
@@ -37,8 +38,6 @@ namespace {
 using namespace z3u70;
 using Clock = std::chrono::steady_clock;
 
-// The few options, read on their own so that they are easy to move to a
-// shared parser.
 struct Args {
   int runs = 7;
   int quietMs = 500;  // the line this long without a command: the read is done
@@ -47,24 +46,12 @@ struct Args {
   std::string get = "AGCBar";  // what the command line reads
 };
 
-std::optional<Args> parseArgs(int argc, char** argv) {
-  Args a;
-  for (int i = 1; i < argc; ++i) {
-    const std::string s = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (s == "--runs" && hasValue)
-      a.runs = std::max(1, std::atoi(argv[++i]));
-    else if (s == "--quiet-ms" && hasValue)
-      a.quietMs = std::max(50, std::atoi(argv[++i]));
-    else if (s == "--bin" && hasValue)
-      a.bin = argv[++i];
-    else if (s == "--get" && hasValue)
-      a.get = argv[++i];
-    else
-      return std::nullopt;
-  }
-  return a;
-}
+constexpr const char* kUsage =
+    "usage: z3u70-bench-start [--runs N] [--quiet-ms MS] [--bin DIR] [--get CONTROL]\n"
+    "Starts z3u70-adjust and z3u70 ... get CONTROL N times each on a pseudo-terminal\n"
+    "answered by the simulated camera; prints launch -> first frame and resident\n"
+    "memory once the first read is done. The window uses QT_QPA_PLATFORM (figures\n"
+    "are meant for xcb under Xvfb or a real display).\n";
 
 // The camera's end of a pseudo-terminal: the master side, non-blocking,
 // its reads posted to the loop. The slave stays open here too, so that the
@@ -241,17 +228,19 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const auto parsed = parseArgs(argc, argv);
-  if (!parsed) {
-    std::printf(
-        "usage: z3u70-bench-start [--runs N] [--quiet-ms MS] [--bin DIR] [--get CONTROL]\n"
-        "Starts z3u70-adjust and z3u70 ... get CONTROL N times each on a pseudo-terminal\n"
-        "answered by the simulated camera; prints launch -> first frame and resident\n"
-        "memory once the first read is done. The window uses QT_QPA_PLATFORM (figures\n"
-        "are meant for xcb under Xvfb or a real display).\n");
-    return 2;
-  }
-  const Args& a = *parsed;
+  Args a;
+  StrictCommandLine line;
+  line.addValue("runs", "N");
+  line.addValue("quiet-ms", "MS");
+  line.addValue("bin", "DIR");
+  line.addValue("get", "CONTROL");
+  if (auto end = bench::readOptions(line, argc, argv, "z3u70-bench-start", kUsage, [&] {
+        a.runs = static_cast<int>(line.number("runs", 1, 1'000'000, "a number of runs", a.runs));
+        a.quietMs = static_cast<int>(line.number("quiet-ms", 50, 60'000, "milliseconds", a.quietMs));
+        a.bin = line.value("bin", a.bin);
+        a.get = line.value("get", a.get);
+      }))
+    return *end;
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   std::printf("platform: %s, %d runs each, read done after %d ms quiet\n",
               platform && *platform ? platform : "(default)", a.runs, a.quietMs);
