@@ -110,7 +110,8 @@ def main():
                 sys.stdout.write(r.stdout)
                 # Only the lines that say something: not clang-tidy's counts.
                 for line in r.stderr.splitlines():
-                    if not re.match(r"^\d+ (warning|error)s? (generated|treated as errors)\.?$", line):
+                    if not re.match(r"^\d+ (warnings?|errors?)( and \d+ errors?)? (generated|treated as errors)\.?$|"
+                                    r"^Error while processing ", line):
                         print(line, file=sys.stderr)
     print(f"check-tidy: {len(todo)} of {len(files)} files checked ({len(files) - len(todo)} unchanged since "
           f"they passed) in {time.monotonic() - start:.1f} s" + (f", {failed} with findings" if failed else ""))
