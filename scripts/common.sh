@@ -1,5 +1,6 @@
-# Shared by scripts/run and scripts/test: installs what the build needs when
-# it is missing, then configures and builds with two jobs.
+# Shared by scripts/run, scripts/test and the gates (scripts/check-format,
+# scripts/check-tidy, scripts/format): installs what the build needs when it
+# is missing, then configures and builds with two jobs.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${Z3U70_BUILD_DIR:-$ROOT/build}"
@@ -9,7 +10,7 @@ need_packages() {
   local missing=()
   # Qt Charts' CMake package needs the OpenGL module's, which Debian's
   # qt6-charts-dev does not bring along.
-  for p in g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-l10n-tools qt6-tools-dev nlohmann-json3-dev libgtest-dev libgmock-dev dpkg-dev; do
+  for p in g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-l10n-tools qt6-tools-dev nlohmann-json3-dev libgtest-dev libgmock-dev dpkg-dev clang-format clang-tidy; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -29,9 +30,17 @@ sanitizer_env() {
   export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
 }
 
-build() {
+# The plain tree's options; scripts/test adds -DZ3U70_WERROR=ON. Left out,
+# an option keeps the value the tree was configured with.
+PLAIN_OPTIONS=()
+
+configure() {
   need_packages
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${PLAIN_OPTIONS[@]}" >/dev/null
+}
+
+build() {
+  configure
   cmake --build "$BUILD" -j2 "$@"
 }
 
@@ -41,4 +50,15 @@ build_sanitized() {
   sanitizer_env
   cmake -S "$ROOT" -B "$SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ3U70_SANITIZE=ON >/dev/null
   cmake --build "$SANITIZED_BUILD" -j2 "$@"
+}
+
+# Every C++ file clang-format keeps in shape, NUL-separated.
+format_files() {
+  (cd "$ROOT" && find src tests fuzz bench -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+}
+
+# The Qt-free libraries' sources (src/<subsystem>/*.cpp), which clang-tidy
+# checks; the Qt adapters and the programs sit a folder deeper.
+logic_sources() {
+  (cd "$ROOT" && find src -mindepth 2 -maxdepth 2 -type f -name '*.cpp' | sort)
 }

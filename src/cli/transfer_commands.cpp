@@ -89,7 +89,8 @@ int report(Context& x, const CopyOutcome& o, bool swapSides = false) {
 
 // Presses one of the page's buttons with the files its dialogs will be
 // given, and waits until the transfer it starts has ended.
-int transfer(Context& x, const char* button, std::vector<std::string> openFiles, std::string saveFile = {}) {
+int transfer(Context& x, const char* button, std::vector<std::string> openFiles,
+             const std::string& saveFile = {}) {
   TFZ3K7& w = x.window();
   Control& b = w[button];
   if (int e = x.showPageOf(b)) return e;

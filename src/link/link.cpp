@@ -238,7 +238,7 @@ bool Link::SohCommand(const std::array<std::int32_t, 2048>& image, OwnerRef owne
   return submit(r);
 }
 
-bool Link::submit(RequestPtr r) {
+bool Link::submit(const RequestPtr& r) {
   if (r->owner) ++r->owner->outstanding;
   if (!comm_.IsOpen()) {
     // Said where the adjuster looks, and whoever waits for the answer hears
@@ -661,7 +661,7 @@ void Link::supervise() {
     return;
   }
   // A reset's answer, if it comes at all, comes soon; later the reset ends.
-  for (auto r : std::vector<RequestPtr>(flight_.begin(), flight_.end()))
+  for (const auto& r : std::vector<RequestPtr>(flight_.begin(), flight_.end()))
     if (r->optionalAnswer && r->state == Request::State::Awaiting &&
         now >= r->lastSentMs + kOptionalAnswerMs) {
       std::erase(flight_, r);

@@ -323,7 +323,7 @@ class Link {
 
  private:
   using RequestPtr = std::shared_ptr<Request>;
-  bool submit(RequestPtr r);
+  bool submit(const RequestPtr& r);
   RequestPtr newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count);
   bool mayQueue(const OwnerRef& owner) const;
   bool heldBack(const Request& r) const;

@@ -6,6 +6,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 std::vector<ControlDef> afPage() {
   using K = Kind;
   return {
@@ -42,5 +45,7 @@ std::vector<ControlDef> afPage() {
       {.kind = K::Label, .name = "af_fname", .parent = "Panel8", .row = 1, .col = 0, .colSpan = 3},
   };
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

@@ -9,6 +9,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 namespace {
 
 constexpr int kRows = 15;
@@ -63,6 +66,7 @@ void addStoredRow(std::vector<ControlDef>& rows, int r) {
 std::vector<ControlDef> ccdDefectPage() {
   using K = Kind;
   std::vector<std::string> rowLetters;
+  rowLetters.reserve(kRows);
   for (int r = 0; r < kRows; ++r) rowLetters.push_back(letter(r));
   std::vector<ControlDef> rows = {
       {.kind = K::Panel, .name = "Panel9", .parent = "TabSheet1", .row = 0, .col = 0},
@@ -143,6 +147,7 @@ std::vector<ControlDef> ccdDefectPage() {
 std::vector<ControlDef> kizuPage() {
   using K = Kind;
   std::vector<std::string> rowNames;
+  rowNames.reserve(kRows);
   for (int r = 0; r < kRows; ++r) rowNames.push_back("2" + letter(r));
   std::vector<ControlDef> rows = {
       {.kind = K::GroupBox, .name = "GroupBox16", .parent = "Panel6", .caption = "Defect Position", .row = 1,
@@ -195,5 +200,7 @@ std::vector<ControlDef> defectPages() {
   rows.insert(rows.end(), std::make_move_iterator(kizu.begin()), std::make_move_iterator(kizu.end()));
   return rows;
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

@@ -11,6 +11,9 @@
 
 namespace z3u70::tables {
 
+// One register to a line, in address order, as the camera names it.
+// clang-format off
+
 const std::vector<std::string>& dspRegisterItems() {
   static const std::vector<std::string> items = {
       "00 dummy", "01 DSP FRONT,Y-IN", "02 DSP FRONT", "03 DSP TEST DATA",
@@ -78,5 +81,7 @@ const std::vector<std::string>& dspRegisterItems() {
   };
   return items;
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

@@ -14,6 +14,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 namespace {
 
 std::string numbered(const char* stem, int n) {
@@ -209,5 +212,7 @@ std::vector<ControlDef> easyPage() {
   rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   return rows;
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

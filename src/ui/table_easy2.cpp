@@ -10,6 +10,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 namespace {
 
 std::string named(const char* format, int n) {
@@ -147,5 +150,7 @@ std::vector<ControlDef> easy2Page() {
                     .col = (k - 1) % 8, .width = 18});
   return rows;
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

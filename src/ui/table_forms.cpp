@@ -5,6 +5,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 std::vector<ControlDef> forms() {
   using K = Kind;
   return {
@@ -31,5 +34,7 @@ std::vector<ControlDef> forms() {
        .width = 40},
   };
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

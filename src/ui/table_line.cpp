@@ -4,6 +4,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 std::vector<ControlDef> linePage() {
   using K = Kind;
   return {
@@ -23,5 +26,7 @@ std::vector<ControlDef> linePage() {
       {.kind = K::Button, .name = "AdjustGo", .parent = "LensAdjustBox", .caption = "Adjust Go", .row = 0, .col = 0},
   };
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

@@ -5,6 +5,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 const std::vector<std::string>& dspRegisterItems();  // table_dsp_registers.cpp
 
 std::vector<ControlDef> servicePages() {
@@ -199,5 +202,7 @@ std::vector<ControlDef> servicePages() {
        .items = {"ctop", "ptoc(Single)", "ptoc(batch)"}, .visible = false, .enabled = false, .row = 6, .col = 0},
   };
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

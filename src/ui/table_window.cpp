@@ -3,6 +3,9 @@
 
 namespace z3u70::tables {
 
+// The rows are laid out by hand, a control to a line or two, so that a page reads as its grid.
+// clang-format off
+
 std::vector<ControlDef> window() {
   using K = Kind;
   return {
@@ -67,5 +70,7 @@ std::vector<ControlDef> window() {
       {.kind = K::StatusBar, .name = "StatusBar1", .panelWidths = {280, 200, 200, 360}},
   };
 }
+
+// clang-format on
 
 }  // namespace z3u70::tables

@@ -31,9 +31,9 @@ TEST(TitleEncoding, ChunkCodes) {
        {0x0056, 0x0057, 0x00FD, 0x00FD, 0x0023}},
       // Overlong forms are not UTF-8: each of their bytes is a character
       // without a code, never the letter they would spell.
-      {"\xC1\xB1" "A", 0, {0x00FD, 0x00FD, 0x000A, 0x00FD, 0x00FD}},
-      {"\xE0\x81\x81" "A", 0, {0x00FD, 0x00FD, 0x00FD, 0x000A, 0x00FD}},
-      {"\xF0\x8F\xBD\xA1" "Z", 0, {0x00FD, 0x00FD, 0x00FD, 0x00FD, 0x0023}},
+      {std::string("\xC1\xB1") + "A", 0, {0x00FD, 0x00FD, 0x000A, 0x00FD, 0x00FD}},
+      {std::string("\xE0\x81\x81") + "A", 0, {0x00FD, 0x00FD, 0x00FD, 0x000A, 0x00FD}},
+      {std::string("\xF0\x8F\xBD\xA1") + "Z", 0, {0x00FD, 0x00FD, 0x00FD, 0x00FD, 0x0023}},
       // A multi-byte character counts as one position.
       {kKatakanaFullStop + "12345", 1, {0x0005, 0x00FD, 0x00FD, 0x00FD, 0x00FD}},
       {"\"'()*,-./:;<>[]{}", 0, {0x0073, 0x0072, 0x005E, 0x005F, 0x0065}},
