@@ -79,7 +79,8 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   StrictCommandLine options;
-  if (auto end = bench::readOptions(options, argc, argv, "z3u70-bench-aflog", "usage: z3u70-bench-aflog\n", [] {}))
+  if (auto end =
+          bench::readOptions(options, argc, argv, "z3u70-bench-aflog", "usage: z3u70-bench-aflog\n", [] {}))
     return *end;
   ManualEventLoop loop;
   sim::SimulatedLine line(loop, sim::SimOptions{});

@@ -5,7 +5,8 @@
 
 namespace z3u70::bench {
 
-std::vector<std::string> CamsimProcess::commandOf(const std::string& program, const std::vector<std::string>& args) {
+std::vector<std::string> CamsimProcess::commandOf(const std::string& program,
+                                                  const std::vector<std::string>& args) {
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   return all;

@@ -69,9 +69,9 @@ long residentKb(pid_t pid) {
 // meet on one reply).
 std::vector<std::string> faultArgs() {
   const std::pair<const char*, int> kinds[] = {
-      {"drop", 401},       {"bad-crc", 503},    {"no-etx", 701},  {"noise", 907},   {"acknak", 1103},
-      {"split", 1301},     {"bad-status", 1699}, {"delay", 1901},  {"stray", 1009},  {"twice", 1201},
-      {"late=1100", 1409}, {"stale", 1511},     {"wrong", 1801}};
+      {"drop", 401},       {"bad-crc", 503},     {"no-etx", 701}, {"noise", 907},  {"acknak", 1103},
+      {"split", 1301},     {"bad-status", 1699}, {"delay", 1901}, {"stray", 1009}, {"twice", 1201},
+      {"late=1100", 1409}, {"stale", 1511},      {"wrong", 1801}};
   std::vector<std::string> out = {"--delay", "1500"};  // later than the tool's wait: it sends again
   for (auto [kind, n] : kinds) {
     out.push_back("--fault");
@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
   });
   tick.start(10);
 
-  std::printf("soak: %d minutes against z3u70-camsim on %s at %d baud, ~1.4 %% of replies spoiled\n", a.minutes,
-              pty.c_str(), a.baud);
+  std::printf("soak: %d minutes against z3u70-camsim on %s at %d baud, ~1.4 %% of replies spoiled\n",
+              a.minutes, pty.c_str(), a.baud);
   std::printf("%6s %10s %10s %10s %10s %8s %8s %8s %8s\n", "minute", "tool KB", "camsim KB", "commands",
               "replies", "errors", "freed", "framing", "restarts");
   std::fflush(stdout);

@@ -203,13 +203,14 @@ int main(int argc, char** argv) {
   StrictCommandLine line;
   line.addValue("baud", "B");
   line.addValue("camsim", "PATH");
-  if (auto end = bench::readOptions(line, argc, argv, "z3u70-bench-transfer",
-                                    "usage: z3u70-bench-transfer [--baud B]... [--camsim PATH]\n", [&] {
-                                      for (const auto& b : line.values("baud"))
-                                        a.bauds.push_back(static_cast<int>(wholeNumber(
-                                            "--baud", b, bench::kLowestBaud, bench::kHighestBaud, "a baud rate")));
-                                      a.camsim = line.value("camsim", a.camsim);
-                                    }))
+  if (auto end =
+          bench::readOptions(line, argc, argv, "z3u70-bench-transfer",
+                             "usage: z3u70-bench-transfer [--baud B]... [--camsim PATH]\n", [&] {
+                               for (const auto& b : line.values("baud"))
+                                 a.bauds.push_back(static_cast<int>(wholeNumber(
+                                     "--baud", b, bench::kLowestBaud, bench::kHighestBaud, "a baud rate")));
+                               a.camsim = line.value("camsim", a.camsim);
+                             }))
     return *end;
   if (a.bauds.empty()) a.bauds = {9600, 115200};
   for (int baud : a.bauds) benchAt(a, baud);

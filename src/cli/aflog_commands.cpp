@@ -63,8 +63,8 @@ int afSample(Context& x, const Step& s) {
     const auto lines = list.lines();
     if (lines.size() <= before) {
       const std::string why = w["StatusBar1"].panelText(3);
-      return x.fail(kExitNoAnswer,
-                    stoppedAfter(taken) + ": the camera sent none" + (why.empty() ? std::string() : ": " + why));
+      return x.fail(kExitNoAnswer, stoppedAfter(taken) + ": the camera sent none" +
+                                       (why.empty() ? std::string() : ": " + why));
     }
     x.print(lines.back());
     json.push_back(lines.back());

@@ -32,17 +32,17 @@ enum ExitCode : int {
 };
 
 struct Options {
-  std::optional<std::string> port;  // --port NAME
-  bool simulate = false;            // --simulate
-  std::optional<std::string> log;   // --log FILE
-  std::optional<int> id;            // --id N: the camera ID (IDUpDown)
-  int timeoutMs = durations::kSettleTimeoutMs;            // --timeout S: longest wait for the link to settle
-  bool timeoutGiven = false;        // without --timeout, an answer the link still waits for is waited for
-  bool service = false;             // --service: enter the service code first
-  bool afPage = false;              // --af-page: show the "AF" page's tab
-  bool yes = false;                 // --yes: answer questions Yes
-  bool json = false;                // --json: results as one JSON object
-  bool help = false;                // --help
+  std::optional<std::string> port;              // --port NAME
+  bool simulate = false;                        // --simulate
+  std::optional<std::string> log;               // --log FILE
+  std::optional<int> id;                        // --id N: the camera ID (IDUpDown)
+  int timeoutMs = durations::kSettleTimeoutMs;  // --timeout S: longest wait for the link to settle
+  bool timeoutGiven = false;  // without --timeout, an answer the link still waits for is waited for
+  bool service = false;       // --service: enter the service code first
+  bool afPage = false;        // --af-page: show the "AF" page's tab
+  bool yes = false;           // --yes: answer questions Yes
+  bool json = false;          // --json: results as one JSON object
+  bool help = false;          // --help
   // --report FILE: append the run's station record to FILE.
   std::optional<std::string> report;
   // --trace FILE: append what the link did to FILE.

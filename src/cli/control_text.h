@@ -49,5 +49,4 @@ ControlListing listing(const Control& c);
 // The name of kind k as the listing shows it.
 std::string kindText(Kind k);
 
-
 }  // namespace z3u70::cli

@@ -83,8 +83,12 @@ std::string rowLine(int r, const DefectEntry& e) {
 }
 
 Json rowJson(int r, const DefectEntry& e) {
-  return {{"row", defectRowLetter(r)}, {"h", hex_word(e.h)}, {"v", hex_word(e.v)},
-          {"on", e.on},                {"fix", e.fix},       {"rev", e.rev}};
+  return {{"row", defectRowLetter(r)},
+          {"h", hex_word(e.h)},
+          {"v", hex_word(e.v)},
+          {"on", e.on},
+          {"fix", e.fix},
+          {"rev", e.rev}};
 }
 
 // What the page said about an entry it refused or a read that stopped.

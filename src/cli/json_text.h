@@ -1,9 +1,8 @@
 #pragma once
 // The command line's JSON: values built with nlohmann::json, keys kept in
 // the order they were put in, written on one line in one place.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace z3u70::cli {
 

@@ -33,8 +33,8 @@ long hexArg(const std::string& text, long max, const std::string& what, const St
   const long v = digits.empty() || digits.size() > 8 ? -1 : hex_value(digits);
   if (v < min || v > max)
     throw UsageError(std::string(s.command->word) + ": " + what + " is a hexadecimal number " +
-                     (min > 0 ? "from " + hex_word(static_cast<unsigned>(min)) + " " : std::string()) + "up to " +
-                     hex_word(static_cast<unsigned>(max)) + ", not '" + text + "'");
+                     (min > 0 ? "from " + hex_word(static_cast<unsigned>(min)) + " " : std::string()) +
+                     "up to " + hex_word(static_cast<unsigned>(max)) + ", not '" + text + "'");
   return v;
 }
 

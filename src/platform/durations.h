@@ -8,10 +8,10 @@
 namespace z3u70::durations {
 
 // ---- the link's waits for an answer --------------------------------------------
-inline constexpr int kFirstWaitMs = 1000;  // before anything is known of the camera
-inline constexpr int kMinWaitMs = 1000;    // never less: a camera may pause
-inline constexpr int kMaxWaitMs = 8000;    // the longest wait back-off reaches
-inline constexpr int kBlockWaitMs = 30000;  // 2 KB on the line, then written into EEPROM
+inline constexpr int kFirstWaitMs = 1000;       // before anything is known of the camera
+inline constexpr int kMinWaitMs = 1000;         // never less: a camera may pause
+inline constexpr int kMaxWaitMs = 8000;         // the longest wait back-off reaches
+inline constexpr int kBlockWaitMs = 30000;      // 2 KB on the line, then written into EEPROM
 inline constexpr int kAdjustWaitMs = 60000;     // the lens adjustment answers when done
 inline constexpr int kOptionalAnswerMs = 3000;  // how long a reset's answer is taken
 // After a reset the camera restarts and hears nothing for a while.
@@ -47,7 +47,7 @@ inline constexpr int kPlotRefreshMs = 100;
 inline constexpr int kPlotSlowestRefreshMs = 1000;
 
 // ---- the command line ---------------------------------------------------------------
-inline constexpr int kSettleTimeoutMs = 30000;    // --timeout's default: the longest wait to settle
+inline constexpr int kSettleTimeoutMs = 30000;         // --timeout's default: the longest wait to settle
 inline constexpr std::int64_t kProgressEveryMs = 200;  // the progress line is written this often
 inline constexpr int kDrainMs = 3000;  // the end of a run waits this long for its last bytes to leave
 

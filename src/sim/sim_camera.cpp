@@ -40,7 +40,7 @@ struct SimCamera::Impl {
   std::unique_ptr<WireLog> log;
   std::array<int, kFaultCount> armed{}, armedMs{};
   std::int64_t restartingUntilUs = 0;  // commands before then are not heard
-  bool hungUp = false;  // a Hangup fault struck: nothing is answered any more
+  bool hungUp = false;                 // a Hangup fault struck: nothing is answered any more
   // Every n-th reply (no `to`), or the n-th answer to `to`, once or every n-th.
   struct Switch {
     Fault fault;

@@ -57,8 +57,8 @@ struct CopyOutcome {
     // Camera->PC: a file took the name while the camera was read and was
     // kept; the words went to a free name beside it (Copyfname2 names it)
     SavedBeside,
-    Differs,    // a verify or compare found words that differ
-    Stopped,    // the camera refused, answered wrongly or not at all, Cancel, Reset, port lost
+    Differs,  // a verify or compare found words that differ
+    Stopped,  // the camera refused, answered wrongly or not at all, Cancel, Reset, port lost
   };
   Kind kind = Kind::None;
   std::string text;  // what the page shows in CopyResult

@@ -10,6 +10,8 @@ std::vector<ControlDef> easy2Page();
 std::vector<ControlDef> afPage();
 
 // The pages' contents in table order; a new page area adds its function here.
-std::vector<PagePart> pageParts() { return {servicePages, defectPages, easyPage, linePage, easy2Page, afPage}; }
+std::vector<PagePart> pageParts() {
+  return {servicePages, defectPages, easyPage, linePage, easy2Page, afPage};
+}
 
 }  // namespace z3u70::tables

@@ -2,9 +2,10 @@
 // or a camera's text brings, deep in an array or an object, as key or as
 // value, a strict reader takes the line, and each byte that is not UTF-8
 // reads as one U+FFFD, as a string alone does.
+#include "cli/json_text.h"
+
 #include <gtest/gtest.h>
 
-#include "cli/json_text.h"
 #include "support/json_reader.h"
 
 namespace z3u70::cli {
@@ -13,9 +14,9 @@ namespace {
 using testing::JsonReader;
 
 const std::string kBad[] = {
-    "b\xe4r.dat",               // Latin-1
-    "end\xe2\x82",              // a sequence cut short at the end
-    "\xed\xa0\x80",             // a surrogate
+    "b\xe4r.dat",                  // Latin-1
+    "end\xe2\x82",                 // a sequence cut short at the end
+    "\xed\xa0\x80",                // a surrogate
     std::string("\b\f\x1f\0", 4),  // control characters the library writes in forms of its own
 };
 

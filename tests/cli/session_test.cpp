@@ -376,7 +376,8 @@ TEST_F(CliSession, AGiveUpNamesTheCameraIdWhenNothingEverAnswered) {
   camera->camera().state().commId = 5;
   Outcome r = run({"--id", "1", "set", "AGCBar=5"});
   EXPECT_EQ(r.code, kExitNoAnswer);
-  EXPECT_TRUE(has(r.err, "nothing has answered on this line since it was opened. Check that 1 is the camera's ID"))
+  EXPECT_TRUE(
+      has(r.err, "nothing has answered on this line since it was opened. Check that 1 is the camera's ID"))
       << r.err;
 
   r = run({"--id", "5", "set", "AGCBar=5"});

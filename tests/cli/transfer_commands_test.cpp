@@ -328,7 +328,8 @@ TEST_F(TransferCommands, ASignalEndsATransferSayingWhatItHadDone) {
       {{"--yes", "backup", own},
        15,
        143,
-       "Camera->PC stopped at word 100 (0064): stopped by SIGTERM. No file was written; own.dat is as it was."},
+       "Camera->PC stopped at word 100 (0064): stopped by SIGTERM. No file was written; own.dat is as it "
+       "was."},
       {{"eeprom", "read", "0", "3FF"}, 2, 130, "stopped by Ctrl-C"},
   };
   for (const auto& row : rows) {

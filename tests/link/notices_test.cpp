@@ -106,8 +106,7 @@ TEST(PortAbsentAtStart, IsWaitedForAndOpenedByItselfOnceItIsThere) {
   EXPECT_TRUE(has(text, "in-memory line: Device or resource busy")) << text;
   EXPECT_TRUE(has(text, "Waiting for COM1")) << text;
   EXPECT_TRUE(has(text, "Option -> Port... chooses another")) << text;
-  EXPECT_EQ(h["StatusBar1"].panelText(0),
-            "COM1: not open, waiting for the port…");
+  EXPECT_EQ(h["StatusBar1"].panelText(0), "COM1: not open, waiting for the port…");
 
   h.loop.advance(5 * Link::kReconnectMs);
   EXPECT_FALSE(h.w().Comm1.IsOpen());

@@ -35,8 +35,8 @@ long long wholeNumber(const std::string& option, const std::string& text, long l
     v = v * 10 + (ch - '0');
   }
   if (ok && v >= min && v <= max) return v;
-  throw CommandLineError(option + " takes " + what + ", " + std::to_string(min) + " to " + std::to_string(max) +
-                         ", not '" + text + "'");
+  throw CommandLineError(option + " takes " + what + ", " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + text + "'");
 }
 
 StrictCommandLine::StrictCommandLine() {
@@ -66,7 +66,8 @@ void StrictCommandLine::parse(const std::vector<std::string>& args) {
       const std::string name = bytesOut(unknown.first());
       for (const auto& a : args) {
         const std::string written = optionWritten(a);
-        if (written == "--" + name || written == "-" + name) throw CommandLineError("unknown option " + written);
+        if (written == "--" + name || written == "-" + name)
+          throw CommandLineError("unknown option " + written);
       }
       throw CommandLineError("unknown option --" + name);
     }

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "link/hex.h"
-#include "platform/qt/strict_command_line.h"
 #include "platform/durations.h"
+#include "platform/qt/strict_command_line.h"
 
 namespace z3u70::sim {
 
