@@ -9,14 +9,10 @@
 // QT_QPA_PLATFORM says; its figures mean something for the xcb platform
 // (Xvfb or a real display). Prints figures; fails nothing. A run that
 // stalls is ended by a watchdog with a message.
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -29,6 +25,7 @@
 #include <vector>
 
 #include "bench_options.h"
+#include "platform/qt/pty_camera_end.h"
 #include "platform/qt/qt_event_loop.h"
 #include "sim/sim_camera.h"
 #include "support/child_process.h"
@@ -52,60 +49,6 @@ constexpr const char* kUsage =
     "answered by the simulated camera; prints launch -> first frame and resident\n"
     "memory once the first read is done. The window uses QT_QPA_PLATFORM (figures\n"
     "are meant for xcb under Xvfb or a real display).\n";
-
-// The camera's end of a pseudo-terminal: the master side, non-blocking,
-// its reads posted to the loop. The slave stays open here too, so that the
-// program closing it does not hang up the line.
-class PtyMaster : public SerialDevice {
- public:
-  PtyMaster(int master, int slave) : master_(master), slave_(slave) {
-    notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-      if (onArrival) onArrival();
-      if (onReadyRead_) QtEventLoop::guarded(onReadyRead_);
-    });
-  }
-  ~PtyMaster() override {
-    notifier_.reset();
-    ::close(slave_);
-    ::close(master_);
-  }
-  bool open() override { return true; }
-  void close() override { notifier_->setEnabled(false); }
-  bool isOpen() const override { return notifier_->isEnabled(); }
-  void applySettings(const LineSettings&) override {}
-  void purge() override { tcflush(master_, TCIOFLUSH); }
-  bool write(const std::uint8_t* data, std::size_t count) override {
-    while (count > 0) {
-      const ssize_t n = ::write(master_, data, count);
-      if (n <= 0) return false;
-      data += n;
-      count -= static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  std::size_t bytesAvailable() const override {
-    int n = 0;
-    return ioctl(master_, FIONREAD, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
-  }
-  std::size_t read(std::uint8_t* data, std::size_t count) override {
-    const ssize_t n = ::read(master_, data, count);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-  }
-  std::optional<bool> dsr() const override { return std::nullopt; }
-  void setDtr(bool) override {}
-  bool setBreak(bool) override { return true; }
-  void setReadyRead(std::function<void()> cb) override { onReadyRead_ = std::move(cb); }
-  void setOnError(std::function<void(const std::string&)>) override {}
-
-  // Told before the camera reads what arrived.
-  std::function<void()> onArrival;
-
- private:
-  int master_, slave_;
-  std::unique_ptr<QSocketNotifier> notifier_;
-  std::function<void()> onReadyRead_;
-};
 
 // Resident memory of a process in kB (0 when it has ended).
 long vmRssKb(pid_t pid) {
@@ -140,23 +83,16 @@ struct Run {
 // One start of the program: nullopt, with a message, when it stalled or failed.
 std::optional<Run> runOnce(const Args& a, const std::vector<std::string>& programAndArgs, const char* what,
                            int number) {
-  int master = -1, slave = -1;
-  char name[256] = {};
-  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    std::fprintf(stderr, "z3u70-bench-start: openpty: %s\n", std::strerror(errno));
+  std::unique_ptr<PtyCameraEnd> device;
+  try {
+    device = PtyCameraEnd::openNew();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "z3u70-bench-start: %s\n", e.what());
     return std::nullopt;
   }
-  termios t{};
-  tcgetattr(slave, &t);
-  cfmakeraw(&t);  // bytes pass unchanged
-  tcsetattr(slave, TCSANOW, &t);
-  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
-
+  const std::string name = device->path();
+  PtyCameraEnd& line = *device;
   QtEventLoop loop;
-  auto device = std::make_unique<PtyMaster>(master, slave);
-  PtyMaster& line = *device;
   sim::SimOptions options;
   options.keepReceived = false;
   sim::SimCamera camera(loop, std::move(device), options);

@@ -1,12 +1,8 @@
 // z3u70-camsim: the simulated camera as a program, on a pseudo-terminal or a
 // TCP port (raw bytes, as a serial device server offers them), so that the
 // real tool can be run and tested against it across processes.
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/timerfd.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -25,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/pty_camera_end.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
@@ -35,55 +32,6 @@
 namespace {
 
 using z3u70::SerialDevice;
-
-// A pseudo-terminal's master side. The program keeps the slave open too, so
-// that a client closing it does not hang up the master.
-class PtyDevice : public SerialDevice {
- public:
-  PtyDevice(int master, int slave) : master_(master), slave_(slave) {
-    notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-      if (onReadyRead_) z3u70::QtEventLoop::guarded(onReadyRead_);
-    });
-  }
-  ~PtyDevice() override {
-    notifier_.reset();
-    ::close(slave_);
-    ::close(master_);
-  }
-  bool open() override { return true; }
-  void close() override { notifier_->setEnabled(false); }
-  bool isOpen() const override { return notifier_->isEnabled(); }
-  void applySettings(const z3u70::LineSettings&) override {}
-  void purge() override { tcflush(master_, TCIOFLUSH); }
-  bool write(const std::uint8_t* data, std::size_t count) override {
-    while (count > 0) {
-      const ssize_t n = ::write(master_, data, count);
-      if (n <= 0) return false;  // nobody reads and the terminal is full: the bytes are lost
-      data += n;
-      count -= static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  std::size_t bytesAvailable() const override {
-    int n = 0;
-    return ioctl(master_, FIONREAD, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
-  }
-  std::size_t read(std::uint8_t* data, std::size_t count) override {
-    const ssize_t n = ::read(master_, data, count);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-  }
-  std::optional<bool> dsr() const override { return std::nullopt; }
-  void setDtr(bool) override {}
-  bool setBreak(bool) override { return true; }
-  void setReadyRead(std::function<void()> cb) override { onReadyRead_ = std::move(cb); }
-  void setOnError(std::function<void(const std::string&)>) override {}
-
- private:
-  int master_, slave_;
-  std::unique_ptr<QSocketNotifier> notifier_;
-  std::function<void()> onReadyRead_;
-};
 
 // One accepted TCP connection.
 class TcpDevice : public SerialDevice {
@@ -255,16 +203,14 @@ int main(int argc, char** argv) {
   QTcpServer server;
   QPointer<QTcpSocket> served;  // the client the camera's line is on
   if (args.pty) {
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
-      return fail(std::string("openpty: ") + std::strerror(errno));
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);  // bytes pass unchanged: no echo, no line editing
-    tcsetattr(slave, TCSANOW, &t);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    camera.attach(std::make_unique<PtyDevice>(master, slave));
+    std::unique_ptr<z3u70::PtyCameraEnd> pty;
+    try {
+      pty = z3u70::PtyCameraEnd::openNew();
+    } catch (const std::exception& e) {
+      return fail(e.what());
+    }
+    const std::string name = pty->path();
+    camera.attach(std::move(pty));
     std::cout << "pty " << name << std::endl;
   } else {
     const QHostAddress host(QString::fromStdString(args.tcpHost));
