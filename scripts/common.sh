@@ -8,9 +8,7 @@ SANITIZED_BUILD="${Z3U70_SANITIZED_BUILD_DIR:-$ROOT/build-sanitized}"
 
 need_packages() {
   local missing=()
-  # Qt Charts' CMake package needs the OpenGL module's, which Debian's
-  # qt6-charts-dev does not bring along.
-  for p in g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-l10n-tools qt6-tools-dev nlohmann-json3-dev libgtest-dev libgmock-dev dpkg-dev clang-format clang-tidy; do
+  for p in g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-l10n-tools qt6-tools-dev nlohmann-json3-dev libgtest-dev libgmock-dev dpkg-dev clang-format clang-tidy; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then

@@ -3,13 +3,13 @@
 // own when it first opens, each showing the model's state as it is by then.
 #include <gtest/gtest.h>
 
-#include <QChartView>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "qt/qt_app.h"
 #include "support/sim_harness.h"
+#include "ui/qt/af_plot.h"
 #include "ui/qt/main_view.h"
 #include "ui/tables.h"
 
@@ -48,7 +48,7 @@ TEST(LazyView, APageOrWindowIsBuiltWhenFirstShown) {
       {"MASK_HS1", "Easy2"}, {"DspData", "Debug"}, {"af_smp_start", "AF"}, {"push_up", nullptr}};
   EXPECT_TRUE(view.isBuilt("AGCBar")) << "the page shown";
   for (const Case& c : cases) EXPECT_FALSE(view.isBuilt(c.control)) << c.control;
-  EXPECT_TRUE(view.findChildren<QChartView*>().isEmpty()) << "no chart before the AF page is shown";
+  EXPECT_TRUE(view.findChildren<AfPlot*>().isEmpty()) << "no plot before the AF page is shown";
 
   // The service code opens the service pages' tabs; none is built until shown.
   h["Title"].userDblClick();
@@ -67,7 +67,7 @@ TEST(LazyView, APageOrWindowIsBuiltWhenFirstShown) {
     for (const Case& later : cases)
       if (&later > &c) EXPECT_FALSE(view.isBuilt(later.control)) << later.control << " stays unbuilt";
   }
-  EXPECT_EQ(view.findChildren<QChartView*>().size(), 1);
+  EXPECT_EQ(view.findChildren<AfPlot*>().size(), 1);
 }
 
 TEST(LazyView, APageBuiltLateShowsWhatTheModelHoldsByThen) {

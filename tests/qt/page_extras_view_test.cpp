@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QLineSeries>
 
+#include "aflog/af_line.h"
 #include "qt/qt_app.h"
 #include "support/sim_harness.h"
 #include "ui/qt/af_plot.h"
@@ -62,14 +62,49 @@ TEST(PageExtrasView, ThePlotFollowsTheListItsSamplesAndNothingTyped) {
   h["Memo2"].userSetText(h["Memo2"].text() + "a note\r\n");
   plot->refresh();
   EXPECT_EQ(plot->samples(), 4);
-  const auto series = plot->chart()->series();
-  ASSERT_EQ(series.size(), 4);
-  EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), 4);
-  EXPECT_EQ(static_cast<QLineSeries*>(series[3])->count(), 3) << "focus of the \"AF , Focus\" samples";
+  ASSERT_EQ(plot->seriesNames().size(), 4);
+  EXPECT_EQ(plot->points(0).size(), 4);
+  EXPECT_EQ(plot->points(3).size(), 3) << "focus of the \"AF , Focus\" samples";
+  EXPECT_EQ(plot->points(3).back().x(), 3) << "the \"AF Only\" sample has none";
   h["af_clear"].userClick();
   plot->refresh();
   EXPECT_EQ(plot->samples(), 0);
-  EXPECT_EQ(static_cast<QLineSeries*>(series[0])->count(), 0);
+  for (int s = 0; s < 4; ++s) EXPECT_TRUE(plot->points(s).isEmpty()) << s;
+}
+
+// Thousands of samples share each pixel column of the plot: one sample that
+// stands out among them is still drawn.
+TEST(PageExtrasView, ThePlotDrawsASampleThatStandsOutAmongThousands) {
+  qtApp();
+  SimHarness h;
+  MainView view(h.w().controls);
+  view.show();
+  h.w().showHiddenPage(tables::Af);
+  h["PageControl1"].userSelectPage(tables::Af);
+  h.run();
+  auto* plot = view.findChild<AfPlot*>();
+  ASSERT_NE(plot, nullptr);
+  // The same axes either way: the first sample's A2 reaches as high as the
+  // odd one out.
+  auto pasted = [](int oddOneOut) {
+    std::string text;
+    for (int i = 1; i <= 6000; ++i)
+      text += afLine({i == oddOneOut ? 0x200u : 0x100u, i == 1 ? 0x200u : 0x100u, 0x100u, 0x0600}) + "\r\n";
+    return text;
+  };
+  const QImage empty = plot->grab().toImage();
+  h["Memo2"].userSetText(pasted(0));
+  plot->refresh();
+  ASSERT_EQ(plot->samples(), 6000);
+  const QImage flat = plot->grab().toImage();
+  EXPECT_NE(flat, empty);
+  h["Memo2"].userSetText(pasted(3001));
+  plot->refresh();
+  ASSERT_EQ(plot->samples(), 6000);
+  EXPECT_NE(plot->grab().toImage(), flat) << "the one high A1 drawn";
+  h["af_clear"].userClick();
+  plot->refresh();
+  EXPECT_EQ(plot->grab().toImage(), empty) << "drawn empty again once cleared";
 }
 
 }  // namespace

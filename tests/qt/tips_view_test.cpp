@@ -10,10 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QSlider>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <cmath>
 
 #include "qt/qt_app.h"
@@ -143,20 +141,24 @@ TEST(TipsView, TheLensBarsMarksStandApart) {
       << "ten marks fit as they are";
 }
 
-QValueAxis* axisAt(AfPlot* plot, Qt::Alignment where) {
-  for (QAbstractAxis* a : plot->chart()->axes())
-    if (a->alignment() == where) return qobject_cast<QValueAxis*>(a);
-  return nullptr;
-}
-
-void expectWholeTicks(QValueAxis* axis) {
+// The axis's ticks at whole multiples of a whole step, its range ending on
+// ticks, and its labels one step apart, read in the axis's own base.
+void expectWholeTicks(AfPlot* plot, Qt::Alignment side, int base) {
+  const PlotAxis* axis = plot->axis(side);
   ASSERT_NE(axis, nullptr);
-  EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
-  const double step = axis->tickInterval();
+  const double step = axis->tickInterval;
   EXPECT_GE(step, 1.0);
   EXPECT_EQ(step, std::floor(step));
-  EXPECT_EQ(std::fmod(axis->min(), step), 0.0) << axis->min() << " by " << step;
-  EXPECT_EQ(std::fmod(axis->max(), step), 0.0) << axis->max() << " by " << step;
+  EXPECT_EQ(std::fmod(axis->min, step), 0.0) << axis->min << " by " << step;
+  EXPECT_EQ(std::fmod(axis->max, step), 0.0) << axis->max << " by " << step;
+  const QStringList labels = plot->tickLabels(side);
+  ASSERT_EQ(labels.size(), qsizetype((axis->max - axis->min) / step) + 1);
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    bool ok = false;
+    EXPECT_EQ(labels[i].toLongLong(&ok, base), qlonglong(axis->min + double(i) * step))
+        << labels[i].toStdString();
+    EXPECT_TRUE(ok) << labels[i].toStdString();
+  }
 }
 
 TEST(TipsView, TheAfPlotCountsInWholeNumbersAndShowsValuesInHex) {
@@ -168,11 +170,11 @@ TEST(TipsView, TheAfPlotCountsInWholeNumbersAndShowsValuesInHex) {
   h.run();
   auto* plot = view.findChild<AfPlot*>();
   ASSERT_NE(plot, nullptr);
-  QValueAxis* samples = axisAt(plot, Qt::AlignBottom);
   {
     SCOPED_TRACE("before any sample");
-    expectWholeTicks(samples);
-    EXPECT_EQ(samples->labelFormat(), "%d");
+    expectWholeTicks(plot, Qt::AlignBottom, 10);
+    EXPECT_EQ(plot->axis(Qt::AlignBottom)->labelFormat, "%d");
+    EXPECT_FALSE(plot->axis(Qt::AlignRight)->visible) << "no focus axis without \"AF , Focus\" samples";
   }
   for (int i = 0; i < 3; ++i) {
     h["af_1tim"].userClick();
@@ -180,21 +182,27 @@ TEST(TipsView, TheAfPlotCountsInWholeNumbersAndShowsValuesInHex) {
   }
   plot->refresh();
   ASSERT_EQ(plot->samples(), 3);
-  QValueAxis* values = axisAt(plot, Qt::AlignLeft);
+  const PlotAxis* values = plot->axis(Qt::AlignLeft);
   {
     SCOPED_TRACE("three samples");
-    expectWholeTicks(samples);
-    expectWholeTicks(values);
-    expectWholeTicks(axisAt(plot, Qt::AlignRight));
+    expectWholeTicks(plot, Qt::AlignBottom, 10);
+    expectWholeTicks(plot, Qt::AlignLeft, 16);
+    expectWholeTicks(plot, Qt::AlignRight, 16);
   }
-  EXPECT_EQ(values->labelFormat(), "%X") << "hex, as the list";
-  QStringList names;
-  for (QAbstractSeries* s : plot->chart()->series()) names << s->name();
-  EXPECT_EQ(names, QStringList({"A1", "A2", "A3", "F"}));
-  const auto* first = static_cast<QLineSeries*>(plot->chart()->series()[0]);
-  for (const QPointF& p : first->points()) {
-    EXPECT_GE(p.y(), values->min());
-    EXPECT_LE(p.y(), values->max());
+  EXPECT_EQ(values->labelFormat, "%X") << "hex, as the list";
+  EXPECT_EQ(plot->axis(Qt::AlignRight)->labelFormat, "%04X") << "four hex digits, as the list";
+  EXPECT_TRUE(plot->axis(Qt::AlignRight)->visible);
+  for (const QString& l : plot->tickLabels(Qt::AlignRight)) EXPECT_EQ(l.size(), 4) << l.toStdString();
+  EXPECT_EQ(plot->seriesNames(), QStringList({"A1", "A2", "A3", "F"}));
+  for (int s = 0; s < 3; ++s)
+    for (const QPointF& p : plot->points(s)) {
+      EXPECT_GE(p.y(), values->min);
+      EXPECT_LE(p.y(), values->max);
+    }
+  const PlotAxis* focus = plot->axis(Qt::AlignRight);
+  for (const QPointF& p : plot->points(3)) {
+    EXPECT_GE(p.y(), focus->min);
+    EXPECT_LE(p.y(), focus->max);
   }
 }
 
