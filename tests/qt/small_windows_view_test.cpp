@@ -6,14 +6,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include "qt/qt_app.h"
 #include "support/harness.h"
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
+#include "ui/qt/window_place.h"
 
 namespace z3u70 {
 namespace {
@@ -104,6 +107,34 @@ TEST(SmallWindowsView, OpenBesideTheMainWindowOnTheScreenWithTheToolsIcon) {
     EXPECT_FALSE(c.window->frameGeometry().intersects(view.frameGeometry())) << c.menu;
     EXPECT_FALSE(c.window->windowIcon().isNull()) << c.menu;
     c.window->close();
+  }
+}
+
+// The window paints its icon itself; the desktop shows the installed SVG.
+// Drawn at the sizes title bars use, the two must look the same.
+TEST(SmallWindowsView, TheWindowsIconIsTheInstalledIcon) {
+  qtApp();
+  QSvgRenderer svg(QStringLiteral(Z3U70_SOURCE_DIR "/packaging/z3u70-adjust.svg"));
+  ASSERT_TRUE(svg.isValid());
+  for (int side : {16, 32, 64, 256}) {
+    SCOPED_TRACE(side);
+    QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    svg.render(&painter);
+    painter.end();
+    const QImage painted =
+        toolIcon().pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(painted.size(), drawn.size());
+    int apart = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const QRgb a = drawn.pixel(x, y), b = painted.pixel(x, y);
+        const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        if (most > 48) ++apart;  // edge pixels may shade a little differently
+      }
+    EXPECT_LE(apart, side * side / 50) << "pixels that differ";
   }
 }
 
