@@ -155,7 +155,7 @@ void TFZ3K7::Trans_Create() {
     throw;
   }
   link.portOpened();
-  reader.ReLoadClick();
+  if (readOnOpen) reader.ReLoadClick();
 }
 
 void TFZ3K7::Trans_end(const Request& request, const proto::AnswerBytes& body) {

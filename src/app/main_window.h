@@ -142,6 +142,10 @@ class TFZ3K7 {
   // choose another (kChoosePort). A front end that cannot wait (the command
   // line) clears it: the open error is then shown as it is.
   bool waitForPort = true;
+  // Whether the page shown is read once the port opens. A front end that
+  // first looks for the cameras on the line (z3u70 scan) clears it: no ID
+  // may be known to answer yet.
+  bool readOnOpen = true;
   static constexpr const char* kChoosePort = "Option -> Port...";
   // The view moves the keyboard focus to the named control.
   std::function<void(const std::string& name)> onFocusControl;
