@@ -188,7 +188,8 @@ void CameraScan::finish(const std::string& why) {
 std::vector<int> parseIdList(const std::string& text) {
   std::vector<int> ids;
   auto number = [&](const std::string& t) {
-    if (t.empty() || t.size() > 3 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (t.empty() || t.size() > 3 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
       throw std::invalid_argument("'" + t + "' is no ID (0..255)");
     const int v = std::stoi(t);
     if (v > 255) throw std::invalid_argument("ID " + t + " is out of range (0..255)");

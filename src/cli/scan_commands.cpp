@@ -29,7 +29,8 @@ std::vector<int> scanIds(const Step& s) {
   try {
     return parseIdList(s.flags.at(kIds));
   } catch (const std::invalid_argument& e) {
-    throw UsageError("scan --ids takes IDs 0..255 as 4-6 or 1,5,9, not '" + s.flags.at(kIds) + "': " + e.what());
+    throw UsageError("scan --ids takes IDs 0..255 as 4-6 or 1,5,9, not '" + s.flags.at(kIds) +
+                     "': " + e.what());
   }
 }
 
@@ -65,7 +66,8 @@ Json cameraJson(const FoundCamera& c) {
 
 std::string cameraLine(const FoundCamera& c) {
   std::string line = std::to_string(c.id) + "  ";
-  line += c.read ? c.title + "  " + c.tv + "  " + c.resolution : "(answered, but its title and picture could not be read)";
+  line += c.read ? c.title + "  " + c.tv + "  " + c.resolution
+                 : "(answered, but its title and picture could not be read)";
   if (c.answersEveryId) line += "  (1:1 mode: it answers every ID)";
   return line;
 }
@@ -133,7 +135,8 @@ int setCommId(Context& x, const Step& s) {
       const int before = up.position();
       x.act([&] { up.userStep(id > before ? 1 : -1); });
       if (int e = x.settle()) return e;
-      if (up.position() == before) return x.fail(kExitUsage, "CommUpDown does not move from " + std::to_string(before));
+      if (up.position() == before)
+        return x.fail(kExitUsage, "CommUpDown does not move from " + std::to_string(before));
     }
   if (int e = x.settle()) return e;
   Control& set = w["IDset"];

@@ -214,7 +214,7 @@ bool Link::send(const std::vector<std::uint8_t>& bytes, OwnerRef owner, int cont
 }
 
 bool Link::probe(const std::vector<std::uint8_t>& bytes, std::uint8_t id, int waitMs, int quietMs,
-                  OwnerRef owner) {
+                 OwnerRef owner) {
   if (!mayQueue(owner)) return false;
   proto::PayloadBytes p{};
   const std::size_t n = std::min(bytes.size(), p.size());

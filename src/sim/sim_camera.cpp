@@ -51,7 +51,7 @@ struct SimCamera::Impl {
     int seen = 0;  // answers to `to` counted so far (modulo n when not once)
   };
   std::vector<Switch> switches;
-  std::optional<Body> lastAnswer;  // what a Stale fault sends again
+  std::optional<Body> lastAnswer;   // what a Stale fault sends again
   CameraState* answerer = nullptr;  // the camera whose answer is being queued
   std::unique_ptr<Timer> timer;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -83,8 +83,7 @@ struct SimCamera::Impl {
   std::int64_t outLineFreeUs = 0;
   std::int64_t lastLeftUs = 0;  // when the last item finished leaving
 
-  Impl(EventLoop& l, std::unique_ptr<SerialDevice> d, SimOptions o)
-      : loop(l), options(std::move(o)) {
+  Impl(EventLoop& l, std::unique_ptr<SerialDevice> d, SimOptions o) : loop(l), options(std::move(o)) {
     if (options.ids.empty()) cameras.push_back(std::make_unique<CameraState>(options.seed, options.model));
     for (const std::uint8_t id : options.ids) {
       auto c = std::make_unique<CameraState>(options.seed + id - 1u, options.model);
@@ -123,7 +122,8 @@ struct SimCamera::Impl {
   // A camera told to take an ID another camera on the line holds refuses:
   // two cameras answering one frame would spoil both answers on the line.
   bool takenByAnother(const CameraState& cam, const Payload& p) const {
-    if (cameras.size() < 2 || p[0] != proto::kWrite || p[1] != proto::group::Comm || p[2] != 0x00) return false;
+    if (cameras.size() < 2 || p[0] != proto::kWrite || p[1] != proto::group::Comm || p[2] != 0x00)
+      return false;
     return std::any_of(cameras.begin(), cameras.end(),
                        [&](const auto& c) { return c.get() != &cam && c->commId == p[3]; });
   }

@@ -260,7 +260,8 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
   line.addSwitch({"pal"});
   line.addSwitch({"lo-res"});
   line.addSwitch({"help", "h"});
-  for (const char* name : {"tcp", "log", "baud", "seed", "eeprom", "dump", "restart", "delay", "fault", "ids"})
+  for (const char* name :
+       {"tcp", "log", "baud", "seed", "eeprom", "dump", "restart", "delay", "fault", "ids"})
     line.addValue(name, "VALUE");
   line.parse(args);
 
