@@ -185,6 +185,14 @@ void CameraScan::finish(const std::string& why) {
   if (events.done) events.done();
 }
 
+std::string cameraLine(const FoundCamera& c) {
+  std::string line = std::to_string(c.id) + "  ";
+  line += c.read ? c.title + "  " + c.tv + "  " + c.resolution
+                 : "(answered, but its title and picture could not be read)";
+  if (c.answersEveryId) line += "  (1:1 mode: it answers every ID)";
+  return line;
+}
+
 std::vector<int> parseIdList(const std::string& text) {
   std::vector<int> ids;
   auto number = [&](const std::string& t) {

@@ -92,6 +92,9 @@ class CameraScan {
   bool stepsOk_ = true;
 };
 
+// "ID  title  NTSC|PAL  Hi|Lo", as a list of the cameras found shows one.
+std::string cameraLine(const FoundCamera& c);
+
 // "4-6", "1,5,9", "0-3,9": the IDs a scan asks, each 0..255, in the order
 // written, none twice; throws std::invalid_argument saying what is wrong.
 std::vector<int> parseIdList(const std::string& text);

@@ -10,6 +10,7 @@
 
 #include "aflog/af_log.h"
 #include "app/action_words.h"
+#include "app/camera_finder.h"
 #include "app/link_presenter.h"
 #include "app/page_reader.h"
 #include "app/service_page.h"
@@ -75,6 +76,8 @@ class TFZ3K7 {
   CopyPage copyPage;
   DefectPage defect;
   KizuPage kizu;
+  // Camera -> Find cameras...; last, so that a scan it runs ends first.
+  CameraFinder finder;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.

@@ -64,14 +64,6 @@ Json cameraJson(const FoundCamera& c) {
   return j;
 }
 
-std::string cameraLine(const FoundCamera& c) {
-  std::string line = std::to_string(c.id) + "  ";
-  line += c.read ? c.title + "  " + c.tv + "  " + c.resolution
-                 : "(answered, but its title and picture could not be read)";
-  if (c.answersEveryId) line += "  (1:1 mode: it answers every ID)";
-  return line;
-}
-
 // Runs a scan of `ids` to its end; what it found, or an exit code.
 int runScan(Context& x, CameraScan& scan) {
   scan.events.asking = [&x, &scan](int id, int asked, int total) {
