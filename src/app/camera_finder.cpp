@@ -122,10 +122,17 @@ std::vector<FoundCamera> CameraFinder::cameras() const {
 }
 
 std::vector<std::string> CameraFinder::lines() const {
+  // A camera not read because the scan ended early is no camera that
+  // failed its read.
+  const bool endedEarly = scan_ && (scan_->cancelled() || !scan_->stopped().empty());
   std::vector<std::string> out;
-  for (const auto& c : cameras())
-    out.push_back(running() && !c.read ? std::to_string(c.id) + "  (found; read once every ID is asked)"
-                                       : cameraLine(c));
+  for (const auto& c : cameras()) {
+    if (c.read || (!running() && !endedEarly))
+      out.push_back(cameraLine(c));
+    else
+      out.push_back(std::to_string(c.id) + (running() ? "  (found; read once every ID is asked)"
+                                                      : "  (found; not read before the scan ended)"));
+  }
   return out;
 }
 

@@ -125,6 +125,8 @@ TEST(CameraFinder, CancelOrCloseWithoutAPickReadsTheCameraTalkedToBefore) {
     for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_EQ(ids[i], 9);
     EXPECT_EQ(t.h["CName"].text().substr(0, 11), "Z3U70 SIM 9");
     EXPECT_EQ(static_cast<int>(t.f().lines().size()), found) << "what was found stays listed";
+    for (const auto& l : t.f().lines())
+      EXPECT_EQ(l.find("could not be read"), std::string::npos) << l << ": not read is not a failed read";
     // A close after the Cancel reads nothing more.
     const std::size_t after = t.h.sim->received().size();
     t.f().close();
