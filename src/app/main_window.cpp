@@ -44,7 +44,8 @@ TFZ3K7::TFZ3K7(Platform p)
       KizuInfo(controls, shared),
       copyPage(controls, link, shared, p.loop, p.dialogs),
       defect(controls, link, shared, p.loop, p.dialogs),
-      kizu(controls, link, p.dialogs) {
+      kizu(controls, link, p.dialogs),
+      finder(*this) {
   Comm1.SetReceiveNotifySize(7168);
   Comm1.SetSendNotifySize(8192);
   Comm1.OnCommReceive = [this](TComm&, std::uint16_t size) { link.Comm1CommReceive(size); };
@@ -95,6 +96,7 @@ void TFZ3K7::bindHandlers() {
   controls["ExitButton"].onClick = [this] { ExitClick(); };
   controls["SW1"].onClick = [this] { SW1Click(); };
   controls["Reconnect1"].onClick = [this] { Reconnect1Click(); };
+  controls[CameraFinder::kMenuItem].onClick = [this] { finder.FindCameras1Click(); };
   controls["Port1"].onClick = [this] {
     if (onShowPortDialog) onShowPortDialog();
   };
@@ -155,7 +157,7 @@ void TFZ3K7::Trans_Create() {
     throw;
   }
   link.portOpened();
-  reader.ReLoadClick();
+  if (readOnOpen) reader.ReLoadClick();
 }
 
 void TFZ3K7::Trans_end(const Request& request, const proto::AnswerBytes& body) {
@@ -304,7 +306,7 @@ bool TFZ3K7::settled() const {
   // it goes out; a table load or an EEP READ runs until its last answer.
   return link.idle() && !reader.reading() && reader.queue().bOrder() == 0 && !functions.timersPending() &&
          !defect.cursorMovePending() && defect.loadingChunk() < 0 && !kizu.EepReadActive &&
-         !copyPage.running();
+         !copyPage.running() && !finder.running();
 }
 
 std::string TFZ3K7::pendingWork() const {
@@ -325,6 +327,7 @@ std::string TFZ3K7::pendingWork() const {
     add("the defect table load waits for chunk " + std::to_string(defect.loadingChunk() + 1) + " of " +
         std::to_string(DefectPage::kChunks));
   if (copyPage.running() && link.idle()) add("the transfer waits for the camera to restart");
+  if (finder.running()) add("the cameras on the line are being looked for");
   if (kizu.EepReadActive) add("EEP READ waits for the row at EEPROM " + hex_word(kizu.EepReadAddress));
   if (service.running() != ServicePage::Run::None && controls["RamRepeat"].checked())
     add("the \"Debug\" page repeats its run until Repeat is cleared");

@@ -10,6 +10,7 @@
 
 #include "aflog/af_log.h"
 #include "app/action_words.h"
+#include "app/camera_finder.h"
 #include "app/link_presenter.h"
 #include "app/page_reader.h"
 #include "app/service_page.h"
@@ -75,6 +76,8 @@ class TFZ3K7 {
   CopyPage copyPage;
   DefectPage defect;
   KizuPage kizu;
+  // Camera -> Find cameras...; last, so that a scan it runs ends first.
+  CameraFinder finder;
 
   // Window creation: hides the service pages, opens the link and reads the
   // page shown.
@@ -142,6 +145,10 @@ class TFZ3K7 {
   // choose another (kChoosePort). A front end that cannot wait (the command
   // line) clears it: the open error is then shown as it is.
   bool waitForPort = true;
+  // Whether the page shown is read once the port opens. A front end that
+  // first looks for the cameras on the line (z3u70 scan) clears it: no ID
+  // may be known to answer yet.
+  bool readOnOpen = true;
   static constexpr const char* kChoosePort = "Option -> Port...";
   // The view moves the keyboard focus to the named control.
   std::function<void(const std::string& name)> onFocusControl;

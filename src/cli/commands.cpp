@@ -6,7 +6,7 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> all = [] {
     std::vector<Command> rows;
     for (auto part : {controlCommands, serviceCommands, transferCommands, aflogCommands, defectCommands,
-                      describeCommands})
+                      describeCommands, scanCommands})
       for (auto& c : part()) rows.push_back(std::move(c));
     return rows;
   }();

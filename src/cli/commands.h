@@ -39,6 +39,9 @@ class Context {
   // The same for work of many exchanges (a transfer of minutes): --timeout
   // counts from the camera's last answer, not from the start.
   virtual int settleWhileAnswering() = 0;
+  // Waits until `done` holds, however long that takes (work whose length
+  // is known beforehand, as a scan's); Ctrl-C ends the wait.
+  virtual int waitFor(const std::function<bool()>& done) = 0;
   // A line of progress ("Reading 512 of 1024 words, ..."), shown on the
   // error stream in place of the one before when it is a terminal, never
   // more often than a few times a second; empty clears it.
@@ -86,6 +89,9 @@ struct Command {
   std::vector<std::string> flags = {};
   bool service = false;  // needs --service
   bool offline = false;  // needs no camera
+  // As the first step: the port is opened without reading the page shown,
+  // since no camera ID may be known to answer yet (scan).
+  bool noFirstRead = false;
   // When set, whether this step needs the camera (and so, for a service
   // command, --service); unset: all steps do unless `offline`.
   std::function<bool(const Step&)> needsCamera = {};
@@ -112,5 +118,6 @@ std::vector<Command> transferCommands();  // backup, restore, verify, compare
 std::vector<Command> aflogCommands();     // af-sample
 std::vector<Command> defectCommands();    // defects
 std::vector<Command> describeCommands();  // describe
+std::vector<Command> scanCommands();      // scan, set-comm-id
 
 }  // namespace z3u70::cli

@@ -81,6 +81,12 @@ void checkClick(const TFZ3K7& w, const Step& s) {
   for (const auto& a : s.args) {
     const ClickTarget t = parseClickTarget(a);
     const Control& c = known(w, t.name);
+    // The window's list to pick a camera from has no place here: the
+    // command line lists them with `scan` and talks to one with --id.
+    if (t.name == CameraFinder::kMenuItem)
+      throw UsageError("click " + t.name +
+                       ": finding cameras is `z3u70 scan` here (all IDs, or --ids A-B); " +
+                       "then talk to one with --id ID");
     const Kind k = c.kind();
     const bool arrows = k == Kind::SpinButton || k == Kind::UpDown;
     if (arrows && t.step == 0)

@@ -83,6 +83,7 @@ class Session : public Context {
   void act(const std::function<void()>& action) override;
   int settle() override;
   int settleWhileAnswering() override;
+  int waitFor(const std::function<bool()>& done) override;
   void progress(const std::string& line) override;
   int showPage(int page, const std::string& forName) override;
   int showPageOf(Control& c) override { return showPage(pageOf(c), c.name()); }
@@ -450,11 +451,13 @@ int Session::connect() {
   if (o_.afPage) w().showHiddenPage(tables::Af);
   // A script does not wait for a port that is not there: it says so and ends.
   w().waitForPort = false;
+  const bool firstRead = inv_.steps.empty() || !inv_.steps.front().command->noFirstRead;
+  w().readOnOpen = firstRead;
   act([this] { w().FormCreate(); });
   if (!w().Comm1.IsOpen()) return fail(kExitPort, "cannot open the camera port " + w().Comm1.PortName());
   portWasOpen_ = true;
   if (int e = settle()) return e;
-  if (replies_ == 0) {
+  if (firstRead && replies_ == 0) {
     if (reason_.empty()) reason_ = "nothing came back on " + w().Comm1.PortName();
     return fail(kExitNoAnswer, "the camera did not answer the first read");
   }
@@ -509,6 +512,13 @@ int Session::settle() {
   if (interruptedBy_ != 0) return exitCodeForSignal(interruptedBy_);
   if (int e = outcome()) return e;
   return settled ? kExitOk : notSettled();
+}
+
+int Session::waitFor(const std::function<bool()>& done) {
+  while (interruptedBy_ == 0 && !done() && !w().closing())
+    p_.runner.runUntil([&] { return interruptedBy_ != 0 || done() || w().closing(); }, Link::kMaxWaitMs);
+  if (interruptedBy_ != 0) return exitCodeForSignal(interruptedBy_);
+  return outcome();
 }
 
 int Session::notSettled() {

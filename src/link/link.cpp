@@ -179,6 +179,11 @@ bool Link::mayQueue(const OwnerRef& owner) const {
 
 Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context,
                                   int count) {
+  return newCommand(payload, std::move(owner), context, count, cameraId ? cameraId() : 1);
+}
+
+Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count,
+                                  std::uint8_t id) {
   auto r = std::make_shared<Request>();
   r->serial = nextSerial_++;
   r->payload = payload;
@@ -191,7 +196,7 @@ Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef o
   CommandBytes frame{};
   std::copy(payload.begin(), payload.end(), frame.begin() + 1);
   if (count == 15) frame[15] = 0;
-  sealCommandFrame(frame, count, cameraId ? cameraId() : 1);
+  sealCommandFrame(frame, count, id);
   r->frame.assign(frame.begin(), frame.end());
   return r;
 }
@@ -206,6 +211,18 @@ bool Link::send(const std::vector<std::uint8_t>& bytes, OwnerRef owner, int cont
   const std::size_t n = std::min(bytes.size(), p.size());
   std::copy_n(bytes.begin(), n, p.begin());
   return submit(newCommand(p, std::move(owner), context, static_cast<int>(std::max<std::size_t>(n, 1))));
+}
+
+bool Link::probe(const std::vector<std::uint8_t>& bytes, std::uint8_t id, int waitMs, int quietMs,
+                 OwnerRef owner) {
+  if (!mayQueue(owner)) return false;
+  proto::PayloadBytes p{};
+  const std::size_t n = std::min(bytes.size(), p.size());
+  std::copy_n(bytes.begin(), n, p.begin());
+  auto r = newCommand(p, std::move(owner), -1, static_cast<int>(std::max<std::size_t>(n, 1)), id);
+  r->probeWaitMs = std::max(waitMs, 1);
+  r->probeQuietMs = std::max(quietMs, 0);
+  return submit(r);
 }
 
 bool Link::sendRecord(const std::array<std::uint8_t, 15>& record, OwnerRef owner) {
@@ -609,6 +626,7 @@ std::int64_t Link::duplicateWithinMs(const Request& r) const {
 }
 
 std::int64_t Link::waitFor(const Request& r) const {
+  if (r.probeWaitMs > 0) return r.probeWaitMs;
   if (r.block) return kBlockWaitMs;
   if (r.P(1) == proto::group::LensAdjustWait && r.P(0) == proto::kWrite) return kAdjustWaitMs;
   return rtoMs_;
@@ -697,6 +715,17 @@ bool Link::restarting() const {
 
 void Link::overdue(const RequestPtr& r) {
   const std::int64_t ranOut = r->waitMs;
+  if (r->probeWaitMs > 0) {
+    // Silence is an answer to a probe: nothing is wrong with the line.
+    trace::debug(Area::Link, [&] {
+      return "no answer to the probe " + r->text() + " within " + std::to_string(ranOut) + " ms";
+    });
+    closeAfter(r, loop_.nowMs() + r->probeQuietMs);
+    waitingShown_ = false;
+    if (state_ == LinkState::Waiting) setState(LinkState::Connected);
+    end(r, Ending::Unanswered, nullptr);
+    return;
+  }
   // Not heard while the camera starts up after a reset: no sign of a slow
   // or a dead camera, so no back-off and no give-up yet.
   const bool startingUp = restarting() && !r->block;

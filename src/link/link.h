@@ -113,6 +113,10 @@ struct Request {
   proto::Expectation expect;
   const char* unrepeatable = nullptr;  // why it is never sent again
   bool optionalAnswer = false;         // the reset: an answer, if any, is taken
+  // A probe (Link::probe): waited for this long, once, then ended
+  // Unanswered; 0 for any other request.
+  int probeWaitMs = 0;
+  int probeQuietMs = 0;  // a probe's late answer is taken for it this long after
   State state = State::Held;
   int sends = 0;
   int overdue = 0;  // how often its wait ran out
@@ -200,6 +204,14 @@ class Link {
   bool sendRecord(const std::array<std::uint8_t, 15>& record, OwnerRef owner = {});
   // The next command of the chain or run whose answer is being decoded, for
   // the same owner; false (nothing sent) when no such answer is decoded.
+  // A question that may well go unanswered (is there a camera at this ID?):
+  // sent once with camera ID `id` whatever IDUpDown holds, and waited for
+  // `waitMs`. No answer by then ends it Unanswered and counts nothing
+  // against the camera: no resend, no give-up, no notice, the waits learnt
+  // stay. An answer within `quietMs` after that is taken for it (late), and
+  // whatever would take the same answer waits that long before it is sent.
+  bool probe(const std::vector<std::uint8_t>& payload, std::uint8_t id, int waitMs, int quietMs,
+             OwnerRef owner);
   bool followUp(std::initializer_list<std::uint8_t> payload);
   bool followUp(const std::vector<std::uint8_t>& payload);
   // SohCommand: the adjustment image as one block frame. While a block is in
@@ -325,6 +337,8 @@ class Link {
   using RequestPtr = std::shared_ptr<Request>;
   bool submit(const RequestPtr& r);
   RequestPtr newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count);
+  RequestPtr newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count,
+                        std::uint8_t id);
   bool mayQueue(const OwnerRef& owner) const;
   bool heldBack(const Request& r) const;
   void transmit(Request& r);

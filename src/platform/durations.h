@@ -51,6 +51,23 @@ inline constexpr int kSettleTimeoutMs = 30000;         // --timeout's default: t
 inline constexpr std::int64_t kProgressEveryMs = 200;  // the progress line is written this often
 inline constexpr int kDrainMs = 3000;  // the end of a run waits this long for its last bytes to leave
 
+// ---- finding cameras on a line (z3u70 scan) ----------------------------------------
+// The camera's line runs at 9600 baud, 10 bits a byte; a command and an
+// answer are 19 bytes each, so one exchange is about 40 ms on the wire.
+inline constexpr int kLineBaud = 9600;
+inline constexpr int kFrameOnLineMs = (19 * 10 * 1000 + kLineBaud - 1) / kLineBaud;  // 20
+// How long an ID is given to answer: the command and the answer on the
+// line, and as much again for the camera and a converter or serial server
+// between; an ID silent that long has no camera.
+inline constexpr int kScanAnswerWaitMs = 2 * (2 * kFrameOnLineMs) + 20;  // 100
+// After a silent ID the line is left quiet this long before the next ID is
+// asked, so that an answer just too late for one ID is taken for it and not
+// for the next. 0..255 then take 256 x 140 ms, about 36 s.
+inline constexpr int kScanQuietMs = 2 * kFrameOnLineMs;  // 40
+// The check that a camera answers on the ID it was just given waits as
+// long as the link's first wait for any command.
+inline constexpr int kNewIdCheckMs = kFirstWaitMs;
+
 // ---- the simulated camera ------------------------------------------------------------
 inline constexpr int kSimLensAdjustMs = 3000;  // the lens adjustment runs this long
 inline constexpr int kSimDelayFaultMs = 500;   // how late a Delay fault makes a reply by default

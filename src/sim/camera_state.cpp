@@ -112,8 +112,7 @@ CameraState::CameraState(std::uint32_t seed, CameraModel model) : rng_(seed ? se
   eeprom[0xC0] = sensorDefects[0].x;
   eeprom[0xC1] = static_cast<std::uint16_t>(0x0200 | sensorDefects[0].y);
 
-  const char* name = "Z3U70 SIM";
-  for (std::size_t i = 0; i < title.size(); ++i) title[i] = osdCode(i < 9 ? name[i] : ' ');
+  setTitleText("Z3U70 SIM");
   // Settings start in the middle of the ranges the tool offers.
   agc = 4;
   sens = 2;
@@ -173,6 +172,10 @@ void CameraState::reset(std::int64_t nowMs) {
   }
   zoom = LensAxis{z, z, nowMs, zoom.unitsPerMs};
   focus = LensAxis{f, f, nowMs, focus.unitsPerMs};
+}
+
+void CameraState::setTitleText(const std::string& text) {
+  for (std::size_t i = 0; i < title.size(); ++i) title[i] = osdCode(i < text.size() ? text[i] : ' ');
 }
 
 Answer CameraState::command(const Payload& p, std::uint8_t id, std::int64_t nowMs) {

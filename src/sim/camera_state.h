@@ -77,6 +77,9 @@ class CameraState {
   // returns an error text, empty on success; on error nothing is changed.
   std::string loadAdjustFile(const std::string& text);
   std::string adjustFileText() const;
+  // The title as on-screen-display codes: digits, capitals and blanks (any
+  // other character becomes a blank), filled with blanks to its 20.
+  void setTitleText(const std::string& text);
 
   // ---- state (open for tests and for the program's dump) ----
   std::array<std::uint16_t, 256> dsp{};

@@ -33,7 +33,7 @@ struct SimCamera::Impl {
   EventLoop& loop;
   std::unique_ptr<SerialDevice> device;
   SimOptions options;
-  CameraState state;
+  std::vector<std::unique_ptr<CameraState>> cameras;
   CommandParser parser;
   SimStats stats;
   std::vector<Received> received;
@@ -51,7 +51,8 @@ struct SimCamera::Impl {
     int seen = 0;  // answers to `to` counted so far (modulo n when not once)
   };
   std::vector<Switch> switches;
-  std::optional<Body> lastAnswer;  // what a Stale fault sends again
+  std::optional<Body> lastAnswer;   // what a Stale fault sends again
+  CameraState* answerer = nullptr;  // the camera whose answer is being queued
   std::unique_ptr<Timer> timer;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool pumpPosted = false;
@@ -82,8 +83,15 @@ struct SimCamera::Impl {
   std::int64_t outLineFreeUs = 0;
   std::int64_t lastLeftUs = 0;  // when the last item finished leaving
 
-  Impl(EventLoop& l, std::unique_ptr<SerialDevice> d, SimOptions o)
-      : loop(l), options(std::move(o)), state(options.seed, options.model) {
+  Impl(EventLoop& l, std::unique_ptr<SerialDevice> d, SimOptions o) : loop(l), options(std::move(o)) {
+    if (options.ids.empty()) cameras.push_back(std::make_unique<CameraState>(options.seed, options.model));
+    for (const std::uint8_t id : options.ids) {
+      auto c = std::make_unique<CameraState>(options.seed + id - 1u, options.model);
+      c->commId = id;
+      c->commMode = 1;
+      c->setTitleText("Z3U70 SIM " + std::to_string(id));
+      cameras.push_back(std::move(c));
+    }
     if (options.log) {
       log = std::make_unique<WireLog>(*options.log, WireSide::Camera);
     }
@@ -97,6 +105,27 @@ struct SimCamera::Impl {
   ~Impl() {
     *alive = false;
     detach();
+  }
+
+  // The camera a frame with this ID reaches: one alone decides for itself
+  // (1:N mode), as it always has; of several, the one in 1:N mode that holds
+  // the ID, else the first in 1:1 mode, which answers any.
+  CameraState* addressed(std::uint8_t id) {
+    if (cameras.size() == 1) return cameras.front().get();
+    for (auto& c : cameras)
+      if (c->commMode == 1 && c->commId == id) return c.get();
+    for (auto& c : cameras)
+      if (c->commMode == 0) return c.get();
+    return nullptr;
+  }
+
+  // A camera told to take an ID another camera on the line holds refuses:
+  // two cameras answering one frame would spoil both answers on the line.
+  bool takenByAnother(const CameraState& cam, const Payload& p) const {
+    if (cameras.size() < 2 || p[0] != proto::kWrite || p[1] != proto::group::Comm || p[2] != 0x00)
+      return false;
+    return std::any_of(cameras.begin(), cameras.end(),
+                       [&](const auto& c) { return c.get() != &cam && c->commId == p[3]; });
   }
 
   std::int64_t nowUs() const { return options.clockUs ? options.clockUs() : loop.nowMs() * 1000; }
@@ -174,7 +203,15 @@ struct SimCamera::Impl {
         ++stats.blocks;
         const auto& f = parser.frame();
         logFrame(false, f, frameFirstUs, doneUs);
-        queueReply(state.block(f[1], f.data() + 2, blockDataLength(f[1])), doneUs, 0, nullptr);
+        // A block carries no ID: the camera that answers any ID takes it.
+        CameraState* cam = cameras.size() == 1 ? cameras.front().get() : addressed(0);
+        if (!cam || (cameras.size() > 1 && cam->commMode != 0)) {
+          ++stats.ignored;
+          if (log) log->remark("block not taken: no camera answers every ID");
+          return;
+        }
+        answerer = cam;
+        queueReply(cam->block(f[1], f.data() + 2, blockDataLength(f[1])), doneUs, 0, nullptr);
         return;
       }
       case CommandParser::Result::Command: {
@@ -190,12 +227,26 @@ struct SimCamera::Impl {
           if (log) log->remark("not heard: the camera is restarting");
           return;
         }
-        const Answer a = state.command(r.p, r.id, doneUs / 1000);
+        CameraState* cam = addressed(r.id);
+        if (cam && takenByAnother(*cam, r.p)) {
+          if (log) log->remark("ID " + std::to_string(r.p[3]) + " is another camera's: refused");
+          Body refused{};
+          refused[0] = kRefused;
+          refused[1] = r.p[1];
+          refused[2] = r.p[2];
+          refused[4] = cam->commId;
+          refused[5] = cam->commMode;
+          answerer = cam;
+          queueReply(refused, doneUs, 0, &r.p);
+          return;
+        }
+        const Answer a = cam ? cam->command(r.p, r.id, doneUs / 1000) : Answer{};
         if (!a.body) {
           ++stats.ignored;
           if (log) log->remark("not for this camera: ID " + std::to_string(r.id));
           return;
         }
+        answerer = cam;
         if (r.p[0] == proto::kReset) restartingUntilUs = doneUs + std::int64_t{options.restartMs} * 1000;
         queueReply(*a.body, doneUs, a.delayMs, &r.p);
         return;
@@ -283,7 +334,8 @@ struct SimCamera::Impl {
       // Taken as the camera would answer that command now: a read of the
       // title or of a DSP register, which changes nothing.
       const Payload other = otherCommand(body[1]);
-      const Body otherBody = *state.command(other, state.commId, readyUs / 1000).body;
+      CameraState& cam = answerer ? *answerer : *cameras.front();
+      const Body otherBody = *cam.command(other, cam.commId, readyUs / 1000).body;
       const std::string name = hex_byte(other[0]) + " " + hex_byte(other[1]) + " " + hex_byte(other[2]);
       if (on(Fault::Stray)) {
         items.push_back(frameOf(otherBody));
@@ -441,7 +493,13 @@ void SimCamera::attach(std::unique_ptr<SerialDevice> device) {
 }
 
 CameraState& SimCamera::state() {
-  return impl_->state;
+  return *impl_->cameras.front();
+}
+std::size_t SimCamera::cameraCount() const {
+  return impl_->cameras.size();
+}
+CameraState& SimCamera::camera(std::size_t index) {
+  return *impl_->cameras.at(index);
 }
 const SimStats& SimCamera::stats() const {
   return impl_->stats;

@@ -73,6 +73,11 @@ struct SimOptions {
   // A camera left running for hours does without: the record would grow by
   // about 15 bytes a command.
   bool keepReceived = true;
+  // Several cameras on the one line (RS-485 behind a converter), one for
+  // each communication ID given: each in 1:N mode, so that it answers only
+  // frames that carry its ID, with a state of its own (seeded seed + ID - 1,
+  // titled "Z3U70 SIM <ID>"). Empty: the one camera, in 1:1 mode as always.
+  std::vector<std::uint8_t> ids;
 };
 
 struct SimStats {
@@ -110,7 +115,11 @@ class SimCamera {
   // once, without waiting for their pace (a command sent just before counts).
   void takeWhatArrived();
 
+  // The first camera (the only one without SimOptions::ids).
   CameraState& state();
+  // Every camera on the line, in the order of SimOptions::ids.
+  std::size_t cameraCount() const;
+  CameraState& camera(std::size_t index);
   const SimStats& stats() const;
   // Every valid command, in the order received (none without keepReceived).
   const std::vector<Received>& received() const;

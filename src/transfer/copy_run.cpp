@@ -19,9 +19,9 @@ namespace {
 
 // What could send a command, or change where the next one goes, while a
 // transfer waits for its answers. Cancel and Reset stay usable: they end it.
-constexpr const char* kLocked[] = {"CtopOK2",      "ptocOk", "ptocOk2",          "ptocChanged",
-                                   "VerifyFile",   "Same",   "VerifyAfterWrite", "CompareFiles",
-                                   "PageControl1", "ReLoad", "IDUpDown",         "IDEdit"};
+constexpr const char* kLocked[] = {
+    "CtopOK2",      "ptocOk",       "ptocOk2", "ptocChanged", "VerifyFile", "Same",        "VerifyAfterWrite",
+    "CompareFiles", "PageControl1", "ReLoad",  "IDUpDown",    "IDEdit",     "FindCameras1"};
 
 std::string words(int n) {
   return std::to_string(n) + (n == 1 ? " word" : " words");

@@ -52,6 +52,9 @@ void windowTips(std::map<std::string, Tip>& t) {
   t["ResetButton"] = {"Resets the camera. Sends F1 (no answer is awaited)."};
   t["Reset1"] = {"Resets the camera. Sends F1 (no answer is awaited)."};
   t["ReLoad"] = {"Reads the page shown from the camera again."};
+  t["FindCameras1"] = {
+      "Asks every camera ID 0..255 whether a camera answers (it only reads), lists the cameras "
+      "found and lets you pick the one to talk to."};
   t["TabSheet1"] = {
       "CCD Defect: the camera's own search for defective CCD pixels, the cursor that places a "
       "defect, and the working table of the fifteen defects A..O."};

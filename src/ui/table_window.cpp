@@ -15,6 +15,7 @@ std::vector<ControlDef> window() {
       {.kind = K::MenuItem, .name = "Reconnect1", .parent = "Camera", .caption = "Re&connect"},
       {.kind = K::MenuItem, .name = "Reset1", .parent = "Camera", .caption = "&Reset"},
       {.kind = K::MenuItem, .name = "Exit", .parent = "Camera", .caption = "&Exit"},
+      {.kind = K::MenuItem, .name = "FindCameras1", .parent = "Camera", .caption = "&Find cameras..."},
       {.kind = K::MenuItem, .name = "Option1", .caption = "&Option"},
       {.kind = K::MenuItem, .name = "SW1", .parent = "Option1", .caption = "&SW"},
       {.kind = K::MenuItem, .name = "Port1", .parent = "Option1", .caption = "&Port..."},

@@ -161,6 +161,7 @@ TEST_F(CliSession, EveryFailureHasItsExitCodeAndSaysWhy) {
       {"a button is clicked", {"set", "SetTitle=1"}, kExitUsage, "use click"},
       {"arrows of a non-spin", {"click", "SetTitle:up"}, kExitUsage, "no arrows"},
       {"spin without arrow", {"click", "ZoomSpinButton"}, kExitUsage, ":up"},
+      {"the window's list of cameras", {"click", "FindCameras1"}, kExitUsage, "`z3u70 scan`"},
       {"service page", {"get", "SendBuffer"}, kExitUsage, "add --service"},
       {"raw command without the code",
        {"send", "31 60 00"},

@@ -30,6 +30,7 @@
 #include "platform/replace_file.h"
 #include "platform/trace_file.h"
 #include "sim/simulated_line.h"
+#include "ui/qt/camera_finder_dialog.h"
 #include "ui/qt/main_view.h"
 #include "ui/qt/monitor_window.h"
 #include "ui/qt/port_dialog.h"
@@ -343,6 +344,8 @@ int main(int argc, char* argv[]) {
     }
     QtEventLoop::guarded([&window] { window.Reconnect1Click(); });
   };
+  // Camera -> Find cameras...: its window, shown by the finder.
+  CameraFinderDialog finderDialog(window.finder, &view);
   view.onCloseRequested = [&window] { window.FormDestroy(); };
 
   if (cli.isSet(afOpt)) window.showHiddenPage(tables::Af);

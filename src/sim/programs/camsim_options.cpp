@@ -1,5 +1,6 @@
 #include "sim/programs/camsim_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -21,6 +22,10 @@ const char* const kCamsimUsage =
     "  --baud N            pace the line at N baud (10 bits a byte; 0: no pacing)\n"
     "  --seed N            seed of the camera's state (default 1)\n"
     "  --pal, --lo-res     a PAL or a low-resolution camera\n"
+    "  --ids ID,ID,...     several cameras on the line (1..255 each, no ID twice),\n"
+    "                      each answering only frames with its own ID (1:N mode),\n"
+    "                      titled \"Z3U70 SIM <ID>\" and seeded seed + ID - 1;\n"
+    "                      without it one camera answers every ID (1:1 mode)\n"
     "  --eeprom FILE       load the EEPROM from an adjustment data file\n"
     "  --dump FILE         write the EEPROM to an adjustment data file at exit\n"
     "  --fault KIND[:N]    every N-th reply (default 1: every reply) gets the fault\n"
@@ -52,6 +57,23 @@ constexpr long long kMaxDelayMs = durations::kSimMaxDelayMs;
 long long number(const std::string& option, const std::string& text, long long min, long long max,
                  const char* what) {
   return wholeNumber(option, text, min, max, what);
+}
+
+// "1,5,9": each a communication ID, none twice.
+std::vector<std::uint8_t> cameraIds(const std::string& text) {
+  std::vector<std::uint8_t> ids;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', from);
+    const std::string one = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (one.empty()) throw CamsimUsageError("--ids: an empty ID in '" + text + "' (IDs 1..255, as 1,5,9)");
+    const auto id = static_cast<std::uint8_t>(number("--ids", one, 1, 255, "a camera ID"));
+    if (std::find(ids.begin(), ids.end(), id) != ids.end())
+      throw CamsimUsageError("--ids: ID " + one + " is given twice: two cameras cannot share an ID");
+    ids.push_back(id);
+    if (comma == std::string::npos) return ids;
+    from = comma + 1;
+  }
 }
 
 Fault faultKind(const std::string& name) {
@@ -238,7 +260,8 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
   line.addSwitch({"pal"});
   line.addSwitch({"lo-res"});
   line.addSwitch({"help", "h"});
-  for (const char* name : {"tcp", "log", "baud", "seed", "eeprom", "dump", "restart", "delay", "fault"})
+  for (const char* name :
+       {"tcp", "log", "baud", "seed", "eeprom", "dump", "restart", "delay", "fault", "ids"})
     line.addValue(name, "VALUE");
   line.parse(args);
 
@@ -251,8 +274,12 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
   o.sim.seed = static_cast<std::uint32_t>(line.number("seed", 0, UINT32_MAX, "a seed", o.sim.seed));
   if (line.isSet("pal")) o.sim.model.pal = true;
   if (line.isSet("lo-res")) o.sim.model.hiResolution = false;
+  if (line.isSet("ids")) o.sim.ids = cameraIds(line.value("ids"));
   o.eepromFile = line.value("eeprom");
   o.dumpFile = line.value("dump");
+  if (o.sim.ids.size() > 1 && (!o.eepromFile.empty() || !o.dumpFile.empty()))
+    throw CamsimUsageError(std::string(o.eepromFile.empty() ? "--dump" : "--eeprom") +
+                           " is for one camera: give --ids one ID, or leave it out");
   o.sim.restartMs = static_cast<int>(line.number("restart", 0, kMaxDelayMs, "milliseconds", o.sim.restartMs));
   o.sim.delayMs = static_cast<int>(line.number("delay", 0, kMaxDelayMs, "milliseconds", o.sim.delayMs));
   for (const auto& f : line.values("fault")) o.faults.push_back(faultOption(f));
