@@ -202,8 +202,6 @@ class Link {
   // A whole record: P0..P13 and a 15th byte where the ID goes, which the
   // camera ID replaces (a replayed file line, the raw command).
   bool sendRecord(const std::array<std::uint8_t, 15>& record, OwnerRef owner = {});
-  // The next command of the chain or run whose answer is being decoded, for
-  // the same owner; false (nothing sent) when no such answer is decoded.
   // A question that may well go unanswered (is there a camera at this ID?):
   // sent once with camera ID `id` whatever IDUpDown holds, and waited for
   // `waitMs`. No answer by then ends it Unanswered and counts nothing
@@ -212,6 +210,8 @@ class Link {
   // whatever would take the same answer waits that long before it is sent.
   bool probe(const std::vector<std::uint8_t>& payload, std::uint8_t id, int waitMs, int quietMs,
              OwnerRef owner);
+  // The next command of the chain or run whose answer is being decoded, for
+  // the same owner; false (nothing sent) when no such answer is decoded.
   bool followUp(std::initializer_list<std::uint8_t> payload);
   bool followUp(const std::vector<std::uint8_t>& payload);
   // SohCommand: the adjustment image as one block frame. While a block is in
