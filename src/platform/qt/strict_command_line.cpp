@@ -1,6 +1,7 @@
 #include "platform/qt/strict_command_line.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace z3u70 {
 
@@ -25,14 +26,16 @@ std::string optionWritten(const std::string& arg) {
 
 long long wholeNumber(const std::string& option, const std::string& text, long long min, long long max,
                       const char* what) {
-  bool ok = !text.empty() && text.size() <= 18;
+  bool ok = !text.empty();
   long long v = 0;
   for (char ch : text) {
     if (ch < '0' || ch > '9') {
       ok = false;
       break;
     }
-    v = v * 10 + (ch - '0');
+    // Past max already: the rest is only read for a stray non-digit, never
+    // added, so that a long row of digits cannot overflow.
+    if (v <= max && v <= (std::numeric_limits<long long>::max() - 9) / 10) v = v * 10 + (ch - '0');
   }
   if (ok && v >= min && v <= max) return v;
   throw CommandLineError(option + " takes " + what + ", " + std::to_string(min) + " to " +
