@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto shown = f.w().link.events.sent;
   f.w().link.events.sent = [&](const z3u70::Request& r) {
     if (shown) shown(r);
-    if (!decoding || r.block || r.P(0) != 0x21) return;
+    if (!decoding || r.isBlock() || r.P(0) != 0x21) return;
     const bool carriedOn =
         r.owner && (r.owner->kind == z3u70::OwnerKind::Chain || r.owner->kind == z3u70::OwnerKind::Run);
     check(carriedOn, "an answer makes the tool write only as the next step of what a click started");

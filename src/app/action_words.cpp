@@ -62,7 +62,7 @@ void ActionWords::sent(const Request& r) {
   if (!c) return;
   before_.erase(c);  // the camera has it now
   // A page read, or a run's own steps, say for themselves where they are.
-  if (r.block || (r.owner && (r.owner->kind == OwnerKind::PageRead || r.owner->kind == OwnerKind::Run)))
+  if (r.isBlock() || (r.owner && (r.owner->kind == OwnerKind::PageRead || r.owner->kind == OwnerKind::Run)))
     return;
   if (r.P(0) == proto::kReset) return say(kResetWords);
   say(words(*c));

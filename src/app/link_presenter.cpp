@@ -19,9 +19,10 @@ LinkPresenter::LinkPresenter(ControlModel& controls, Link& link, EventLoop& loop
     // Connected follows an answer or an open port, never a mere wait.
     if (s == LinkState::Connected) linkBack();
   };
-  link_.events.gaveUp = [this](const std::string& text) { tell(Episode::NoAnswer, text); };
+  link_.events.gaveUp = [this](const GiveUp& g) { tell(Episode::NoAnswer, giveUpText(g)); };
   link_.events.portLost = [this](const std::string& why) {
-    std::string text = why;
+    std::string text = "The port " + link_.portName() + " failed: " + why;
+    if (text.back() != '.' && text.back() != '?') text += '.';
     if (reader_.droppedByPortLoss() > 0) text += " The page changes waiting for it were dropped.";
     text += " The tool connects again as soon as the port is back; Camera -> Reconnect tries at once.";
     tell(Episode::PortLost, text);
@@ -47,6 +48,30 @@ void LinkPresenter::tell(Episode kind, const std::string& text) {
   if (episode_ == kind || (kind == Episode::NoAnswer && episode_ != Episode::None)) return;
   episode_ = kind;
   dialogs_.notice(kLinkNotice, text, "Comm.ERR");
+}
+
+std::string LinkPresenter::giveUpText(const GiveUp& g) const {
+  const Request& r = g.request;
+  std::string text = "The camera on " + link_.portName() + " did not answer " + r.text();
+  if (r.unrepeatable)
+    return text + " (" + r.unrepeatable +
+           "). It may or may not have carried it out, so it was not sent again. "
+           "Camera -> Load reads the page to show what the camera holds.";
+  if (g.sends > 1) text += ", sent " + std::to_string(g.sends) + " times";
+  if (r.otherValue) {
+    // It did answer, with the word as it holds it: not the word written.
+    const auto& a = *r.otherValue;
+    text += "; an answer for the same address came with " + hex_byte(a[4]) + hex_byte(a[5]) +
+            ", not the value written";
+  }
+  if (!g.heardSinceOpen)
+    // Nothing at all has come back: a camera set to answer only its own
+    // communication ID stays as silent to another ID as a cut cable.
+    return text + ", and nothing has answered on this line since it was opened. Check that " +
+           std::to_string(g.cameraId) +
+           " is the camera's ID (a camera in 1:N mode answers only its own), the cable and the camera's "
+           "power; Camera -> Load reads the page again.";
+  return text + ". Check the cable and the camera's power; Camera -> Load reads the page again.";
 }
 
 void LinkPresenter::linkBack() {
@@ -79,7 +104,7 @@ void LinkPresenter::Cursor_set(int cursor) {
 }
 
 void LinkPresenter::sent(const Request& r) {
-  if (r.block) {
+  if (r.isBlock()) {
     Cursor_set(1);
     if (auto* bar = c_.find("ProgressBar3")) bar->setPosition(bar->max());
     return;

@@ -49,6 +49,9 @@ class LinkPresenter {
 
  private:
   void sent(const Request& r);
+  // The notice for a camera the link gave up on: what it did not answer,
+  // and what to check.
+  std::string giveUpText(const GiveUp& g) const;
   void ended(const RequestEnd& e);
   // What the link notice tells of; a notice of another kind replaces it.
   enum class Episode { None, NoAnswer, PortLost, PortAbsent };

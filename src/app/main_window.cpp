@@ -320,7 +320,7 @@ std::string TFZ3K7::pendingWork() const {
   }
   if (reader.queue().bOrder() > 0) add(std::to_string(reader.queue().bOrder()) + " page change(s) queued");
   for (const Request* r : link.pending())
-    add(r->block ? "the adjustment block awaits its answer" : "no answer yet to " + r->text());
+    add(r->isBlock() ? "the adjustment block awaits its answer" : "no answer yet to " + r->text());
   for (const auto& t : functions.runningTimers()) add(t + " still has a value to send");
   if (defect.cursorMovePending()) add("the defect cursor's move is still to be sent");
   if (defect.loadingChunk() >= 0)

@@ -175,6 +175,10 @@ bool TComm::Drain(int timeoutMs) {
   return !device_ || device_->drain(timeoutMs);
 }
 
+int TComm::LineBaud() const {
+  return device_ ? device_->lineBaud() : 0;
+}
+
 std::size_t TComm::Read(std::uint8_t* buffer, std::size_t count) {
   if (!device_) throw ECommError(notStarted());
   std::size_t got = 0;

@@ -114,6 +114,9 @@ class TComm {
   // Waits up to timeoutMs until everything written has left for the line;
   // true when it has (or the port is closed).
   bool Drain(int timeoutMs);
+  // The pace of the line behind the port (SerialDevice::lineBaud); 0 when
+  // it is not known or no port is open.
+  int LineBaud() const;
   // Reads up to count bytes that have arrived; returns how many were read
   // (fewer when fewer were waiting, e.g. when a nested notification took
   // them). The rest of the buffer is left untouched.

@@ -1,7 +1,7 @@
 #include "link/link.h"
 
 #include <algorithm>
-#include <cmath>
+#include <exception>
 #include <utility>
 
 #include "link/hex.h"
@@ -10,7 +10,8 @@
 namespace z3u70 {
 
 namespace {
-constexpr std::size_t kBlockStage = 512;  // the data part of a block frame goes out in four writes
+constexpr std::size_t kBlockStage = 512;   // the data part of a block frame goes out in four writes
+constexpr std::int64_t kBitsPerByte = 10;  // start, eight data bits, stop
 
 using trace::Area;
 
@@ -35,47 +36,13 @@ std::string count(std::size_t n, const char* one, const char* many) {
 }
 }  // namespace
 
-const char* endingText(Ending how) {
-  switch (how) {
-    case Ending::Answered: return "answered";
-    case Ending::Refused: return "refused";
-    case Ending::Lost: return "the camera answered a later command instead";
-    case Ending::GivenUp: return "the camera did not answer";
-    case Ending::PortLost: return "the port was lost";
-    case Ending::Cancelled: return "cancelled";
-    case Ending::NotSent: return "the port is not open";
-    case Ending::Unanswered: return "not answered";
-  }
-  return "";
-}
-
 const char* wireRoleRemark(WireRole role) {
   switch (role) {
     case WireRole::Stray: return "stray answer: no command awaits it; not decoded";
-    case WireRole::Duplicate: return "duplicate answer to a command sent again; not decoded";
+    case WireRole::Duplicate: return "duplicate answer: the camera sent it again; not decoded";
     case WireRole::Late: return "late answer to a command that had ended; not decoded";
     default: return nullptr;
   }
-}
-
-OwnerRef makeOwner(OwnerKind kind, std::string name, std::function<void(const RequestEnd&)> onEnd) {
-  auto o = std::make_shared<Owner>();
-  o->kind = kind;
-  o->name = std::move(name);
-  o->onEnd = std::move(onEnd);
-  return o;
-}
-
-std::string Request::text() const {
-  if (block) return "the adjustment block";
-  // A value of zero the command carries is shown ("21 45 04 00" starts
-  // the adjustment); the unused tail of a whole record is not.
-  const int keep = length < static_cast<int>(kPayloadSize) ? std::max(length, 3) : 3;
-  int n = static_cast<int>(kPayloadSize);
-  while (n > keep && payload[static_cast<std::size_t>(n - 1)] == 0) --n;
-  std::string t;
-  for (int i = 0; i < n; ++i) t += (i ? " " : "") + hex_byte(payload[static_cast<std::size_t>(i)]);
-  return t;
 }
 
 // ---- holds -----------------------------------------------------------------------
@@ -170,29 +137,18 @@ void Link::tap(const WireFrame& f) {
 
 // ---- sending ------------------------------------------------------------------------
 
-bool Link::mayQueue(const OwnerRef& owner) const {
-  // The decoders of an answer send only for an owner that carries itself on;
-  // whatever a control they set would send on its own stays unsent.
-  if (decoding() && !owner) return false;
-  return !blockInFlight();
-}
-
-Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context,
-                                  int count) {
-  return newCommand(payload, std::move(owner), context, count, cameraId ? cameraId() : 1);
-}
-
-Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count,
-                                  std::uint8_t id) {
+RequestPtr Link::newRequest(RequestKind kind, const proto::PayloadBytes& payload, OwnerRef owner, int context,
+                            int count, std::uint8_t id) {
   auto r = std::make_shared<Request>();
   r->serial = nextSerial_++;
+  r->kind = kind;
   r->payload = payload;
   r->length = count;
   r->owner = std::move(owner);
   r->context = context >= 0 ? context : (sendContext ? sendContext() : -1);
   r->expect = proto::expectationOf(payload);
   r->unrepeatable = proto::unrepeatable(payload);
-  r->optionalAnswer = payload[0] == proto::kReset;
+  r->release = isRelease(payload);
   CommandBytes frame{};
   std::copy(payload.begin(), payload.end(), frame.begin() + 1);
   if (count == 15) frame[15] = 0;
@@ -201,35 +157,40 @@ Link::RequestPtr Link::newCommand(const proto::PayloadBytes& payload, OwnerRef o
   return r;
 }
 
+RequestPtr Link::newCommand(const std::vector<std::uint8_t>& bytes, OwnerRef owner, int context,
+                            std::uint8_t id, RequestKind kind) {
+  proto::PayloadBytes p{};
+  const std::size_t n = std::min(bytes.size(), p.size());
+  std::copy_n(bytes.begin(), n, p.begin());
+  if (kind == RequestKind::Command) kind = commandKind(p);
+  return newRequest(kind, p, std::move(owner), context, static_cast<int>(std::max<std::size_t>(n, 1)), id);
+}
+
 bool Link::send(std::initializer_list<std::uint8_t> payload, OwnerRef owner, int context) {
   return send(std::vector<std::uint8_t>(payload), std::move(owner), context);
 }
 
 bool Link::send(const std::vector<std::uint8_t>& bytes, OwnerRef owner, int context) {
-  if (!mayQueue(owner)) return false;
-  proto::PayloadBytes p{};
-  const std::size_t n = std::min(bytes.size(), p.size());
-  std::copy_n(bytes.begin(), n, p.begin());
-  return submit(newCommand(p, std::move(owner), context, static_cast<int>(std::max<std::size_t>(n, 1))));
+  return submit(
+      newCommand(bytes, std::move(owner), context, cameraId ? cameraId() : 1, RequestKind::Command));
+}
+
+bool Link::sendTo(std::uint8_t id, const std::vector<std::uint8_t>& bytes, OwnerRef owner) {
+  return submit(newCommand(bytes, std::move(owner), -1, id, RequestKind::Command));
 }
 
 bool Link::probe(const std::vector<std::uint8_t>& bytes, std::uint8_t id, int waitMs, int quietMs,
                  OwnerRef owner) {
-  if (!mayQueue(owner)) return false;
-  proto::PayloadBytes p{};
-  const std::size_t n = std::min(bytes.size(), p.size());
-  std::copy_n(bytes.begin(), n, p.begin());
-  auto r = newCommand(p, std::move(owner), -1, static_cast<int>(std::max<std::size_t>(n, 1)), id);
+  auto r = newCommand(bytes, std::move(owner), -1, id, RequestKind::Probe);
   r->probeWaitMs = std::max(waitMs, 1);
   r->probeQuietMs = std::max(quietMs, 0);
   return submit(r);
 }
 
 bool Link::sendRecord(const std::array<std::uint8_t, 15>& record, OwnerRef owner) {
-  if (!mayQueue(owner)) return false;
   proto::PayloadBytes p{};
   std::copy_n(record.begin(), p.size(), p.begin());
-  return submit(newCommand(p, std::move(owner), -1, 15));
+  return submit(newRequest(commandKind(p), p, std::move(owner), -1, 15, cameraId ? cameraId() : 1));
 }
 
 bool Link::followUp(std::initializer_list<std::uint8_t> payload) {
@@ -238,16 +199,13 @@ bool Link::followUp(std::initializer_list<std::uint8_t> payload) {
 
 bool Link::followUp(const std::vector<std::uint8_t>& payload) {
   if (!answered_ || !answered_->owner) return false;
-  const OwnerKind k = answered_->owner->kind;
-  if (k != OwnerKind::Chain && k != OwnerKind::Run) return false;
   return send(payload, answered_->owner, answered_->context);
 }
 
 bool Link::SohCommand(const std::array<std::int32_t, 2048>& image, OwnerRef owner) {
-  if (!mayQueue(owner)) return false;
   auto r = std::make_shared<Request>();
   r->serial = nextSerial_++;
-  r->block = true;
+  r->kind = RequestKind::Block;
   r->owner = std::move(owner);
   r->context = sendContext ? sendContext() : -1;
   r->expect = proto::blockExpectation();
@@ -255,23 +213,48 @@ bool Link::SohCommand(const std::array<std::int32_t, 2048>& image, OwnerRef owne
   return submit(r);
 }
 
+void Link::letGo() {
+  if (running_.empty()) return;
+  const auto owed = running_;  // each release takes itself off as it goes
+  for (const auto& stop : owed) {
+    auto r = newRequest(RequestKind::Command, stop, {}, -1, 4, cameraId ? cameraId() : 1);
+    trace::info(Area::Link, [&] { return "letting go: " + r->text(); });
+    submit(r);
+  }
+}
+
+bool Link::isFollowUp(const Request& r) const {
+  if (!answered_ || !r.owner || r.owner != answered_->owner) return false;
+  return r.owner->kind == OwnerKind::Chain || r.owner->kind == OwnerKind::Run;
+}
+
 bool Link::submit(const RequestPtr& r) {
+  // While an answer is decoded nothing goes out but the next command of the
+  // operation that answer belongs to: a control a decoder moved may run its
+  // handler, and whatever the handler sends stops here.
+  if (decoding() && !isFollowUp(*r)) {
+    trace::debug(Area::Link, [&] { return "not sent while an answer is decoded: " + r->text(); });
+    return false;
+  }
+  // Nothing else goes out while the block is on the line; a release waits
+  // for it (a camera taking the block does not take commands).
+  if (blockInFlight() && !r->release) return false;
   if (r->owner) ++r->owner->outstanding;
   if (!comm_.IsOpen()) {
     // Said where the adjuster looks, and whoever waits for the answer hears
     // at once that none can come.
-    setState(state_ == LinkState::Lost ? LinkState::Lost : LinkState::NotOpen);
+    setState(port_.state == LinkState::Lost ? LinkState::Lost : LinkState::NotOpen);
     trace::debug(Area::Link, [&] { return "not sent, the port is not open: " + r->text(); });
     end(r, Ending::NotSent, nullptr);
     return false;
   }
-  flight_.push_back(r);
-  if (!heldBack(*r)) {
+  flight_.push(r);
+  if (!flight_.heldBack(*r)) {
     try {
       transmit(*r);
     } catch (...) {
       // A port that refuses the write: the request never went out.
-      std::erase(flight_, r);
+      flight_.remove(r);
       if (r->owner) --r->owner->outstanding;
       throw;
     }
@@ -280,43 +263,48 @@ bool Link::submit(const RequestPtr& r) {
   return true;
 }
 
-// A request waits unsent while an earlier one that would take the same
-// answer may still be answered: sent again and not answered twice yet, or
-// ended (cancelled, given up) while its answer could still come. It also
-// waits behind any request already waiting, so that the order stays the
-// order of sending.
-bool Link::heldBack(const Request& r) const {
-  for (const auto& o : flight_) {
-    if (o.get() == &r) break;
-    if (o->state == Request::State::Held) return true;
-    if (o->block && o->state == Request::State::Awaiting) return true;
-    const bool mayAnswerAgain = (o->sends > 1 && o->state == Request::State::Awaiting) ||
-                                o->state == Request::State::Guarding || o->state == Request::State::Closed;
-    if (mayAnswerAgain && o->expect == r.expect) return true;
+std::exception_ptr Link::put(const RequestPtr& r) {
+  try {
+    if (r->sends == 0) {
+      transmit(*r);
+    } else {
+      writeFrame(r->frame, r->isBlock());
+      ++r->sends;
+      r->lastSentMs = loop_.nowMs();
+    }
+    return nullptr;
+  } catch (const ECommError&) {
+    // Nothing of it went out this time: its owner hears that the port
+    // failed under it, and the loop shows the port's own words.
+    trace::warning(Area::Port, [&] { return "the port refused " + r->text(); });
+    flight_.remove(r);
+    end(r, Ending::PortLost, nullptr);
+    return std::current_exception();
   }
-  return false;
 }
 
 void Link::transmit(Request& r) {
-  const bool first = r.sends == 0;
-  writeFrame(r.frame, r.block);
-  ++r.sends;
-  r.lastSentMs = loop_.nowMs();
-  if (first) r.firstSentMs = r.lastSentMs;
+  writeFrame(r.frame, r.isBlock());
+  r.sends = 1;
+  r.lastSentMs = r.firstSentMs = loop_.nowMs();
+  r.firstSentUs = loop_.nowUs();
+  r.onLineUs = lineFreeUs_ > r.firstSentUs ? lineFreeUs_ : r.firstSentUs;
   r.state = Request::State::Awaiting;
-  if (r.optionalAnswer) restartingUntilMs_ = r.lastSentMs + kRestartMs;
-  if (first) {
-    if (r.block) {
-      if (events.blockInFlight) events.blockInFlight(true);
-    } else {
-      std::copy(r.frame.begin(), r.frame.begin() + kCommandFrameSize, commandFrame_.begin());
-    }
-    trace::debug(Area::Link, [&] { return "sent " + r.text(); });
-    if (events.sent) events.sent(r);
+  if (r.kind == RequestKind::Reset) restartingUntilMs_ = r.lastSentMs + kRestartMs;
+  if (r.release) std::erase(running_, r.payload);
+  if (const auto stop = releaseOf(r.payload);
+      stop && std::find(running_.begin(), running_.end(), *stop) == running_.end())
+    running_.push_back(*stop);
+  if (r.isBlock()) {
+    if (events.blockInFlight) events.blockInFlight(true);
+  } else {
+    std::copy(r.frame.begin(), r.frame.begin() + kCommandFrameSize, commandFrame_.begin());
   }
+  trace::debug(Area::Link, [&] { return "sent " + r.text(); });
+  if (events.sent) events.sent(r);
   // The request at the head starts its wait now; one behind others starts
   // when the camera has answered those.
-  if (head() == &r) startHead();
+  if (flight_.head() == &r) startHead();
 }
 
 void Link::writeFrame(const std::vector<std::uint8_t>& frame, bool block) {
@@ -331,50 +319,38 @@ void Link::writeFrame(const std::vector<std::uint8_t>& frame, bool block) {
   } else {
     comm_.Write(frame.data(), frame.size());
   }
+  // A paced line carries the frame after whatever it still carries.
+  if (const int baud = comm_.LineBaud(); baud > 0)
+    lineFreeUs_ = std::max(first, lineFreeUs_) +
+                  static_cast<std::int64_t>(frame.size()) * kBitsPerByte * 1'000'000 / baud;
+  else
+    lineFreeUs_ = first;
   tap({true, frame.data(), frame.size(), first, loop_.nowUs(), block ? WireRole::Block : WireRole::Command});
 }
 
 void Link::releaseHeld() {
-  for (std::size_t i = 0; i < flight_.size(); ++i) {
-    auto r = flight_[i];
+  std::exception_ptr failed;
+  for (std::size_t i = 0; i < flight_.items().size(); ++i) {
+    auto r = flight_.items()[i];
     if (r->state != Request::State::Held) continue;
-    if (heldBack(*r) || !comm_.IsOpen()) return;
-    transmit(*r);
+    if (!comm_.IsOpen()) break;
+    if (flight_.heldBack(*r)) {
+      if (r->release) continue;
+      break;
+    }
+    if (auto e = put(r)) {
+      failed = e;
+      break;
+    }
   }
+  if (failed) std::rethrow_exception(failed);
 }
 
 // ---- what is in flight --------------------------------------------------------------
 
-Request* Link::head() {
-  for (auto& r : flight_)
-    if (r->state == Request::State::Awaiting && !r->optionalAnswer) return r.get();
-  return nullptr;
-}
-
-bool Link::idle() const {
-  for (const auto& r : flight_)
-    if ((r->state == Request::State::Awaiting || r->state == Request::State::Held) && !r->optionalAnswer)
-      return false;
-  return true;
-}
-
-bool Link::blockInFlight() const {
-  for (const auto& r : flight_)
-    if (r->block && (r->state == Request::State::Awaiting || r->state == Request::State::Held)) return true;
-  return false;
-}
-
-std::vector<const Request*> Link::pending() const {
-  std::vector<const Request*> out;
-  for (const auto& r : flight_)
-    if ((r->state == Request::State::Awaiting || r->state == Request::State::Held) && !r->optionalAnswer)
-      out.push_back(r.get());
-  return out;
-}
-
 void Link::end(const RequestPtr& r, Ending how, const proto::AnswerBytes* answer) {
   if (r->owner) --r->owner->outstanding;
-  if (r->block && events.blockInFlight) events.blockInFlight(false);
+  if (r->isBlock() && events.blockInFlight) events.blockInFlight(false);
   const RequestEnd e{how, *r, answer};
   if (r->owner && r->owner->onEnd) r->owner->onEnd(e);
   for (auto& [id, l] : std::vector(endListeners_)) l(e);
@@ -391,19 +367,19 @@ void Link::closeAfter(const RequestPtr& r, std::int64_t untilMs) {
 
 void Link::endAll(Ending how) {
   const std::int64_t now = loop_.nowMs();
-  auto all = flight_;
+  auto all = flight_.items();
   for (auto& r : all) {
-    if (r->state != Request::State::Awaiting && r->state != Request::State::Held) continue;
+    if (!r->open()) continue;
     // Nobody waits for the reset's answer; if it comes it is still the reset's.
-    if (r->optionalAnswer) continue;
+    if (!r->rule().awaited) continue;
     // A request cancelled may still be answered within its wait; one given
     // up may yet be answered late. Until then its answer is its own.
     if (r->sends > 0 && how == Ending::Cancelled)
-      closeAfter(r, r->startedMs >= 0 ? std::max(now, r->deadlineMs) : now + rtoMs_);
+      closeAfter(r, r->startedMs >= 0 ? std::max(now, r->deadlineMs) : now + waits_.waitMs());
     else if (r->sends > 0 && how == Ending::GivenUp)
       closeAfter(r, now + kMinWaitMs);
     else
-      std::erase(flight_, r);
+      flight_.remove(r);
     end(r, how, nullptr);
   }
 }
@@ -416,24 +392,23 @@ void Link::cancelAll() {
   }
   endAll(Ending::Cancelled);
   waitingShown_ = false;
-  if (state_ == LinkState::Waiting) setState(LinkState::Connected);
+  if (port_.state == LinkState::Waiting) setState(LinkState::Connected);
+  // What the cancelled commands started is let go: a drive runs until its stop.
+  if (comm_.IsOpen()) letGo();
   schedule();
   if (idle() && events.idle) events.idle();
 }
 
 void Link::cameraReset() {
+  // A camera that restarts stops whatever it ran.
+  running_.clear();
   cancelAll();
 }
 
 // Requests whose late or second answers can no longer come go; what waited
 // behind them to be sent goes out.
 void Link::prune() {
-  const std::int64_t now = loop_.nowMs();
-  const auto gone = std::erase_if(flight_, [now](const RequestPtr& r) {
-    const bool absorbing = r->state == Request::State::Guarding || r->state == Request::State::Closed;
-    return absorbing && (r->guardUntilMs <= now || r->absorbsLeft <= 0);
-  });
-  if (gone > 0) {
+  if (flight_.prune(loop_.nowMs()) > 0) {
     releaseHeld();
     startHead();
   }
@@ -454,24 +429,20 @@ int Link::r_data(std::uint8_t byte) {
 }
 
 void Link::framingError(bool missingEtx) {
-  ++framingErrors_;
+  ++port_.framingErrors;
   trace::info(Area::Link, [&] {
     const auto& f = parser_.frame();
     return std::string("bad frame, dropped (") + (missingEtx ? "no ETX at its end" : "CRC does not match") +
            "): " + bytesText(f.data(), f.size());
   });
-  setState(state_);  // the count shows in the status bar
+  setState(port_.state);  // the count shows in the status bar
   // A bad CRC is dropped silently, as it always has been; it counts.
   if (!missingEtx) return;
   // Noise or a wrong baud rate spoils frame after frame: one notice for the
   // whole episode, never a stack of boxes.
-  const std::int64_t now = loop_.nowMs();
-  if (noticeOpen_ || !noticeArmed_ || now - lastNoticeMs_ < kNoticeQuietMs) return;
-  noticeArmed_ = false;
-  lastNoticeMs_ = now;
-  noticeOpen_ = true;
+  if (!port_.framingNoticeDue(loop_.nowMs())) return;
   if (events.framingNotice) events.framingNotice();
-  noticeOpen_ = false;
+  port_.framingNoticeClosed();
 }
 
 void Link::Comm1CommReceive(std::uint16_t size) {
@@ -494,80 +465,101 @@ void Link::Comm1CommReceive(std::uint16_t size) {
 }
 
 void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* line) {
-  noticeArmed_ = true;  // the line carries whole frames again
+  port_.wholeFrame();  // the line carries whole frames again
   heardSinceOpen_ = true;
   prune();
-  const WireFrame frame{false, line, kCommandFrameSize, replyFirstUs_, loop_.nowUs(), WireRole::Answer};
-
-  // The oldest request the answer fits; what waits only for a duplicate or
-  // a late answer is passed over when the answer is not its.
-  std::size_t match = flight_.size();
-  for (std::size_t i = 0; i < flight_.size(); ++i) {
-    auto& r = flight_[i];
-    if (r->state == Request::State::Held) break;  // nothing sent from here on
-    if (!proto::fits(r->expect, body)) continue;
-    if (r->state == Request::State::Guarding || r->state == Request::State::Closed) {
-      // The second answer to a request sent again, or the late answer to one
-      // that has ended: its, not the next request's.
-      --r->absorbsLeft;
-      WireFrame f = frame;
-      f.role = r->state == Request::State::Guarding ? WireRole::Duplicate : WireRole::Late;
+  const std::int64_t now = loop_.nowUs();
+  const WireFrame frame{false, line, kCommandFrameSize, replyFirstUs_, now, WireRole::Answer};
+  const ArrivedAnswer arrived{body, replyFirstUs_, now};
+  const MatchResult m = matchAnswer(flight_.candidates(), arrived, previous_, waits_.soonestAnswerUs());
+  previous_ = {true, body, now};
+  if (m.valueDiffers != MatchResult::kNone) flight_.items()[m.valueDiffers]->otherValue = body;
+  switch (m.is) {
+    case MatchResult::Is::Taken: return taken(m.index, body, frame);
+    case MatchResult::Is::Duplicate:
+      return absorbed(flight_.items()[m.index], WireRole::Duplicate, body, frame);
+    case MatchResult::Is::Late: return absorbed(flight_.items()[m.index], WireRole::Late, body, frame);
+    case MatchResult::Is::Copy: {
       trace::info(Area::Link, [&] {
-        return (f.role == WireRole::Duplicate ? "duplicate answer " : "late answer ") + answerText(body) +
-               " to " + r->text() +
-               (f.role == WireRole::Duplicate ? " (sent " + std::to_string(r->sends) + " times)"
-                                              : " (it had ended)") +
-               ": taken for it, not decoded";
+        return "duplicate answer " + answerText(body) +
+               ": the answer before it again, sooner than the camera answers "
+               "anything; not decoded";
       });
+      WireFrame f = frame;
+      f.role = WireRole::Duplicate;
       tap(f);
-      prune();
-      schedule();
       return;
     }
-    match = i;
-    break;
+    case MatchResult::Is::Stray: break;
   }
-  if (match == flight_.size()) {
-    ++strays_;
-    trace::info(Area::Link, [&] {
-      return "stray answer " + answerText(body) + ": no command awaits it; discarded (" +
-             count(static_cast<std::size_t>(strays_), "stray", "strays") + " on this port)";
-    });
-    WireFrame f = frame;
-    f.role = WireRole::Stray;
-    tap(f);
-    setState(state_);  // the count shows in the status bar
-    return;
-  }
+  ++port_.strays;
+  trace::info(Area::Link, [&] {
+    return "stray answer " + answerText(body) + ": no command awaits it; discarded (" +
+           count(static_cast<std::size_t>(port_.strays), "stray", "strays") + " on this port)";
+  });
+  WireFrame f = frame;
+  f.role = WireRole::Stray;
+  tap(f);
+  setState(port_.state);  // the count shows in the status bar
+}
 
-  RequestPtr r = flight_[match];
+// The second answer to a request sent again, or the late answer to one
+// that has ended: its, not the next request's.
+void Link::absorbed(const RequestPtr& r, WireRole role, const proto::AnswerBytes& body,
+                    const WireFrame& frame) {
+  --r->absorbsLeft;
+  WireFrame f = frame;
+  f.role = role;
+  trace::info(Area::Link, [&] {
+    return (role == WireRole::Duplicate ? "duplicate answer " : "late answer ") + answerText(body) + " to " +
+           r->text() +
+           (role == WireRole::Duplicate ? " (sent " + std::to_string(r->sends) + " times)"
+                                        : " (it had ended)") +
+           ": taken for it, not decoded";
+  });
+  tap(f);
+  if (role == WireRole::Late && r->owner && r->owner->onLate) r->owner->onLate(*r, body);
+  prune();
+  schedule();
+}
+
+void Link::taken(std::size_t index, const proto::AnswerBytes& body, const WireFrame& frame) {
+  RequestPtr r = flight_.items()[index];
   tap(frame);
-  // The camera answers in order: the requests before it will not be answered.
-  std::vector<RequestPtr> skipped;
-  for (std::size_t i = 0; i < match; ++i)
-    if (flight_[i]->state == Request::State::Awaiting) skipped.push_back(flight_[i]);
-  flight_.erase(flight_.begin(), flight_.begin() + static_cast<std::ptrdiff_t>(match));
+  // The camera answers in order: the requests sent before it will not be
+  // answered, nor will the late answers of those that ended.
+  std::vector<RequestPtr> skipped, passed;
+  for (std::size_t i = 0; i < index; ++i) {
+    const RequestPtr& o = flight_.items()[i];
+    if (o->state == Request::State::Awaiting) skipped.push_back(o);
+    if (o->absorbing()) passed.push_back(o);
+  }
+  for (const auto& s : skipped) flight_.remove(s);
+  for (const auto& s : passed) flight_.remove(s);
   // Taken out before anyone hears of it: a message box a decoder shows lets
   // further answers arrive meanwhile.
   if (r->sends > 1) {
     // Its other answers may still come: they are its duplicates.
     r->state = Request::State::Guarding;
-    r->guardUntilMs = r->lastSentMs + duplicateWithinMs(*r);
+    r->guardUntilMs = r->lastSentMs + waits_.duplicateWithinMs(loop_.nowMs() - r->firstSentMs);
     r->absorbsLeft = r->sends - 1;
   } else {
-    std::erase(flight_, r);
-    if (!r->optionalAnswer && r->startedMs >= 0) sample(loop_.nowMs() - r->startedMs);
+    flight_.remove(r);
+    if (r->rule().learns) {
+      if (r->startedMs >= 0) waits_.sample(loop_.nowMs() - r->startedMs);
+      waits_.turnaround(frame.lastUs - r->firstSentUs);
+    }
   }
   for (auto& s : skipped) {
     trace::info(Area::Link, [&] {
       return "no answer to " + s->text() + ": the camera answered " + r->text() + ", sent after it";
     });
-    end(s, s->optionalAnswer ? Ending::Unanswered : Ending::Lost, nullptr);
+    end(s, s->rule().optionalAnswer ? Ending::Unanswered : Ending::Lost, nullptr);
   }
   // The camera answers a command again: it has restarted.
-  if (!r->optionalAnswer) restartingUntilMs_ = -1;
+  if (r->kind != RequestKind::Reset) restartingUntilMs_ = -1;
 
-  if (state_ != LinkState::Connected) setState(LinkState::Connected);
+  if (port_.state != LinkState::Connected) setState(LinkState::Connected);
   waitingShown_ = false;
   lastAnswer_ = body;
   if (body[0] != proto::kAccepted)
@@ -598,54 +590,24 @@ void Link::answerArrived(const proto::AnswerBytes& body, const std::uint8_t* lin
 
 // ---- supervision ----------------------------------------------------------------------
 
-void Link::sample(std::int64_t rttMs) {
-  // RFC 6298's smoothing: a quarter of the variance and an eighth of the
-  // mean move with each answer; the wait covers four variances above it.
-  const double r = static_cast<double>(std::max<std::int64_t>(rttMs, 0));
-  if (!haveSample_) {
-    srttMs_ = r;
-    rttvarMs_ = r / 2;
-    haveSample_ = true;
-  } else {
-    rttvarMs_ = 0.75 * rttvarMs_ + 0.25 * std::abs(srttMs_ - r);
-    srttMs_ = 0.875 * srttMs_ + 0.125 * r;
-  }
-  const double rto = srttMs_ + std::max(4 * rttvarMs_, 100.0);
-  rtoMs_ =
-      static_cast<int>(std::clamp(rto, static_cast<double>(kMinWaitMs), static_cast<double>(kMaxWaitMs)));
-}
-
-// How long after its last send a request sent again may still get a
-// second answer. The answer that came may be the first send's, as late as
-// it came: the last send's answer then comes as late after the last send.
-std::int64_t Link::duplicateWithinMs(const Request& r) const {
-  const std::int64_t lateness = loop_.nowMs() - r.firstSentMs;
-  const std::int64_t margin =
-      std::max<std::int64_t>(kMinDuplicateMs, static_cast<std::int64_t>(4 * rttvarMs_));
-  return std::min<std::int64_t>(lateness + margin, 2 * kMaxWaitMs);
-}
-
-std::int64_t Link::waitFor(const Request& r) const {
-  if (r.probeWaitMs > 0) return r.probeWaitMs;
-  if (r.block) return kBlockWaitMs;
-  if (r.P(1) == proto::group::LensAdjustWait && r.P(0) == proto::kWrite) return kAdjustWaitMs;
-  return rtoMs_;
+std::int64_t Link::firstWaitFor(const Request& r) const {
+  if (r.isProbe()) return r.probeWaitMs;
+  const int fixed = r.rule().firstWaitMs;
+  return fixed > 0 ? fixed : waits_.waitMs();
 }
 
 int Link::waitsFor(const Request& r) const {
-  if (r.block) return kBlockWaits;
-  if (r.P(1) == proto::group::LensAdjustWait && r.P(0) == proto::kWrite) return 1;
-  return state_ == LinkState::NoAnswer ? kSilentWaits : kCommandWaits;
+  return port_.state == LinkState::NoAnswer ? r.rule().waitsWhenSilent : r.rule().waits;
 }
 
 // The camera works on one command at a time: a request's wait begins when
 // the requests before it have been answered.
 void Link::startHead() {
-  Request* h = head();
+  Request* h = flight_.head();
   if (!h || h->startedMs >= 0) return;
   const std::int64_t now = loop_.nowMs();
   h->startedMs = now;
-  h->waitMs = waitFor(*h);
+  h->waitMs = firstWaitFor(*h);
   h->deadlineMs = now + h->waitMs;
   waitingShown_ = false;
 }
@@ -654,12 +616,13 @@ void Link::schedule() {
   const std::int64_t now = loop_.nowMs();
   std::int64_t next = -1;
   auto consider = [&](std::int64_t t) { next = next < 0 ? t : std::min(next, t); };
-  for (const auto& r : flight_) {
-    if (r->state == Request::State::Guarding || r->state == Request::State::Closed) consider(r->guardUntilMs);
-    if (r->optionalAnswer && r->state == Request::State::Awaiting)
-      consider(r->lastSentMs + kOptionalAnswerMs);
+  for (const auto& r : flight_.items()) {
+    if (r->absorbing()) consider(r->guardUntilMs);
+    // An answer nothing waits for (the reset's) is given its time, then the request ends.
+    if (!r->rule().awaited && r->state == Request::State::Awaiting)
+      consider(r->lastSentMs + r->rule().firstWaitMs);
   }
-  if (const Request* h = head()) {
+  if (const Request* h = flight_.head()) {
     consider(h->deadlineMs);
     if (!waitingShown_) consider(h->startedMs + kWaitingShownMs);
   }
@@ -679,15 +642,20 @@ void Link::supervise() {
     return;
   }
   // A reset's answer, if it comes at all, comes soon; later the reset ends.
-  for (const auto& r : std::vector<RequestPtr>(flight_.begin(), flight_.end()))
-    if (r->optionalAnswer && r->state == Request::State::Awaiting &&
-        now >= r->lastSentMs + kOptionalAnswerMs) {
-      std::erase(flight_, r);
+  for (const auto& r : std::vector<RequestPtr>(flight_.items().begin(), flight_.items().end()))
+    if (!r->rule().awaited && r->state == Request::State::Awaiting &&
+        now >= r->lastSentMs + r->rule().firstWaitMs) {
+      flight_.remove(r);
       end(r, Ending::Unanswered, nullptr);
     }
-  prune();
-  releaseHeld();
-  Request* h = head();
+  std::exception_ptr failed;
+  try {
+    prune();
+    releaseHeld();
+  } catch (const ECommError&) {
+    failed = std::current_exception();
+  }
+  Request* h = flight_.head();
   // A connection still being made holds the command; it is not overdue yet.
   if (h && comm_.IsOpen() && comm_.Connecting()) {
     h->deadlineMs = now + h->waitMs;
@@ -695,18 +663,24 @@ void Link::supervise() {
   } else if (h) {
     if (!waitingShown_ && now >= h->startedMs + kWaitingShownMs) {
       waitingShown_ = true;
-      if (state_ == LinkState::Connected) setState(LinkState::Waiting);
+      if (port_.state == LinkState::Connected) setState(LinkState::Waiting);
     }
     if (now >= h->deadlineMs) {
-      for (auto& r : flight_)
+      for (auto& r : flight_.items())
         if (r.get() == h) {
-          overdue(r);
+          const RequestPtr keep = r;
+          try {
+            overdue(keep);
+          } catch (const ECommError&) {
+            failed = std::current_exception();
+          }
           break;
         }
     }
   }
   schedule();
   if (idle() && events.idle) events.idle();
+  if (failed) std::rethrow_exception(failed);
 }
 
 bool Link::restarting() const {
@@ -715,101 +689,76 @@ bool Link::restarting() const {
 
 void Link::overdue(const RequestPtr& r) {
   const std::int64_t ranOut = r->waitMs;
-  if (r->probeWaitMs > 0) {
+  const WaitRule& rule = r->rule();
+  if (r->isProbe()) {
     // Silence is an answer to a probe: nothing is wrong with the line.
     trace::debug(Area::Link, [&] {
       return "no answer to the probe " + r->text() + " within " + std::to_string(ranOut) + " ms";
     });
     closeAfter(r, loop_.nowMs() + r->probeQuietMs);
     waitingShown_ = false;
-    if (state_ == LinkState::Waiting) setState(LinkState::Connected);
+    if (port_.state == LinkState::Waiting) setState(LinkState::Connected);
     end(r, Ending::Unanswered, nullptr);
     return;
   }
   // Not heard while the camera starts up after a reset: no sign of a slow
   // or a dead camera, so no back-off and no give-up yet.
-  const bool startingUp = restarting() && !r->block;
+  const bool startingUp = restarting() && !r->isBlock();
   if (!startingUp) {
     ++r->overdue;
     if (r->overdue >= waitsFor(*r)) return giveUp(r);
-    // The answer is late or lost: wait twice as long from here (the camera
-    // may be slower than thought).
-    if (!r->block) rtoMs_ = std::min(rtoMs_ * 2, kMaxWaitMs);
+    // The answer is late or lost: the camera may be slower than thought.
+    if (rule.backsOff) waits_.backOff();
   }
-  // Send the command again when that is harmless and nothing was sent after
-  // it (a resend behind other commands would come back out of their order).
-  bool alone = true;
-  for (const auto& o : flight_)
-    if (o != r && (o->state == Request::State::Awaiting || o->state == Request::State::Held) &&
-        o->serial > r->serial)
-      alone = false;
   const std::int64_t now = loop_.nowMs();
   if (startingUp)
     r->waitMs = kFirstWaitMs;
-  else
-    r->waitMs = r->block ? kBlockWaitMs : std::min<std::int64_t>(r->waitMs * 2, kMaxWaitMs);
-  const bool again = alone && !r->unrepeatable && comm_.IsOpen();
-  if (again) {
-    writeFrame(r->frame, r->block);
-    ++r->sends;
-    r->lastSentMs = now;
-  }
+  else if (rule.backsOff)
+    r->waitMs = std::min<std::int64_t>(r->waitMs * 2, kMaxWaitMs);
+  // Send the command again when that is harmless and nothing was sent after
+  // it (a resend behind other commands would come back out of their order).
+  const bool alone = flight_.alone(*r);
+  const bool again = rule.resend && alone && !r->unrepeatable && comm_.IsOpen();
   r->deadlineMs = now + r->waitMs;
   trace::info(Area::Link, [&] {
     std::string t = "no answer to " + r->text() + " within " + std::to_string(ranOut) + " ms";
     if (startingUp) t += " (the camera may be restarting)";
     if (again)
-      t += ": sent again, try " + std::to_string(r->sends);
+      t += ": sent again, try " + std::to_string(r->sends + 1);
     else if (r->unrepeatable)
       t += ": not sent again (" + std::string(r->unrepeatable) + ")";
+    else if (!rule.resend)
+      t += ": not sent again (a " + std::string(rule.name) + ")";
     else if (!alone)
       t += ": not sent again (commands were sent after it)";
     else
       t += ": not sent again (the port is closed)";
     return t + "; waiting " + std::to_string(r->waitMs) + " ms more";
   });
+  if (again)
+    if (auto e = put(r)) std::rethrow_exception(e);
 }
 
 void Link::giveUp(const RequestPtr& r) {
-  const std::string command = r->text();
-  const char* what = r->unrepeatable;
-  const int sends = r->sends;
+  const std::size_t others = pending().size() - 1;
   trace::warning(Area::Link, [&] {
-    const std::size_t others = pending().size() - 1;
-    return "gave up on " + command + ": sent " + count(static_cast<std::size_t>(sends), "time", "times") +
-           ", no answer within " + std::to_string(r->waitMs) + " ms" +
+    return "gave up on " + r->text() + ": sent " +
+           count(static_cast<std::size_t>(r->sends), "time", "times") + ", no answer within " +
+           std::to_string(r->waitMs) + " ms" +
            (others > 0 ? "; " + count(others, "other command", "other commands") + " in flight end with it"
                        : "");
   });
+  // What the adjuster is told is said from what the request was, before it
+  // ends with everything else in flight.
+  const Request asked = *r;
+  const std::int64_t waited = r->waitMs;
   // The camera is silent: nothing in flight will be answered either.
   endAll(Ending::GivenUp);
   waitingShown_ = false;
-  // The next command starts from what the camera's answers taught, not from
-  // the doubled waits.
-  rtoMs_ =
-      haveSample_
-          ? static_cast<int>(std::clamp(srttMs_ + std::max(4 * rttvarMs_, 100.0),
-                                        static_cast<double>(kMinWaitMs), static_cast<double>(kMaxWaitMs)))
-          : kFirstWaitMs;
+  waits_.afterGiveUp();
   setState(LinkState::NoAnswer);
-  std::string text = "The camera on " + portName() + " did not answer " + command;
-  if (what)
-    text += " (" + std::string(what) +
-            "). It may or may not have carried it out, so it was not sent again. "
-            "Camera -> Load reads the page to show what the camera holds.";
-  else
-    text += sends > 1 ? ", sent " + std::to_string(sends) + " times" : "";
-  if (!what && !heardSinceOpen_) {
-    // Nothing at all has come back: a camera set to answer only its own
-    // communication ID stays as silent to another ID as a cut cable.
-    const int id = cameraId ? cameraId() : 1;
-    text += ", and nothing has answered on this line since it was opened. Check that " + std::to_string(id) +
-            " is the camera's ID (a camera in 1:N mode answers only its own), the cable and the camera's "
-            "power; Camera -> Load reads the page again.";
-  } else if (!what) {
-    text += ". Check the cable and the camera's power; Camera -> Load reads the page again.";
-  }
-  if (events.gaveUp) events.gaveUp(text);
+  if (events.gaveUp)
+    events.gaveUp({asked, asked.sends, waited, heardSinceOpen_, cameraId ? cameraId() : 1, others});
 }
 
 // ---- the connection ------------------------------------------------------------------
@@ -835,25 +784,11 @@ std::string Link::portName() const {
 }
 
 std::string Link::stateText() const {
-  const char* what = "";
-  switch (state_) {
-    case LinkState::NotOpen: what = awaitingPort_ ? "not open, waiting for the port…" : "not open"; break;
-    case LinkState::Connected: what = "connected"; break;
-    case LinkState::Waiting:
-      what = restarting() ? "waiting for the camera to restart…" : "waiting for the camera…";
-      break;
-    case LinkState::NoAnswer: what = "no answer"; break;
-    case LinkState::Lost: what = "port lost, reconnecting…"; break;
-  }
-  std::string text = portName() + ": " + what;
-  if (framingErrors_ > 0) text += ", " + std::to_string(framingErrors_) + " bad frames";
-  if (strays_ > 0)
-    text += ", " + std::to_string(strays_) + (strays_ == 1 ? " stray answer" : " stray answers");
-  return text;
+  return port_.text(portName(), restarting());
 }
 
 void Link::setState(LinkState s) {
-  state_ = s;
+  port_.state = s;
   if (events.stateChanged) events.stateChanged(s);
 }
 
@@ -861,19 +796,20 @@ void Link::portOpened() {
   parser_.reset();
   heardSinceOpen_ = false;
   up_ = true;
-  awaitingPort_ = false;
-  lostReason_.clear();
-  // Another port may carry another camera: what was counted on the line
-  // before says nothing about this one.
-  framingErrors_ = 0;
-  strays_ = 0;
+  previous_ = {};
+  lineFreeUs_ = 0;
+  // Another port may carry another camera: how quickly it answers is learnt anew.
+  waits_.forgetTurnaround();
+  port_.opened();
   trace::info(Area::Port, [&] { return portName() + " open"; });
   setState(LinkState::Connected);
+  // A drive the port was lost under may still be running.
+  letGo();
 }
 
 void Link::commLost(const std::string& why) {
-  lostReason_ = why;
-  if (state_ == LinkState::Lost) {
+  port_.lostReason = why;
+  if (port_.state == LinkState::Lost) {
     // A reconnection attempt that failed (a server still down): the
     // adjuster knows already; keep trying.
     trace::debug(Area::Port, [&] { return portName() + " not back yet: " + why; });
@@ -884,29 +820,27 @@ void Link::commLost(const std::string& why) {
     return portName() + " lost: " + why + "; " + count(pending().size(), "command", "commands") +
            " awaiting an answer end; trying again every " + std::to_string(kReconnectMs) + " ms";
   });
-  downSinceMs_ = loop_.nowMs();
+  port_.downSinceMs = loop_.nowMs();
   endAll(Ending::PortLost);
   flight_.clear();
   parser_.reset();
   setState(LinkState::Lost);
   reconnectTimer_->setEnabled(true);
-  std::string text = "The port " + portName() + " failed: " + why;
-  if (text.back() != '.' && text.back() != '?') text += '.';
-  if (events.portLost) events.portLost(text);
+  if (events.portLost) events.portLost(why);
   schedule();
   if (events.idle) events.idle();
 }
 
 void Link::awaitPort(const std::string& why) {
-  lostReason_ = why;
-  if (!awaitingPort_) {
+  port_.lostReason = why;
+  if (!port_.awaitingPort) {
     trace::info(Area::Port, [&] {
       return portName() + " cannot be opened: " + why + "; trying again every " +
              std::to_string(kReconnectMs) + " ms";
     });
-    downSinceMs_ = loop_.nowMs();
+    port_.downSinceMs = loop_.nowMs();
   }
-  awaitingPort_ = true;
+  port_.awaitingPort = true;
   reconnectTimer_->setEnabled(true);
   setState(LinkState::NotOpen);
 }
@@ -923,7 +857,7 @@ void Link::tryReconnect() {
   if (comm_.Connecting()) return;
   reconnectTimer_->setEnabled(false);
   trace::info(Area::Port, [&] {
-    return portName() + " back after " + std::to_string(loop_.nowMs() - downSinceMs_) + " ms";
+    return portName() + " back after " + std::to_string(loop_.nowMs() - port_.downSinceMs) + " ms";
   });
   portOpened();
   if (events.reopened) events.reopened();
@@ -932,7 +866,7 @@ void Link::tryReconnect() {
 void Link::Reconnect() {
   trace::info(Area::Port, [&] { return "reconnecting " + portName() + " (Camera -> Reconnect)"; });
   reconnectTimer_->setEnabled(false);
-  awaitingPort_ = false;
+  port_.awaitingPort = false;
   comm_.Close();
   endAll(Ending::PortLost);
   flight_.clear();

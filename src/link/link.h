@@ -11,15 +11,15 @@
 //
 // The camera answers in order and carries no sequence number, so several
 // requests may be in flight and each answer goes to the oldest request it
-// fits (R1 echoes the group, R2 the item, R3.. an address: protocol.h).
-// Requests an answer skipped are lost: the camera answered a later one.
-// An answer that fits no request is a stray: counted, shown in the wire
-// taps, never decoded.
+// can belong to (answer_matcher.h: it fits, it came after the command was
+// on the line). Requests an answer skipped are lost: the camera answered a
+// later one. An answer that fits no request is a stray, or a copy of the
+// answer before it: counted, shown in the wire taps, never decoded.
 //
-//        send            answer fits              owner told (answered)
+//        send            answer taken             owner told (answered)
 //   Held ----> Awaiting ------------> [decoded] -----------------------> gone
-//    ^  (a guard with the   |  overdue: sent again if safe and alone,
-//    |   same answer open)  |  else waited for longer (back-off)
+//    ^  (request_queue.h)   |  overdue: sent again if its kind allows and
+//    |                      |  it is alone, else waited for longer
 //    |                      |  too long: given up, with every other
 //    |                      v  request in flight
 //    |                 Guarding (answered after a resend: the second
@@ -28,16 +28,19 @@
 //                      the same answer goes out meanwhile)
 //
 // Every owner hears how each of its requests ended: answered, refused,
-// lost, given up, port lost, cancelled, not sent. The first wait for an
-// answer is a second; it learns from the camera's answer times as TCP's
-// retransmission timer does (smoothed time and variance, doubled on every
-// overdue answer, bounded), so a camera that answers in three seconds is
-// slow but never given up on. A block frame and the wait for the lens
-// adjustment have their own, longer waits.
+// lost, given up, port lost, cancelled, not sent, unanswered. How long a
+// request waits and how often it goes is its kind's row (request_kind.h);
+// the wait a command gets is learnt from the camera's answers
+// (wait_estimator.h).
 //
-// While the decoders of one answer run, the gate is shut: a control they
-// set may run its handler, but nothing goes out unless the request being
-// answered belongs to a chain or run that carries itself on (followUp).
+// While the decoders of one answer run, nothing goes out but the next
+// command of the chain or run whose answer it is (followUp): a control the
+// decoders set may run its handler, and whatever that handler sends is
+// refused here, in submit(), whoever asks.
+//
+// A command that starts something running (a manual drive) is let go
+// (its stop sent) on every ending that would leave the camera running:
+// Cancel, a reset, a port that comes back, the program's end.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -48,90 +51,15 @@
 
 #include "link/codec.h"
 #include "link/comm.h"
+#include "link/port_state.h"
 #include "link/protocol.h"
+#include "link/request.h"
+#include "link/request_queue.h"
+#include "link/wait_estimator.h"
 #include "platform/durations.h"
 #include "platform/event_loop.h"
 
 namespace z3u70 {
-
-// The connection as the adjuster sees it in the status bar.
-enum class LinkState {
-  NotOpen,    // the port could not be opened (or was closed); see awaitingPort()
-  Connected,  // open; the camera answers
-  Waiting,    // a command has waited longer than a moment
-  NoAnswer,   // the link gave up on the camera's answer
-  Lost,       // the port failed while open; reconnecting
-};
-
-// How a request ended.
-enum class Ending {
-  Answered,    // the camera accepted it (R0 = A0)
-  Refused,     // the camera answered with another status
-  Lost,        // the camera answered a later request instead
-  GivenUp,     // no answer however long the link waited
-  PortLost,    // the port failed or was closed under it
-  Cancelled,   // Cancel, a reset, or the owner stopped waiting
-  NotSent,     // the port is not open: it never went out
-  Unanswered,  // a command whose answer is optional (the reset) got none
-};
-const char* endingText(Ending how);
-
-enum class OwnerKind {
-  Command,   // a user's single command
-  PageRead,  // a step of a page's read
-  Chain,     // an operation of several exchanges a click started
-  Run,       // a load, a transfer, a dump: many exchanges, one after another
-};
-
-struct Request;
-struct RequestEnd {
-  Ending how;
-  const Request& request;
-  const proto::AnswerBytes* answer;  // the answer, when there was one
-};
-
-// Who a request belongs to. Follow-ups a decoder sends for the request it
-// decodes belong to the same owner.
-struct Owner {
-  OwnerKind kind = OwnerKind::Command;
-  std::string name;  // for messages: "AWB", "the \"Easy\" page read"
-  std::function<void(const RequestEnd&)> onEnd;
-  int outstanding = 0;  // its requests not yet ended (kept by the link)
-};
-using OwnerRef = std::shared_ptr<Owner>;
-OwnerRef makeOwner(OwnerKind kind, std::string name, std::function<void(const RequestEnd&)> onEnd = {});
-
-struct Request {
-  enum class State { Held, Awaiting, Guarding, Closed };
-  std::uint64_t serial = 0;
-  bool block = false;
-  proto::PayloadBytes payload{};    // P0..P13 (a block: zero)
-  int length = 0;                   // how many of them the sender gave
-  std::vector<std::uint8_t> frame;  // as it goes on the line
-  OwnerRef owner;                   // may be empty: nobody waits
-  int context = -1;                 // the front end's: the page whose decoder takes the answer
-  proto::Expectation expect;
-  const char* unrepeatable = nullptr;  // why it is never sent again
-  bool optionalAnswer = false;         // the reset: an answer, if any, is taken
-  // A probe (Link::probe): waited for this long, once, then ended
-  // Unanswered; 0 for any other request.
-  int probeWaitMs = 0;
-  int probeQuietMs = 0;  // a probe's late answer is taken for it this long after
-  State state = State::Held;
-  int sends = 0;
-  int overdue = 0;  // how often its wait ran out
-  std::int64_t firstSentMs = 0;
-  std::int64_t lastSentMs = 0;
-  std::int64_t startedMs = -1;    // when its wait began (it reached the head); -1: not yet
-  std::int64_t deadlineMs = 0;    // when it is overdue
-  std::int64_t waitMs = 0;        // the wait in force
-  std::int64_t guardUntilMs = 0;  // Guarding / Closed: until then it absorbs late answers
-  int absorbsLeft = 0;            // answers it may still absorb
-  std::uint8_t P(int n) const { return payload[static_cast<std::size_t>(n)]; }
-  // P0.. in hex with blanks, without the zeros of its unused tail (but
-  // always code, group and item); "the adjustment block" for a block.
-  std::string text() const;
-};
 
 // One frame that crossed the line, as the tool saw it.
 enum class WireRole {
@@ -139,7 +67,7 @@ enum class WireRole {
   Block,      // the adjustment block
   Answer,     // an answer taken by its request
   Stray,      // an answer that fits no request
-  Duplicate,  // the second answer to a request sent again
+  Duplicate,  // the second answer to a request sent again, or a copy of the answer before it
   Late,       // the answer to a request already ended (cancelled, given up)
 };
 struct WireFrame {
@@ -156,6 +84,17 @@ using WireTap = std::function<void(const WireFrame&)>;
 // command; nullptr for any other frame.
 const char* wireRoleRemark(WireRole role);
 
+// The link gave up on the camera: what it had asked, how often and how
+// long it waited, and whether anything at all has answered on this port.
+struct GiveUp {
+  const Request& request;
+  int sends;
+  std::int64_t waitedMs;    // the last wait that ran out
+  bool heardSinceOpen;      // a whole answer came since the port was opened
+  int cameraId;             // the ID the commands carry
+  std::size_t othersEnded;  // requests in flight that end with it
+};
+
 // What the front end hears from the link.
 struct LinkEvents {
   std::function<void(const Request&)> sent;
@@ -164,10 +103,11 @@ struct LinkEvents {
   // Nothing is awaited any more (the hourglass may go).
   std::function<void()> idle;
   std::function<void(LinkState)> stateChanged;
-  // The link gave up on the camera; the message says on what and why.
-  std::function<void(const std::string& message)> gaveUp;
-  // The port failed while open; the message says why and what happens next.
-  std::function<void(const std::string& message)> portLost;
+  // The link gave up on the camera.
+  std::function<void(const GiveUp&)> gaveUp;
+  // The port failed while open, for this reason (the system's words); the
+  // link tries it again every kReconnectMs.
+  std::function<void(const std::string& why)> portLost;
   // The port is open again after a loss, or open at last after it could not
   // be opened: the page shown is to be read.
   std::function<void()> reopened;
@@ -195,10 +135,15 @@ class Link {
 
   // ---- sending ---------------------------------------------------------------
   // P0.. (the rest zero) as one command frame. False when nothing went out:
-  // the decoders are running and the owner is not given, a block is in
-  // flight, or the port is not open (the owner hears NotSent).
+  // the decoders of an answer are running and this is not the next command
+  // of that answer's chain or run, a block is in flight, or the port is not
+  // open (the owner hears NotSent).
   bool send(std::initializer_list<std::uint8_t> payload, OwnerRef owner = {}, int context = -1);
   bool send(const std::vector<std::uint8_t>& payload, OwnerRef owner = {}, int context = -1);
+  // The same, with camera ID `id` whatever IDUpDown holds, and the waits
+  // and resends of any command (asking a camera that has just been given
+  // another ID).
+  bool sendTo(std::uint8_t id, const std::vector<std::uint8_t>& payload, OwnerRef owner);
   // A whole record: P0..P13 and a 15th byte where the ID goes, which the
   // camera ID replaces (a replayed file line, the raw command).
   bool sendRecord(const std::array<std::uint8_t, 15>& record, OwnerRef owner = {});
@@ -206,8 +151,9 @@ class Link {
   // sent once with camera ID `id` whatever IDUpDown holds, and waited for
   // `waitMs`. No answer by then ends it Unanswered and counts nothing
   // against the camera: no resend, no give-up, no notice, the waits learnt
-  // stay. An answer within `quietMs` after that is taken for it (late), and
-  // whatever would take the same answer waits that long before it is sent.
+  // stay. An answer within `quietMs` after that is taken for it (late, told
+  // to the owner's onLate), and whatever would take the same answer waits
+  // that long before it is sent.
   bool probe(const std::vector<std::uint8_t>& payload, std::uint8_t id, int waitMs, int quietMs,
              OwnerRef owner);
   // The next command of the chain or run whose answer is being decoded, for
@@ -217,6 +163,11 @@ class Link {
   // SohCommand: the adjustment image as one block frame. While a block is in
   // flight nothing else goes out.
   bool SohCommand(const std::array<std::int32_t, 2048>& image, OwnerRef owner = {});
+  // Sends at once the release of every command still running (a drive's
+  // stop), ahead of whatever waits; nothing when none runs.
+  void letGo();
+  // Whether a command sent is still running: its release has not gone out.
+  bool running() const { return !running_.empty(); }
 
   // ---- the gate ---------------------------------------------------------------
   // Something that keeps single commands from going out while it lasts (a
@@ -261,12 +212,14 @@ class Link {
 
   // ---- what is in flight --------------------------------------------------------
   // Nothing awaited or held (answers that are optional aside).
-  bool idle() const;
-  bool blockInFlight() const;
+  bool idle() const { return flight_.idle(); }
+  // Nothing open at all: no optional answer (a reset's) is awaited either.
+  bool quiet() const { return flight_.quiet(); }
+  bool blockInFlight() const { return flight_.blockInFlight(); }
   // The requests awaited, oldest first, for telling what is pending.
-  std::vector<const Request*> pending() const;
-  // Every awaited request ends Cancelled (Cancel). Their late answers are
-  // taken for them, not decoded.
+  std::vector<const Request*> pending() const { return flight_.pending(); }
+  // Every awaited request ends Cancelled (Cancel), after whatever runs has
+  // been let go. Their late answers are taken for them, not decoded.
   void cancelAll();
   // The camera was reset: what it was asked before will not be answered.
   void cameraReset();
@@ -284,17 +237,17 @@ class Link {
   // name, a server not up): it is tried again every kReconnectMs, as a lost
   // port is, until it opens (events.reopened) or another port is opened.
   void awaitPort(const std::string& why);
-  bool awaitingPort() const { return awaitingPort_; }
+  bool awaitingPort() const { return port_.awaitingPort; }
   bool DR_check() const;
-  LinkState state() const { return state_; }
+  LinkState state() const { return port_.state; }
   // The state in the adjuster's words ("COM1: connected, 2 bad frames").
   // The counts are those of the port opened last: another port may carry
   // another camera.
   std::string stateText() const;
   std::string portName() const;
-  const std::string& lostReason() const { return lostReason_; }
-  int framingErrors() const { return framingErrors_; }
-  int strays() const { return strays_; }
+  const std::string& lostReason() const { return port_.lostReason; }
+  int framingErrors() const { return port_.framingErrors; }
+  int strays() const { return port_.strays; }
 
   // Bytes arrived: each goes through the reply parser; a whole, valid
   // reply is matched to its request.
@@ -314,50 +267,50 @@ class Link {
   static constexpr int kFirstWaitMs = durations::kFirstWaitMs;
   static constexpr int kMinWaitMs = durations::kMinWaitMs;
   static constexpr int kMaxWaitMs = durations::kMaxWaitMs;
-  static constexpr int kCommandWaits = 3;  // 1 s, 2 s, 4 s: then the camera is given up
-  static constexpr int kSilentWaits = 2;   // once it has been given up: 1 s, 2 s
   static constexpr int kBlockWaitMs = durations::kBlockWaitMs;
-  static constexpr int kBlockWaits = 2;
   static constexpr int kAdjustWaitMs = durations::kAdjustWaitMs;
   static constexpr int kOptionalAnswerMs = durations::kOptionalAnswerMs;
   // After a reset the camera restarts and hears nothing for a while: until
   // then a command it does not answer is sent again each kFirstWaitMs and
   // not counted against the camera.
   static constexpr int kRestartMs = durations::kRestartMs;
-  static constexpr int kMinDuplicateMs = durations::kMinDuplicateMs;
   static constexpr int kWaitingShownMs = durations::kWaitingShownMs;
   static constexpr int kReconnectMs = durations::kReconnectMs;
   // The wait a new command would get now.
-  int currentWaitMs() const { return rtoMs_; }
+  int currentWaitMs() const { return waits_.waitMs(); }
   // A reset went out less than kRestartMs ago: the camera may still be
   // starting up.
   bool restarting() const;
 
  private:
-  using RequestPtr = std::shared_ptr<Request>;
   bool submit(const RequestPtr& r);
-  RequestPtr newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count);
-  RequestPtr newCommand(const proto::PayloadBytes& payload, OwnerRef owner, int context, int count,
-                        std::uint8_t id);
-  bool mayQueue(const OwnerRef& owner) const;
-  bool heldBack(const Request& r) const;
+  RequestPtr newRequest(RequestKind kind, const proto::PayloadBytes& payload, OwnerRef owner, int context,
+                        int count, std::uint8_t id);
+  RequestPtr newCommand(const std::vector<std::uint8_t>& bytes, OwnerRef owner, int context, std::uint8_t id,
+                        RequestKind kind);
+  // What the engine lets out while an answer is decoded: only the next
+  // command of the chain or run that answer belongs to.
+  bool isFollowUp(const Request& r) const;
+  // Writes the request's frame, first or again. When the port refuses the
+  // write the request has not gone out again: it is ended (PortLost) and
+  // the port's error is handed back for the loop to show.
+  std::exception_ptr put(const RequestPtr& r);
   void transmit(Request& r);
   void writeFrame(const std::vector<std::uint8_t>& frame, bool block);
   void releaseHeld();
   void answerArrived(const proto::AnswerBytes& body, const std::uint8_t* line);
+  void taken(std::size_t index, const proto::AnswerBytes& body, const WireFrame& frame);
+  void absorbed(const RequestPtr& r, WireRole role, const proto::AnswerBytes& body, const WireFrame& frame);
   void end(const RequestPtr& r, Ending how, const proto::AnswerBytes* answer);
   void endAll(Ending how);
   void closeAfter(const RequestPtr& r, std::int64_t untilMs);
   void prune();
-  Request* head();
   void startHead();
   void supervise();
   void schedule();
   void overdue(const RequestPtr& r);
   void giveUp(const RequestPtr& r);
-  void sample(std::int64_t rttMs);
-  std::int64_t waitFor(const Request& r) const;
-  std::int64_t duplicateWithinMs(const Request& r) const;
+  std::int64_t firstWaitFor(const Request& r) const;
   int waitsFor(const Request& r) const;
   void setState(LinkState s);
   void framingError(bool missingEtx);
@@ -367,20 +320,23 @@ class Link {
   TComm& comm_;
   EventLoop& loop_;
   ReplyParser parser_;
-  std::deque<RequestPtr> flight_;  // Held, Awaiting, Guarding and Closed, in the order sent
+  RequestQueue flight_;
   std::uint64_t nextSerial_ = 1;
   bool up_ = false;  // replies are taken (the port has been opened)
   CommandBytes commandFrame_{};
   proto::AnswerBytes lastAnswer_{};
   RequestPtr answered_;  // being decoded
   bool waitingShown_ = false;
-
-  // The wait, learnt from the camera's answers.
-  bool haveSample_ = false;
-  double srttMs_ = 0, rttvarMs_ = 0;
-  int rtoMs_ = kFirstWaitMs;
+  WaitEstimator waits_;
+  PortState port_;
   std::int64_t restartingUntilMs_ = -1;  // see kRestartMs
   bool heardSinceOpen_ = false;          // a whole answer came since the port opened
+  PreviousAnswer previous_;              // the last whole answer, whatever became of it
+  // When the line has carried everything written so far (microseconds; a
+  // line whose pace is not known carries it at once).
+  std::int64_t lineFreeUs_ = 0;
+  // The releases owed: commands sent that run until their release goes.
+  std::vector<proto::PayloadBytes> running_;
 
   struct HoldEntry {
     std::uint64_t id;
@@ -396,19 +352,6 @@ class Link {
   std::vector<std::pair<int, std::function<void(const RequestEnd&)>>> endListeners_;
   int nextListenerId_ = 1;
   std::int64_t replyFirstUs_ = 0;
-  LinkState state_ = LinkState::NotOpen;
-  bool awaitingPort_ = false;  // NotOpen, and tried again on reconnectTimer_
-  // When the port was lost, or first failed to open (for the trace).
-  std::int64_t downSinceMs_ = 0;
-  std::string lostReason_;
-  int framingErrors_ = 0;
-  int strays_ = 0;
-  // The "sr_err1" notice: once per episode of framing errors (a valid frame
-  // ends one), never while one is open, and not more often than this.
-  static constexpr int kNoticeQuietMs = durations::kNoticeQuietMs;
-  bool noticeOpen_ = false;
-  bool noticeArmed_ = true;
-  std::int64_t lastNoticeMs_ = -kNoticeQuietMs;
 };
 
 }  // namespace z3u70

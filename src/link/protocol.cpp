@@ -61,6 +61,14 @@ const GroupInfo* groupInfo(std::uint8_t g) {
   return nullptr;
 }
 
+namespace {
+// The groups that write one EEPROM word at the address in P2 P3 with the
+// value in P4 P5, and answer with the address and the word it now holds.
+bool isEepromWordGroup(std::uint8_t g) {
+  return g == group::EepromWord || g == group::EepromWordAndRam || g == group::EepromWord2;
+}
+}  // namespace
+
 Expectation expectationOf(const PayloadBytes& p) {
   Expectation e;
   e.group = p[1];
@@ -77,16 +85,17 @@ Expectation expectationOf(const PayloadBytes& p) {
     e.next = p[3];
     e.afterNext = p[4];
   }
+  if (p[0] == kWrite && isEepromWordGroup(p[1])) e.value = p[4] << 8 | p[5];
   return e;
 }
 
 bool fits(const Expectation& e, const AnswerBytes& a) {
-  if (e.any) return true;
   if (a[1] != e.group) return false;
   if (e.item >= 0 && a[2] != e.item) return false;
   if (a[0] != kAccepted) return true;
   if (e.next >= 0 && a[3] != e.next) return false;
   if (e.afterNext >= 0 && a[4] != e.afterNext) return false;
+  if (e.value >= 0 && (a[4] << 8 | a[5]) != e.value) return false;
   return true;
 }
 

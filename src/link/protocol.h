@@ -129,17 +129,22 @@ using AnswerBytes = std::array<std::uint8_t, kReplyBodySize>;
 
 // What the answer to a command must carry to be that command's.
 struct Expectation {
-  bool any = false;  // a block frame: whatever answer comes next is its
-  std::uint8_t group = 0;
-  int item = -1;       // R2, or -1: not echoed
-  int next = -1;       // R3, or -1
-  int afterNext = -1;  // R4, or -1 (a defect row's address low byte)
+  std::uint8_t group = 0;  // R1 (a block's answer names the block type)
+  int item = -1;           // R2, or -1: not echoed
+  int next = -1;           // R3, or -1
+  int afterNext = -1;      // R4, or -1 (a defect row's address low byte)
+  // R4 R5 of an accepted answer to a word written: the camera answers with
+  // the word as it now holds it, so the answer to a read of the same word
+  // (a doubled one, say) is not taken for the write. -1: not echoed.
+  int value = -1;
   bool operator==(const Expectation&) const = default;
 };
 
 Expectation expectationOf(const PayloadBytes& payload);
+// The adjustment block is answered with an ordinary reply whose R1 is the
+// block's type: nothing else the camera sends can end it.
 inline Expectation blockExpectation() {
-  return {.any = true};
+  return {.group = kBlockType};
 }
 
 // Whether an answer fits. A refusal (R0 other than A0) is the camera's

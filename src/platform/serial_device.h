@@ -50,6 +50,10 @@ class SerialDevice {
   // (a program about to end must not take its last command with it); true
   // when nothing is left. Devices that write at once have nothing to wait for.
   virtual bool drain(int timeoutMs) { return true; }
+  // The baud rate at which the line carries what is written (10 bits a
+  // byte), when the device knows it: a serial port's own. 0 when it does
+  // not (a pseudo-terminal, a TCP connection, an unpaced in-memory line).
+  virtual int lineBaud() const { return 0; }
   virtual std::size_t bytesAvailable() const = 0;
   // Reads up to count bytes that have already arrived; returns how many.
   virtual std::size_t read(std::uint8_t* data, std::size_t count) = 0;
