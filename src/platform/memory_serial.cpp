@@ -15,6 +15,7 @@ struct MemorySerialPair::Shared {
     bool notifyPending = false;
   } ends[2];
   std::optional<bool> dsrSeenByA = std::nullopt;
+  int lineBaudOfA = 0;
   bool broken = false;
   bool openRefused = false;
   bool writesRefused = false;
@@ -70,6 +71,7 @@ class MemoryEnd : public SerialDevice {
     announce(1 - i_);
     return true;
   }
+  int lineBaud() const override { return i_ == 0 ? s_->lineBaudOfA : 0; }
   std::size_t bytesAvailable() const override { return s_->ends[i_].inbox.size(); }
   std::size_t read(std::uint8_t* data, std::size_t count) override {
     auto& in = end().inbox;
@@ -128,6 +130,10 @@ std::unique_ptr<SerialDevice> MemorySerialPair::takeA() {
 }
 std::unique_ptr<SerialDevice> MemorySerialPair::takeB() {
   return std::make_unique<MemoryEnd>(shared_, 1);
+}
+
+void MemorySerialPair::setLineBaudOfA(int baud) {
+  shared_->lineBaudOfA = baud;
 }
 
 void MemorySerialPair::setDsrSeenByA(std::optional<bool> dsr) {

@@ -28,6 +28,10 @@ class MemorySerialPair {
   // Line state that end A sees as DSR (the camera's DTR). nullopt = a device
   // that cannot report DSR.
   void setDsrSeenByA(std::optional<bool> dsr);
+  // The pace end A tells for its line (SerialDevice::lineBaud): that of the
+  // camera at the far end when it paces what it takes and sends; 0, the
+  // default, an unpaced line.
+  void setLineBaudOfA(int baud);
   // Makes end A fail as an unplugged adapter would: its error callback runs
   // and later writes are refused.
   void breakLink(const std::string& why);

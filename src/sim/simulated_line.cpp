@@ -2,8 +2,11 @@
 
 namespace z3u70::sim {
 
-SimulatedLine::SimulatedLine(EventLoop& loop, SimOptions options)
-    : pair_(loop), camera_(std::make_unique<SimCamera>(loop, pair_.takeB(), std::move(options))) {}
+SimulatedLine::SimulatedLine(EventLoop& loop, SimOptions options) : pair_(loop) {
+  // The camera paces the line: the tool's end carries bytes at its rate.
+  pair_.setLineBaudOfA(options.baud);
+  camera_ = std::make_unique<SimCamera>(loop, pair_.takeB(), std::move(options));
+}
 
 SimulatedLine::~SimulatedLine() = default;
 

@@ -25,6 +25,8 @@ class CameraEnd : public ForwardingDevice {
 }  // namespace
 
 SimHarness::SimHarness(sim::SimOptions options, bool start) : Harness(false) {
+  // A camera that paces the line: the tool's end carries bytes at its rate.
+  line.setLineBaudOfA(options.baud);
   sim = std::make_unique<sim::SimCamera>(
       loop, std::make_unique<CameraEnd>(std::move(camera), line, cameraWrites), std::move(options));
   if (start) {

@@ -111,6 +111,7 @@ bool QtSerialDevice::open() {
 
 void QtSerialDevice::close() {
   notifier_.invalidate();
+  lineBaud_ = 0;
   if (!port_.isOpen()) return;
   if (breakSince_ >= 0) port_.setBreakEnabled(false);
   breakSince_ = -1;
@@ -136,6 +137,7 @@ void QtSerialDevice::applySettings(const LineSettings& s) {
   // A setting the driver refuses (an odd speed on a USB adapter, 1.5 stop
   // bits) leaves the port as it was; the line still works or visibly fails.
   port_.clearError();
+  lineBaud_ = dsr().has_value() ? s.baudRate : 0;
 }
 
 void QtSerialDevice::purge() {

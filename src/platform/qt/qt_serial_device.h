@@ -55,6 +55,7 @@ class QtSerialDevice : public SerialDevice {
   void purgeInput() override;
   bool write(const std::uint8_t* data, std::size_t count) override;
   bool drain(int timeoutMs) override;
+  int lineBaud() const override { return lineBaud_; }
   std::size_t bytesAvailable() const override;
   std::size_t read(std::uint8_t* data, std::size_t count) override;
   std::optional<bool> dsr() const override;
@@ -78,6 +79,10 @@ class QtSerialDevice : public SerialDevice {
   std::string lastError_;
   int lastErrorCode_ = -1;
   qint64 breakSince_ = -1;
+  // The baud rate the line carries bytes at: a port with modem lines runs
+  // at the rate set; a pseudo-terminal (no modem lines) carries them at
+  // once, whatever rate it is given.
+  int lineBaud_ = 0;
   bool failing_ = false;
 };
 
