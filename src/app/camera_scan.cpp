@@ -23,8 +23,8 @@ std::string trimmedRight(std::string s) {
 }
 }  // namespace
 
-CameraScan::CameraScan(TFZ3K7& window, std::vector<int> ids, int waitMs)
-    : w_(window), ids_(std::move(ids)), waitMs_(waitMs) {}
+CameraScan::CameraScan(TFZ3K7& window, std::vector<int> ids, int waitMs, Asking asking)
+    : w_(window), ids_(std::move(ids)), waitMs_(waitMs), asking_(asking) {}
 
 CameraScan::~CameraScan() {
   if (owner_) owner_->onEnd = nullptr;
@@ -42,6 +42,7 @@ void CameraScan::start() {
     else
       detailEnded(e);
   });
+  owner_->onLate = [this](const Request& r, const proto::AnswerBytes& a) { lateAnswer(r, a); };
   hold_ = w_.link.hold("cameras are being looked for on the line");
   probing_ = true;
   askNext();
@@ -79,8 +80,11 @@ void CameraScan::askNext() {
   if (events.asking) events.asking(id, static_cast<int>(next_), static_cast<int>(ids_.size()));
   const std::vector<std::uint8_t> read(std::begin(kCommRead), std::end(kCommRead));
   const int outstanding = owner_->outstanding;
-  if (!w_.link.probe(read, static_cast<std::uint8_t>(id), waitMs_, durations::kScanQuietMs, owner_) &&
-      owner_->outstanding == outstanding)
+  const auto to = static_cast<std::uint8_t>(id);
+  const bool sent = asking_ == Asking::Probe
+                        ? w_.link.probe(read, to, waitMs_, durations::kScanQuietMs, owner_)
+                        : w_.link.sendTo(to, read, owner_);
+  if (!sent && owner_->outstanding == outstanding)
     finish("nothing could be sent (a block transfer is in flight)");
 }
 
@@ -92,6 +96,15 @@ void CameraScan::probeEnded(const RequestEnd& e) {
       ++next_;
       asksOfThisId_ = 0;
       return askNext();
+    case Ending::GivenUp:
+      // Asked as a command: the link waited and asked again, as for any
+      // command, and the ID stayed silent.
+      if (asking_ == Asking::Command) {
+        ++next_;
+        asksOfThisId_ = 0;
+        return askNext();
+      }
+      return finish(endingText(e.how));
     case Ending::Cancelled: cancelled_ = true; return finish("");
     default: return finish(endingText(e.how));
   }
@@ -107,12 +120,7 @@ void CameraScan::answered(const proto::AnswerBytes& a) {
   };
   if (a[0] != proto::kAccepted || own == asked || oneToOne) {
     // A camera at the ID asked (one that refuses the read is a camera too).
-    if (!foundWith(asked)) {
-      FoundCamera c;
-      c.id = asked;
-      c.answersEveryId = oneToOne;
-      found_.push_back(c);
-    }
+    found(asked, oneToOne);
     if (oneToOne) {
       // It answers every ID: asking the others would find only it again.
       trace::info(trace::Area::Link, [&] {
@@ -133,12 +141,32 @@ void CameraScan::answered(const proto::AnswerBytes& a) {
       return "the answer of ID " + std::to_string(own) + " came late, while ID " + std::to_string(asked) +
              " was asked";
     });
-    FoundCamera c;
-    c.id = own;
-    found_.push_back(c);
+    found(own, false);
   }
   if (++asksOfThisId_ >= kAsksPerId) advance();
   askNext();
+}
+
+void CameraScan::found(int id, bool answersEveryId) {
+  if (foundWith(id)) return;
+  FoundCamera c;
+  c.id = id;
+  c.answersEveryId = answersEveryId;
+  found_.push_back(c);
+}
+
+void CameraScan::lateAnswer(const Request& probe, const proto::AnswerBytes& a) {
+  if (!running_ || !probing_) return;
+  // The ID the probe carried, and the one the camera says it holds.
+  const int asked = probe.frame.at(15);  // byte 15 of a command frame: the camera ID
+  const int own = a[4];
+  const bool oneToOne = a[0] == proto::kAccepted && a[5] == 0;
+  const int id = a[0] != proto::kAccepted || oneToOne ? asked : own;
+  if (std::find(ids_.begin(), ids_.end(), id) == ids_.end()) return;
+  trace::info(trace::Area::Link, [&] {
+    return "the answer of ID " + std::to_string(id) + " came after its wait: a camera is there";
+  });
+  found(id, oneToOne);
 }
 
 void CameraScan::readNext() {

@@ -7,6 +7,8 @@
 //     answers -> R4 is the ID it holds: a camera there; an answer naming
 //                an ID asked before is that camera's late answer (it is
 //                found, and the ID being asked is asked again)
+//     answers after its wait (late, in the quiet time) -> the camera at
+//                the ID the answer names is found all the same
 //   then each camera found: its title, TV system and resolution, through
 //   the status block reads of the "Easy" page (items 0..3 and 11)
 //
@@ -46,8 +48,15 @@ class CameraScan {
     std::function<void()> done;
   };
 
-  // `ids` in the order asked; `waitMs` each ID's wait.
-  CameraScan(TFZ3K7& window, std::vector<int> ids, int waitMs = durations::kScanAnswerWaitMs);
+  // How an ID is asked: a probe, waited for once for `waitMs` (finding
+  // cameras on a line, where most IDs are silent), or a command with the
+  // link's usual waits and resends (asking a camera that should be there,
+  // such as one just given a new ID).
+  enum class Asking { Probe, Command };
+
+  // `ids` in the order asked; `waitMs` each ID's wait when probed.
+  CameraScan(TFZ3K7& window, std::vector<int> ids, int waitMs = durations::kScanAnswerWaitMs,
+             Asking asking = Asking::Probe);
   ~CameraScan();
   CameraScan(const CameraScan&) = delete;
   CameraScan& operator=(const CameraScan&) = delete;
@@ -71,6 +80,9 @@ class CameraScan {
   void askNext();
   void probeEnded(const RequestEnd& e);
   void answered(const proto::AnswerBytes& a);
+  // A probe's answer after its wait: the camera at the ID it names is there.
+  void lateAnswer(const Request& probe, const proto::AnswerBytes& a);
+  void found(int id, bool answersEveryId);
   void readNext();
   void detailEnded(const RequestEnd& e);
   void finish(const std::string& why);
@@ -79,6 +91,7 @@ class CameraScan {
   TFZ3K7& w_;
   std::vector<int> ids_;
   int waitMs_;
+  Asking asking_;
   OwnerRef owner_;
   Link::Hold hold_;
   int savedId_ = 1;

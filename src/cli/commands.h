@@ -58,6 +58,10 @@ class Context {
   virtual int press(Control& c) = 0;
   // Reports a failure on stderr; returns `code`.
   virtual int fail(int code, const std::string& message) = 0;
+  // The camera's silence reported so far is no failure of the run: a
+  // later step has shown the camera answering after all (it took its new
+  // ID, and only its answer to "Set" was lost).
+  virtual void silenceMadeGood() = 0;
   // The run's station record (--report): a command puts in the files it
   // read or wrote and the words it moved; the session the rest.
   virtual StationRecord& record() = 0;

@@ -133,24 +133,34 @@ int setCommId(Context& x, const Step& s) {
   if (int e = x.settle()) return e;
   Control& set = w["IDset"];
   if (int e = x.usable(set)) return e;
-  if (int e = x.press(set)) return e;
+  // The camera that took its new ID ignores the link's resends of "Set",
+  // which carry the old one: an answer lost on the way is no failure yet.
+  const int setCode = x.press(set);
+  if (setCode != kExitOk && setCode != kExitNoAnswer) return setCode;
   const std::string who = "camera " + std::to_string(old);
   if (id == old) {
+    if (setCode) return setCode;
     x.print(who + " keeps ID " + std::to_string(id));
     x.json("id", id);
     return kExitOk;
   }
-  CameraScan check(w, {id}, durations::kNewIdCheckMs);
-  if (int e = runScan(x, check)) return e;
+  if (setCode) x.silenceMadeGood();
+  // Asked at its new ID as any command is: waited for, and asked again.
+  CameraScan check(w, {id}, durations::kScanAnswerWaitMs, CameraScan::Asking::Command);
+  const int e = runScan(x, check);
+  if (e && e != kExitNoAnswer) return e;
   if (check.cameras().empty() || !check.stopped().empty())
-    return x.fail(kExitNoAnswer, who + " did not answer as " + std::to_string(id) +
-                                     " after \"Set\": it may still hold ID " + std::to_string(old));
+    return x.fail(kExitNoAnswer, who + " did not answer as " + std::to_string(id) + " after \"Set\"" +
+                                     (setCode ? ", nor to \"Set\" itself" : "") + ": it may still hold ID " +
+                                     std::to_string(old));
+  if (e) x.silenceMadeGood();
   // Later steps of the run talk to the camera where it is now.
   Control& idEdit = *w["IDUpDown"].associate();
   if (int e = x.usable(idEdit)) return e;
   x.act([&] { idEdit.userSetText(std::to_string(id)); });
   if (int e = x.settle()) return e;
-  x.print(who + " now answers as " + std::to_string(id));
+  x.print(who + " now answers as " + std::to_string(id) +
+          (setCode ? " (its answer to \"Set\" was lost)" : ""));
   x.json("id", id);
   return kExitOk;
 }

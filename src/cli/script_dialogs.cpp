@@ -57,6 +57,12 @@ void ScriptDialogs::fail(int code, bool exception, const std::string& said) {
   failureText_ = said;
 }
 
+void ScriptDialogs::forgetSilence() {
+  if (failure_ != kExitNoAnswer || failureWasException_) return;
+  failure_ = 0;
+  failureText_.clear();
+}
+
 Answer ScriptDialogs::messageBox(const std::string& text, const std::string& caption, Buttons buttons) {
   Answer a = Answer::Ok;
   switch (buttons) {

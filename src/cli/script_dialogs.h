@@ -36,6 +36,9 @@ class ScriptDialogs : public Dialogs {
   bool failureWasException() const { return failureWasException_; }
   // What that message said, as the error stream showed it.
   const std::string& failureText() const { return failureText_; }
+  // Forgets a failure that told of the camera's silence (Comm.ERR), which
+  // a later step has made good; any other failure stays.
+  void forgetSilence();
 
  private:
   void fail(int code, bool exception, const std::string& said);

@@ -2,6 +2,8 @@
 // "Debug" page's own controls as the adjuster would (selects a register,
 // types an address, presses "Write"), waits for the camera, and prints what
 // the page shows, in the page's hex forms.
+#include <algorithm>
+
 #include "app/main_window.h"
 #include "cli/commands.h"
 #include "link/codec.h"
@@ -326,8 +328,20 @@ int sendRaw(Context& x, const Step& s) {
   const std::string hex = joined(s.args);
   x.act([&] { buffer.userSetText(hex); });
   const int before = x.replies();
+  Link& link = x.window().link;
   if (int e = x.press(x.window()["RamSend"])) return e;
-  if (x.replies() == before) return x.fail(kExitNoAnswer, "no reply to the raw command");
+  // A command whose answer is optional (the reset) is waited for as long
+  // as the link takes its answer.
+  if (int e = x.waitFor([&link] { return link.quiet(); })) return e;
+  if (x.replies() == before) {
+    proto::PayloadBytes sent{};
+    std::copy_n(link.CommandFrame().begin() + 1, sent.size(), sent.begin());
+    if (!waitRule(commandKind(sent)).optionalAnswer)
+      return x.fail(kExitNoAnswer, "no reply to the raw command");
+    x.print("no reply (the camera need not answer it)");
+    x.json("reply", nullptr);
+    return kExitOk;
+  }
   std::string reply;
   for (std::size_t i = 0; i < kReplyBodySize; ++i)
     reply += (i ? " " : "") + hex_byte(x.window().link.R(static_cast<int>(i)));

@@ -28,6 +28,7 @@ namespace {
 // How the adjuster knows the signal that stopped a run.
 std::string signalName(int signal) {
   switch (signal) {
+    case 1: return "SIGHUP";
     case 2: return "Ctrl-C";
     case 15: return "SIGTERM";
     default: return "signal " + std::to_string(signal);
@@ -90,6 +91,7 @@ class Session : public Context {
   int usable(Control& c) override;
   int press(Control& c) override;
   int fail(int code, const std::string& message) override;
+  void silenceMadeGood() override;
   StationRecord& record() override { return record_; }
   void result(const std::string& key, const std::string& text, const Json& json) override;
   void print(const std::string& line) override;
@@ -104,7 +106,8 @@ class Session : public Context {
   // Opens the trace file of --trace and routes the trace into it.
   int startTrace();
   void stopTrace();
-  // Ctrl-C or SIGTERM: the run ends cleanly, saying what it had done.
+  // Ctrl-C, SIGTERM or SIGHUP: the run ends cleanly, saying what it had
+  // done, with whatever the camera still ran for it let go.
   void interrupt(int signal);
   // Runs the loop until `done`, for --timeout and whatever the link's own
   // wait for an answer adds; whether it came true.
@@ -606,6 +609,13 @@ int Session::usable(Control& c) {
     return fail(kExitUsage, c.name() + " cannot be used now: " + who + (hidden ? " hidden" : " disabled"));
   }
   return fail(kExitUsage, c.name() + " cannot be used now");
+}
+
+void Session::silenceMadeGood() {
+  dialogs_.forgetSilence();
+  if (lostCode_ == 0) return;
+  lostCode_ = 0;
+  reason_.clear();
 }
 
 int Session::press(Control& c) {

@@ -64,9 +64,6 @@ inline constexpr int kScanAnswerWaitMs = 2 * (2 * kFrameOnLineMs) + 20;  // 100
 // asked, so that an answer just too late for one ID is taken for it and not
 // for the next. 0..255 then take 256 x 140 ms, about 36 s.
 inline constexpr int kScanQuietMs = 2 * kFrameOnLineMs;  // 40
-// The check that a camera answers on the ID it was just given waits as
-// long as the link's first wait for any command.
-inline constexpr int kNewIdCheckMs = kFirstWaitMs;
 
 // ---- the simulated camera ------------------------------------------------------------
 inline constexpr int kSimLensAdjustMs = 3000;  // the lens adjustment runs this long
