@@ -3,6 +3,8 @@
 #include "controls/command_tips.h"
 #include "link/hex.h"
 #include "link/protocol.h"
+#include "platform/durations.h"
+#include "platform/trace.h"
 #include "ui/tables.h"
 
 namespace z3u70 {
@@ -83,7 +85,7 @@ TFZ3K7::TFZ3K7(Platform p)
 }
 
 TFZ3K7::~TFZ3K7() {
-  Comm1.Close();
+  closePort();
 }
 
 void TFZ3K7::bindHandlers() {
@@ -186,7 +188,7 @@ void TFZ3K7::closeWindow() {
 }
 
 void TFZ3K7::FormDestroy() {
-  Comm1.Close();
+  closePort();
   destroyed_ = true;
   closeWindow();
 }
@@ -195,8 +197,23 @@ void TFZ3K7::ExitClick() {
   // Queued page changes are dropped before the port closes.
   reader.queue().clear();
   controls["Order"].setCaption("0");
-  Comm1.Close();
+  closePort();
   closeWindow();
+}
+
+void TFZ3K7::closePort() {
+  if (Comm1.IsOpen()) {
+    // Whatever the camera still runs for the tool (a drive) is let go, and
+    // the stop is on the line before the port closes.
+    try {
+      link.letGo();
+    } catch (const ECommError& e) {
+      trace::warning(trace::Area::Port,
+                     [&] { return std::string("could not let go before closing: ") + e.what(); });
+    }
+    Comm1.Drain(durations::kDrainMs);
+  }
+  Comm1.Close();
 }
 
 void TFZ3K7::Reset1Click() {

@@ -169,6 +169,8 @@ class TFZ3K7 {
  private:
   void bindHandlers();
   void closeWindow();
+  // Lets go what still runs (a drive), puts it on the line, closes the port.
+  void closePort();
   // The port could not be opened: wait for it, saying so.
   void awaitPort(const std::string& why);
   bool closing_ = false;

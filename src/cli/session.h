@@ -42,7 +42,7 @@ struct CliPlatform {
   std::function<void(std::function<void(const std::exception&)>)> routeUncaught = {};
   // The error stream is a terminal: progress lines may overwrite each other there.
   bool progressOnTerminal = false;
-  // Hands the platform a receiver for Ctrl-C and SIGTERM (the signal's
+  // Hands the platform a receiver for Ctrl-C, SIGTERM and SIGHUP (the signal's
   // number), called from the loop, never from the signal handler itself.
   std::function<void(std::function<void(int signal)>)> routeInterrupts = {};
   // Puts the messages into the language --lang named (nullopt: the
@@ -59,8 +59,8 @@ struct CliPlatform {
   std::function<std::chrono::system_clock::time_point()> wallClock = {};
 };
 
-// The exit code of a run ended by a signal, as shells report it: 130 for
-// Ctrl-C (SIGINT), 143 for SIGTERM.
+// The exit code of a run ended by a signal, as shells report it: 129 for
+// SIGHUP, 130 for Ctrl-C (SIGINT), 143 for SIGTERM.
 constexpr int exitCodeForSignal(int signal) {
   return 128 + signal;
 }

@@ -22,6 +22,7 @@
 #include "link/wire_recorder.h"
 #include "platform/port_names.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_interrupts.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/qt_trace.h"
 #include "platform/qt/qt_translations.h"
@@ -347,6 +348,9 @@ int main(int argc, char* argv[]) {
   // Camera -> Find cameras...: its window, shown by the finder.
   CameraFinderDialog finderDialog(window.finder, &view);
   view.onCloseRequested = [&window] { window.FormDestroy(); };
+  // Ctrl-C in the terminal it was started from, SIGTERM, a closed
+  // terminal: the window exits as Exit does, letting go what still runs.
+  routeInterruptsToLoop([&window](int) { QtEventLoop::guarded([&window] { window.ExitClick(); }); });
 
   if (cli.isSet(afOpt)) window.showHiddenPage(tables::Af);
   // The first read goes out before the window is shown; of the pages only

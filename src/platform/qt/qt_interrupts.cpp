@@ -32,7 +32,7 @@ void routeInterruptsToLoop(std::function<void(int signal)> receiver) {
   static std::unique_ptr<QSocketNotifier> notifier;
   if (!receiver) {
     // Nobody to tell any more: the signals act as they always do.
-    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
     notifier.reset();
     return;
   }
@@ -58,8 +58,7 @@ void routeInterruptsToLoop(std::function<void(int signal)> receiver) {
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &sa, nullptr);
 }
 #else
 void routeInterruptsToLoop(std::function<void(int)>) {}

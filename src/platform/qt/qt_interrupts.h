@@ -1,5 +1,6 @@
 #pragma once
-// Ctrl-C and SIGTERM delivered to the event loop: the signal handler only
+// Ctrl-C, SIGTERM and SIGHUP (the terminal or the SSH connection closed)
+// delivered to the event loop: the signal handler only
 // writes the signal's number into a pipe, and the loop reads it and calls
 // the receiver, so that the program ends its work as any other event would.
 // After the first signal the default action is back: a second Ctrl-C ends
