@@ -77,9 +77,13 @@ struct SimCamera::Impl {
     std::size_t sent = 0;
     std::int64_t startUs = -1;  // when its first byte goes on the paced line
     std::int64_t firstWriteUs = 0;
-    std::int64_t lateUs = 0;  // a Late fault's, counted once it is next to leave
+    std::int64_t lateUs = 0;   // a Late fault's, counted once it is next to leave
+    std::int64_t againUs = 0;  // a Twice fault's with an amount: the copy that long after it has left
   };
   std::deque<OutItem> outbound;
+  // Copies a Twice fault sends some time after their answer, by when they
+  // are due: each is slotted in between the answers when the line is free.
+  std::vector<OutItem> copies;
   std::int64_t outLineFreeUs = 0;
   std::int64_t lastLeftUs = 0;  // when the last item finished leaving
 
@@ -145,6 +149,7 @@ struct SimCamera::Impl {
     parser.reset();
     inbound.clear();
     outbound.clear();
+    copies.clear();
     device = std::move(d);
     if (!device) return;
     if (!device->isOpen()) device->open();
@@ -320,6 +325,7 @@ struct SimCamera::Impl {
       hungUp = true;
       inbound.clear();
       outbound.clear();
+      copies.clear();
       remark("the camera went away (hangup fault)");
       if (options.onHangup) loop.post(options.onHangup);
       return;
@@ -367,8 +373,16 @@ struct SimCamera::Impl {
     if (on(Fault::BadCrc)) item.bytes[18] ^= 0x5A;
     if (on(Fault::NoEtx)) item.bytes.erase(item.bytes.begin() + 16);
     if (on(Fault::Split)) item.splitAt = 7;
-    items.insert(items.end(), on(Fault::Twice) ? 2 : 1, item);
-    if (on(Fault::Twice)) remark("answer sent twice (twice fault)");
+    if (on(Fault::Twice)) {
+      const int ms = on.ms(Fault::Twice);
+      if (ms > 0)
+        item.againUs = std::int64_t{ms} * 1000;  // a frame of its own, once the answer has left
+      else
+        items.push_back(item);  // the copy right behind it
+      remark(ms > 0 ? "answer sent twice, the copy " + std::to_string(ms) + " ms after it (twice fault)"
+                    : "answer sent twice (twice fault)");
+    }
+    items.push_back(item);
     if (on(Fault::Late)) {
       // The whole answer waits, whatever comes before its frame.
       items.front().lateUs = static_cast<std::int64_t>(on.ms(Fault::Late)) * 1000;
@@ -411,13 +425,9 @@ struct SimCamera::Impl {
       take(b.byte, b.arrivedUs, b.doneUs);
     }
     flushNoise();
-    while (!outbound.empty() && device) {
+    while (device) {
+      if ((outbound.empty() || outbound.front().startUs < 0) && !startNext(now)) break;
       OutItem& it = outbound.front();
-      if (it.startUs < 0) {
-        holdIfLate(it);
-        if (it.readyUs > now) break;
-        it.startUs = std::max(it.readyUs, outLineFreeUs);
-      }
       std::size_t n = it.sent;
       while (n < it.bytes.size() && dueOf(it, n) <= now) ++n;
       if (n == it.sent) break;
@@ -428,9 +438,50 @@ struct SimCamera::Impl {
       if (byteNs()) outLineFreeUs = dueOf(it, it.bytes.size() - 1);
       lastLeftUs = byteNs() ? outLineFreeUs : now;
       if (log) log->frame(true, it.bytes.data(), it.bytes.size(), it.firstWriteUs, now);
+      if (it.againUs > 0) {
+        OutItem copy{.bytes = it.bytes, .readyUs = lastLeftUs + it.againUs, .splitAt = it.splitAt};
+        const auto at = std::upper_bound(copies.begin(), copies.end(), copy.readyUs,
+                                         [](std::int64_t t, const OutItem& c) { return t < c.readyUs; });
+        copies.insert(at, std::move(copy));
+      }
       outbound.pop_front();
     }
     schedule();
+  }
+
+  // The line is free: the next answer in order or, when it is due first, a
+  // copy sent later; an answer ready at the same moment goes before it.
+  // Whether one has started (it is then at the front).
+  bool startNext(std::int64_t now) {
+    const std::int64_t answerUs = nextAnswerUs();
+    if (!copies.empty() && (answerUs < 0 || copies.front().readyUs < answerUs)) {
+      if (copies.front().readyUs > now) return false;
+      outbound.push_front(std::move(copies.front()));
+      copies.erase(copies.begin());
+    } else if (answerUs < 0 || answerUs > now) {
+      return false;
+    }
+    OutItem& it = outbound.front();
+    it.startUs = std::max(it.readyUs, outLineFreeUs);
+    return true;
+  }
+
+  // When the next answer in order is ready to leave, held back if it is
+  // late; -1 when none waits.
+  std::int64_t nextAnswerUs() {
+    if (outbound.empty()) return -1;
+    holdIfLate(outbound.front());
+    return outbound.front().readyUs;
+  }
+
+  // When the line next has something to do: the next byte of the frame on
+  // it, else the next answer or copy to start; -1 when nothing waits.
+  std::int64_t nextOutUs() {
+    if (!outbound.empty() && outbound.front().startUs >= 0)
+      return dueOf(outbound.front(), outbound.front().sent);
+    const std::int64_t answerUs = nextAnswerUs();
+    if (copies.empty()) return answerUs;
+    return answerUs < 0 ? copies.front().readyUs : std::min(answerUs, copies.front().readyUs);
   }
 
   // Arranges the next pump: posted when something is due now, else a timer
@@ -438,12 +489,9 @@ struct SimCamera::Impl {
   void schedule() {
     std::int64_t next = -1;
     if (!inbound.empty()) next = inbound.front().doneUs;
-    if (!outbound.empty() && device) {  // with no line there is nothing to send on
-      OutItem& it = outbound.front();
-      if (it.startUs < 0) holdIfLate(it);
-      const std::int64_t due = it.startUs < 0 ? it.readyUs : dueOf(it, it.sent);
+    // With no line there is nothing to send on.
+    if (const std::int64_t due = device ? nextOutUs() : -1; due >= 0)
       next = next < 0 ? due : std::min(next, due);
-    }
     if (next < 0) return;
     const std::int64_t wait = next - nowUs();
     if (wait <= 0) {
