@@ -8,16 +8,13 @@
 #include "link/hex.h"
 #include "link/protocol.h"
 #include "link/wire_log.h"
+#include "sim/fault_switches.h"
 
 namespace z3u70::sim {
 
 namespace {
 constexpr std::int64_t kSplitGapUs = 3000;  // pause inside a split reply
 const std::vector<std::uint8_t> kNoise = {0x00, 0x55, 0xAA, 0xFF, 0x7E};
-
-std::size_t slot(Fault f) {
-  return static_cast<std::size_t>(f);
-}
 
 // The command whose answer a Stray or Wrong fault sends beside, or instead
 // of, the answer of group `group`.
@@ -38,21 +35,11 @@ struct SimCamera::Impl {
   SimStats stats;
   std::vector<Received> received;
   std::unique_ptr<WireLog> log;
-  std::array<int, kFaultCount> armed{}, armedMs{};
+  FaultSwitches faults;
   std::int64_t restartingUntilUs = 0;  // commands before then are not heard
   bool hungUp = false;                 // a Hangup fault struck: nothing is answered any more
-  // Every n-th reply (no `to`), or the n-th answer to `to`, once or every n-th.
-  struct Switch {
-    Fault fault;
-    std::optional<AnswerTo> to;
-    int n;
-    bool once;
-    int ms;
-    int seen = 0;  // answers to `to` counted so far (modulo n when not once)
-  };
-  std::vector<Switch> switches;
-  std::optional<Body> lastAnswer;   // what a Stale fault sends again
-  CameraState* answerer = nullptr;  // the camera whose answer is being queued
+  std::optional<Body> lastAnswer;      // what a Stale fault sends again
+  CameraState* answerer = nullptr;     // the camera whose answer is being queued
   std::unique_ptr<Timer> timer;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool pumpPosted = false;
@@ -270,45 +257,6 @@ struct SimCamera::Impl {
   }
 
   // ---- faults --------------------------------------------------------------
-  // Which faults strike the next reply, and how much of Late and Slow.
-  struct Strikes {
-    std::array<bool, kFaultCount> on{};
-    std::array<int, kFaultCount> amount{};
-    bool operator()(Fault f) const { return on[slot(f)]; }
-    int ms(Fault f) const { return amount[slot(f)]; }
-    void add(Fault f, int ms) {
-      on[slot(f)] = true;
-      amount[slot(f)] = std::max(amount[slot(f)], ms);
-    }
-  };
-
-  // Whether the answer to `p` (a block frame when null) is one a switch waits for.
-  static bool answers(const AnswerTo& to, const Payload* p) {
-    if (!p) return to.block;
-    return !to.block && to.prefix.size() <= p->size() &&
-           std::equal(to.prefix.begin(), to.prefix.end(), p->begin());
-  }
-
-  Strikes strikes(const Payload* answering) {
-    const int replyIndex = stats.replies + stats.dropped;
-    Strikes s;
-    for (std::size_t k = 0; k < armed.size(); ++k)
-      if (armed[k] > 0) {
-        --armed[k];
-        s.add(static_cast<Fault>(k), armedMs[k]);
-      }
-    for (auto& w : switches) {
-      if (!w.to) {
-        if ((replyIndex + 1) % w.n == 0) s.add(w.fault, w.ms);
-        continue;
-      }
-      if (!answers(*w.to, answering) || (w.once && w.seen == w.n)) continue;
-      w.seen = w.once ? w.seen + 1 : (w.seen + 1) % w.n;
-      if (w.seen == (w.once ? w.n : 0)) s.add(w.fault, w.ms);
-    }
-    return s;
-  }
-
   void remark(const std::string& text) {
     if (log) log->remark(text);
   }
@@ -319,7 +267,7 @@ struct SimCamera::Impl {
   }
 
   void queueReply(Body body, std::int64_t readyUs, int delayMs, const Payload* answering) {
-    const Strikes on = strikes(answering);
+    const FaultSwitches::Strikes on = faults.next(stats.replies + stats.dropped, answering);
     if (on(Fault::Hangup)) {
       // The command was taken; its answer and everything after it are not.
       hungUp = true;
@@ -563,25 +511,19 @@ int SimCamera::count(std::uint8_t p0, std::uint8_t group, int item) const {
 }
 
 void SimCamera::arm(Fault fault, int replies, int ms) {
-  impl_->armed[slot(fault)] += replies;
-  impl_->armedMs[slot(fault)] = ms;
+  impl_->faults.arm(fault, replies, ms);
 }
 
 void SimCamera::every(Fault fault, int n, int ms) {
-  auto& sw = impl_->switches;
-  if (n <= 0) {
-    std::erase_if(sw, [fault](const Impl::Switch& w) { return w.fault == fault && !w.to; });
-    return;
-  }
-  sw.push_back({fault, std::nullopt, n, false, ms});
+  impl_->faults.every(fault, n, ms);
 }
 
 void SimCamera::every(Fault fault, AnswerTo to, int n, int ms) {
-  if (n > 0) impl_->switches.push_back({fault, std::move(to), n, false, ms});
+  impl_->faults.every(fault, std::move(to), n, ms);
 }
 
 void SimCamera::once(Fault fault, AnswerTo to, int n, int ms) {
-  if (n > 0) impl_->switches.push_back({fault, std::move(to), n, true, ms});
+  impl_->faults.once(fault, std::move(to), n, ms);
 }
 
 void SimCamera::setDsr(bool on) {
