@@ -8,16 +8,13 @@
 #include "link/hex.h"
 #include "link/protocol.h"
 #include "link/wire_log.h"
+#include "sim/fault_switches.h"
 
 namespace z3u70::sim {
 
 namespace {
 constexpr std::int64_t kSplitGapUs = 3000;  // pause inside a split reply
 const std::vector<std::uint8_t> kNoise = {0x00, 0x55, 0xAA, 0xFF, 0x7E};
-
-std::size_t slot(Fault f) {
-  return static_cast<std::size_t>(f);
-}
 
 // The command whose answer a Stray or Wrong fault sends beside, or instead
 // of, the answer of group `group`.
@@ -38,21 +35,11 @@ struct SimCamera::Impl {
   SimStats stats;
   std::vector<Received> received;
   std::unique_ptr<WireLog> log;
-  std::array<int, kFaultCount> armed{}, armedMs{};
+  FaultSwitches faults;
   std::int64_t restartingUntilUs = 0;  // commands before then are not heard
   bool hungUp = false;                 // a Hangup fault struck: nothing is answered any more
-  // Every n-th reply (no `to`), or the n-th answer to `to`, once or every n-th.
-  struct Switch {
-    Fault fault;
-    std::optional<AnswerTo> to;
-    int n;
-    bool once;
-    int ms;
-    int seen = 0;  // answers to `to` counted so far (modulo n when not once)
-  };
-  std::vector<Switch> switches;
-  std::optional<Body> lastAnswer;   // what a Stale fault sends again
-  CameraState* answerer = nullptr;  // the camera whose answer is being queued
+  std::optional<Body> lastAnswer;      // what a Stale fault sends again
+  CameraState* answerer = nullptr;     // the camera whose answer is being queued
   std::unique_ptr<Timer> timer;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool pumpPosted = false;
@@ -77,9 +64,13 @@ struct SimCamera::Impl {
     std::size_t sent = 0;
     std::int64_t startUs = -1;  // when its first byte goes on the paced line
     std::int64_t firstWriteUs = 0;
-    std::int64_t lateUs = 0;  // a Late fault's, counted once it is next to leave
+    std::int64_t lateUs = 0;   // a Late fault's, counted once it is next to leave
+    std::int64_t againUs = 0;  // a Twice fault's with an amount: the copy that long after it has left
   };
   std::deque<OutItem> outbound;
+  // Copies a Twice fault sends some time after their answer, by when they
+  // are due: each is slotted in between the answers when the line is free.
+  std::vector<OutItem> copies;
   std::int64_t outLineFreeUs = 0;
   std::int64_t lastLeftUs = 0;  // when the last item finished leaving
 
@@ -145,6 +136,7 @@ struct SimCamera::Impl {
     parser.reset();
     inbound.clear();
     outbound.clear();
+    copies.clear();
     device = std::move(d);
     if (!device) return;
     if (!device->isOpen()) device->open();
@@ -265,45 +257,6 @@ struct SimCamera::Impl {
   }
 
   // ---- faults --------------------------------------------------------------
-  // Which faults strike the next reply, and how much of Late and Slow.
-  struct Strikes {
-    std::array<bool, kFaultCount> on{};
-    std::array<int, kFaultCount> amount{};
-    bool operator()(Fault f) const { return on[slot(f)]; }
-    int ms(Fault f) const { return amount[slot(f)]; }
-    void add(Fault f, int ms) {
-      on[slot(f)] = true;
-      amount[slot(f)] = std::max(amount[slot(f)], ms);
-    }
-  };
-
-  // Whether the answer to `p` (a block frame when null) is one a switch waits for.
-  static bool answers(const AnswerTo& to, const Payload* p) {
-    if (!p) return to.block;
-    return !to.block && to.prefix.size() <= p->size() &&
-           std::equal(to.prefix.begin(), to.prefix.end(), p->begin());
-  }
-
-  Strikes strikes(const Payload* answering) {
-    const int replyIndex = stats.replies + stats.dropped;
-    Strikes s;
-    for (std::size_t k = 0; k < armed.size(); ++k)
-      if (armed[k] > 0) {
-        --armed[k];
-        s.add(static_cast<Fault>(k), armedMs[k]);
-      }
-    for (auto& w : switches) {
-      if (!w.to) {
-        if ((replyIndex + 1) % w.n == 0) s.add(w.fault, w.ms);
-        continue;
-      }
-      if (!answers(*w.to, answering) || (w.once && w.seen == w.n)) continue;
-      w.seen = w.once ? w.seen + 1 : (w.seen + 1) % w.n;
-      if (w.seen == (w.once ? w.n : 0)) s.add(w.fault, w.ms);
-    }
-    return s;
-  }
-
   void remark(const std::string& text) {
     if (log) log->remark(text);
   }
@@ -314,12 +267,13 @@ struct SimCamera::Impl {
   }
 
   void queueReply(Body body, std::int64_t readyUs, int delayMs, const Payload* answering) {
-    const Strikes on = strikes(answering);
+    const FaultSwitches::Strikes on = faults.next(stats.replies + stats.dropped, answering);
     if (on(Fault::Hangup)) {
       // The command was taken; its answer and everything after it are not.
       hungUp = true;
       inbound.clear();
       outbound.clear();
+      copies.clear();
       remark("the camera went away (hangup fault)");
       if (options.onHangup) loop.post(options.onHangup);
       return;
@@ -367,8 +321,16 @@ struct SimCamera::Impl {
     if (on(Fault::BadCrc)) item.bytes[18] ^= 0x5A;
     if (on(Fault::NoEtx)) item.bytes.erase(item.bytes.begin() + 16);
     if (on(Fault::Split)) item.splitAt = 7;
-    items.insert(items.end(), on(Fault::Twice) ? 2 : 1, item);
-    if (on(Fault::Twice)) remark("answer sent twice (twice fault)");
+    if (on(Fault::Twice)) {
+      const int ms = on.ms(Fault::Twice);
+      if (ms > 0)
+        item.againUs = std::int64_t{ms} * 1000;  // a frame of its own, once the answer has left
+      else
+        items.push_back(item);  // the copy right behind it
+      remark(ms > 0 ? "answer sent twice, the copy " + std::to_string(ms) + " ms after it (twice fault)"
+                    : "answer sent twice (twice fault)");
+    }
+    items.push_back(item);
     if (on(Fault::Late)) {
       // The whole answer waits, whatever comes before its frame.
       items.front().lateUs = static_cast<std::int64_t>(on.ms(Fault::Late)) * 1000;
@@ -411,13 +373,9 @@ struct SimCamera::Impl {
       take(b.byte, b.arrivedUs, b.doneUs);
     }
     flushNoise();
-    while (!outbound.empty() && device) {
+    while (device) {
+      if ((outbound.empty() || outbound.front().startUs < 0) && !startNext(now)) break;
       OutItem& it = outbound.front();
-      if (it.startUs < 0) {
-        holdIfLate(it);
-        if (it.readyUs > now) break;
-        it.startUs = std::max(it.readyUs, outLineFreeUs);
-      }
       std::size_t n = it.sent;
       while (n < it.bytes.size() && dueOf(it, n) <= now) ++n;
       if (n == it.sent) break;
@@ -428,9 +386,50 @@ struct SimCamera::Impl {
       if (byteNs()) outLineFreeUs = dueOf(it, it.bytes.size() - 1);
       lastLeftUs = byteNs() ? outLineFreeUs : now;
       if (log) log->frame(true, it.bytes.data(), it.bytes.size(), it.firstWriteUs, now);
+      if (it.againUs > 0) {
+        OutItem copy{.bytes = it.bytes, .readyUs = lastLeftUs + it.againUs, .splitAt = it.splitAt};
+        const auto at = std::upper_bound(copies.begin(), copies.end(), copy.readyUs,
+                                         [](std::int64_t t, const OutItem& c) { return t < c.readyUs; });
+        copies.insert(at, std::move(copy));
+      }
       outbound.pop_front();
     }
     schedule();
+  }
+
+  // The line is free: the next answer in order or, when it is due first, a
+  // copy sent later; an answer ready at the same moment goes before it.
+  // Whether one has started (it is then at the front).
+  bool startNext(std::int64_t now) {
+    const std::int64_t answerUs = nextAnswerUs();
+    if (!copies.empty() && (answerUs < 0 || copies.front().readyUs < answerUs)) {
+      if (copies.front().readyUs > now) return false;
+      outbound.push_front(std::move(copies.front()));
+      copies.erase(copies.begin());
+    } else if (answerUs < 0 || answerUs > now) {
+      return false;
+    }
+    OutItem& it = outbound.front();
+    it.startUs = std::max(it.readyUs, outLineFreeUs);
+    return true;
+  }
+
+  // When the next answer in order is ready to leave, held back if it is
+  // late; -1 when none waits.
+  std::int64_t nextAnswerUs() {
+    if (outbound.empty()) return -1;
+    holdIfLate(outbound.front());
+    return outbound.front().readyUs;
+  }
+
+  // When the line next has something to do: the next byte of the frame on
+  // it, else the next answer or copy to start; -1 when nothing waits.
+  std::int64_t nextOutUs() {
+    if (!outbound.empty() && outbound.front().startUs >= 0)
+      return dueOf(outbound.front(), outbound.front().sent);
+    const std::int64_t answerUs = nextAnswerUs();
+    if (copies.empty()) return answerUs;
+    return answerUs < 0 ? copies.front().readyUs : std::min(answerUs, copies.front().readyUs);
   }
 
   // Arranges the next pump: posted when something is due now, else a timer
@@ -438,12 +437,9 @@ struct SimCamera::Impl {
   void schedule() {
     std::int64_t next = -1;
     if (!inbound.empty()) next = inbound.front().doneUs;
-    if (!outbound.empty() && device) {  // with no line there is nothing to send on
-      OutItem& it = outbound.front();
-      if (it.startUs < 0) holdIfLate(it);
-      const std::int64_t due = it.startUs < 0 ? it.readyUs : dueOf(it, it.sent);
+    // With no line there is nothing to send on.
+    if (const std::int64_t due = device ? nextOutUs() : -1; due >= 0)
       next = next < 0 ? due : std::min(next, due);
-    }
     if (next < 0) return;
     const std::int64_t wait = next - nowUs();
     if (wait <= 0) {
@@ -515,25 +511,19 @@ int SimCamera::count(std::uint8_t p0, std::uint8_t group, int item) const {
 }
 
 void SimCamera::arm(Fault fault, int replies, int ms) {
-  impl_->armed[slot(fault)] += replies;
-  impl_->armedMs[slot(fault)] = ms;
+  impl_->faults.arm(fault, replies, ms);
 }
 
 void SimCamera::every(Fault fault, int n, int ms) {
-  auto& sw = impl_->switches;
-  if (n <= 0) {
-    std::erase_if(sw, [fault](const Impl::Switch& w) { return w.fault == fault && !w.to; });
-    return;
-  }
-  sw.push_back({fault, std::nullopt, n, false, ms});
+  impl_->faults.every(fault, n, ms);
 }
 
 void SimCamera::every(Fault fault, AnswerTo to, int n, int ms) {
-  if (n > 0) impl_->switches.push_back({fault, std::move(to), n, false, ms});
+  impl_->faults.every(fault, std::move(to), n, ms);
 }
 
 void SimCamera::once(Fault fault, AnswerTo to, int n, int ms) {
-  if (n > 0) impl_->switches.push_back({fault, std::move(to), n, true, ms});
+  impl_->faults.once(fault, std::move(to), n, ms);
 }
 
 void SimCamera::setDsr(bool on) {

@@ -32,11 +32,11 @@ enum class Fault {
   Delay,      // it comes late (SimOptions::delayMs)
   Hangup,     // it never comes: the camera goes away (SimOptions::onHangup)
   // The faults below put an answer where a tool may take it for another
-  // command's. Late and Slow take their milliseconds from the switch that
-  // sets them, so that each switch can have its own.
+  // command's. Late, Slow and Twice take their milliseconds from the switch
+  // that sets them, so that each switch can have its own.
   Late,   // it leaves that much later than it could have, and the answers after it wait for it
   Slow,   // it is ready that long after its command came in (answers after it keep their own time)
-  Twice,  // it is put on the line twice, the copy right after it
+  Twice,  // it is put on the line twice, the copy that long after it (0: right after it)
   // Stray and Wrong send the answer to the status block's first item
   // (31 60 00), or to DSP register 1 (31 0A 01) beside an answer to a status
   // read: never of the group the real answer has.
@@ -126,9 +126,9 @@ class SimCamera {
   // How many commands with this P0 and group (and item, unless -1) came in.
   int count(std::uint8_t p0, std::uint8_t group, int item = -1) const;
 
-  // Switches that give replies a fault. `ms` is how much of a Late or Slow
-  // fault the switch deals (the others have no amount); when two switches
-  // make one reply late or slow, the larger amount counts.
+  // Switches that give replies a fault. `ms` is how much of a Late, Slow or
+  // Twice fault the switch deals (the others have no amount); when two
+  // switches strike one reply with the same fault, the larger amount counts.
   //
   // The next `replies` replies get the fault.
   void arm(Fault fault, int replies = 1, int ms = 0);

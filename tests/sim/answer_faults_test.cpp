@@ -53,6 +53,7 @@ class Line {
   std::ostringstream log;
   std::unique_ptr<sim::SimCamera> camera;
   std::vector<Reply> replies;
+  std::size_t rawBytes() const { return raw_.size(); }
 
  private:
   void take() {
@@ -194,6 +195,83 @@ TEST(AnswerFaults, AnswersLeaveInTheOrderTheCommandsCameAtTheTimeTheirFaultsSay)
       EXPECT_EQ(line.replies[i].atMs, r.got[i].atMs);
     }
     EXPECT_TRUE(logHas(line, r.remark)) << line.log.str();
+  }
+}
+
+// twice=MS: the copy is a frame of its own, due MS after its answer has
+// left. It goes out when the line is free, whole, between the answers; the
+// answers after it keep their own time.
+TEST(AnswerFaults, ACopySentLaterIsSlottedInBetweenTheAnswersWithoutHoldingThemBack) {
+  const Bytes kEepromRead = {0x31, 0x0C, 0x00, 0x10};
+  struct Sent {
+    std::int64_t atMs;
+    Bytes payload;
+  };
+  struct Got {
+    std::uint8_t group;  // R1
+    std::int64_t atMs;   // when its last byte reached the tool
+    bool copy = false;   // the EEPROM read's answer again, byte for byte
+  };
+  const struct {
+    const char* name;
+    int baud;
+    std::function<void(sim::SimCamera&)> faults;
+    std::vector<Sent> sent;
+    std::vector<Got> got;
+  } rows[] = {
+      {"the copy comes 300 ms after its answer, between the answers that keep their time",
+       0,
+       [&](auto& c) { c.once(Fault::Twice, {.prefix = kEepromRead}, 1, 300); },
+       {{0, kEepromRead}, {100, kAgc}, {400, kOsdTest}},
+       {{0x0C, 0}, {0x1A, 100}, {0x0C, 300, true}, {0x0E, 400}}},
+      {"every answer to a command doubled, each copy 300 ms after its own answer",
+       0,
+       [&](auto& c) { c.every(Fault::Twice, {.prefix = kEepromRead}, 1, 300); },
+       {{0, kEepromRead}, {100, kAgc}, {200, kEepromRead}},
+       {{0x0C, 0}, {0x1A, 100}, {0x0C, 200}, {0x0C, 300, true}, {0x0C, 500, true}}},
+      // 9600 baud: a frame takes 19.79 ms each way; the read is answered
+      // from 19.79 to 39.58 ms, its copy is due at 339.58 ms.
+      {"a copy due while an answer is on the line follows that answer",
+       9600,
+       [&](auto& c) { c.once(Fault::Twice, {.prefix = kEepromRead}, 1, 300); },
+       {{0, kEepromRead}, {310, kAgc}},  // answered from 329.79 to 349.58 ms
+       {{0x0C, 40}, {0x1A, 350}, {0x0C, 370, true}}},
+      {"an answer ready while the copy is on the line follows the copy",
+       9600,
+       [&](auto& c) { c.once(Fault::Twice, {.prefix = kEepromRead}, 1, 300); },
+       {{0, kEepromRead}, {325, kAgc}},  // ready at 344.79 ms
+       {{0x0C, 40}, {0x0C, 360, true}, {0x1A, 380}}},
+      {"an answer that waited for the line before the copy was due goes first",
+       9600,
+       [&](auto& c) {
+         c.once(Fault::Twice, {.prefix = kEepromRead}, 1, 300);
+         c.once(Fault::Stray, {.prefix = kAgc});  // two frames: the line busy until 349.37 ms
+       },
+       {{0, kEepromRead}, {290, kAgc}, {290, kOsdTest}},  // the second ready at 329.58 ms
+       {{0x0C, 40}, {0x60, 330}, {0x1A, 350}, {0x0E, 370}, {0x0C, 389, true}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    sim::SimOptions options;
+    options.baud = r.baud;
+    Line line(options);
+    r.faults(*line.camera);
+    for (const auto& s : r.sent) {
+      line.runTo(s.atMs);
+      line.send(s.payload);
+    }
+    line.runTo(2000);
+    ASSERT_EQ(line.replies.size(), r.got.size()) << line.log.str();
+    for (std::size_t i = 0; i < r.got.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(line.replies[i].R(1), r.got[i].group);
+      EXPECT_EQ(line.replies[i].atMs, r.got[i].atMs);
+      if (r.got[i].copy) EXPECT_EQ(line.replies[i].bytes, line.replies[0].bytes);
+    }
+    // Whole frames only: nothing on the line but the replies.
+    EXPECT_EQ(line.rawBytes(), 19 * r.got.size()) << line.log.str();
+    EXPECT_TRUE(logHas(line, "# answer sent twice, the copy 300 ms after it (twice fault)"))
+        << line.log.str();
   }
 }
 

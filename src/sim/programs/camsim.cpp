@@ -105,7 +105,7 @@ void onSignal(int) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   auto fail = [](const std::string& why) {
-    std::cerr << "z3u70-camsim: " << why << "\n" << z3u70::sim::kCamsimUsage;
+    std::cerr << "z3u70-camsim: " << why << "\n" << z3u70::sim::camsimUsage();
     return 2;
   };
   z3u70::sim::CamsimOptions args;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     return fail(e.what());
   }
   if (args.help) {
-    std::cout << z3u70::sim::kCamsimUsage;
+    std::cout << z3u70::sim::camsimUsage();
     return 0;
   }
   z3u70::sim::SimOptions& options = args.sim;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "link/hex.h"
 #include "platform/durations.h"
@@ -10,44 +13,87 @@
 
 namespace z3u70::sim {
 
-const char* const kCamsimUsage =
-    "usage: z3u70-camsim (--pty | --tcp [HOST:]PORT) [options]\n"
-    "  --pty               serve a new pseudo-terminal; prints \"pty PATH\"\n"
-    "  --tcp [HOST:]PORT   listen on HOST: a numeric IPv4 address, an IPv6 address\n"
-    "                      in brackets ([::1], [::] for all), or localhost\n"
-    "                      (127.0.0.1, also without HOST); port 0 picks a free\n"
-    "                      port; prints \"tcp ADDRESS:PORT\" as it listens. One\n"
-    "                      client at a time: another is closed at once\n"
-    "  --log FILE          wire log: one line per frame in and out\n"
-    "  --baud N            pace the line at N baud (10 bits a byte; 0: no pacing)\n"
-    "  --seed N            seed of the camera's state (default 1)\n"
-    "  --pal, --lo-res     a PAL or a low-resolution camera\n"
-    "  --ids ID,ID,...     several cameras on the line (1..255 each, no ID twice),\n"
-    "                      each answering only frames with its own ID (1:N mode),\n"
-    "                      titled \"Z3U70 SIM <ID>\" and seeded seed + ID - 1;\n"
-    "                      without it one camera answers every ID (1:1 mode)\n"
-    "  --eeprom FILE       load the EEPROM from an adjustment data file\n"
-    "  --dump FILE         write the EEPROM to an adjustment data file at exit\n"
-    "  --fault KIND[:N]    every N-th reply (default 1: every reply) gets the fault\n"
-    "  --fault KIND@CMD[#N]  only the N-th answer (default 1) to a command whose\n"
-    "                      payload begins with the hex bytes CMD (\"310C\": EEPROM\n"
-    "                      reads, \"F1\": the reset), or to a block frame (\"block\")\n"
-    "  --fault KIND@CMD:N  every N-th answer to CMD (\":1\": every answer to it)\n"
-    "                      KIND: drop, bad-crc, no-etx, noise, acknak, split,\n"
-    "                      bad-status, delay, hangup (the program ends\n"
-    "                      instead of answering, as if the camera's line were cut),\n"
-    "                      late=MS (the answer leaves MS later than it could\n"
-    "                      have, and the answers after it wait for it),\n"
-    "                      slow=MS (each answer MS after its own command came\n"
-    "                      in), twice (the answer twice), stray (first the answer\n"
-    "                      to 31 60 00, or to 31 0A 01 beside a status answer),\n"
-    "                      stale (first the previous answer again), wrong (the\n"
-    "                      answer stray sends, instead of the real one)\n"
-    "                      e.g. late=1500@210C:1 answers every EEPROM write\n"
-    "                      1.5 s late, twice@3160#3 the third status read twice\n"
-    "  --delay MS          how late the delay fault makes a reply (default 500)\n"
-    "  --restart MS        after a reset the camera hears nothing for MS while\n"
-    "                      it restarts (default 0)\n";
+namespace {
+
+// Whether a fault kind takes milliseconds: KIND=MS.
+enum class Ms { None, Needed, Optional };
+
+// The fault kinds --fault takes, one line each as the usage text shows them.
+struct FaultKind {
+  const char* name;
+  Fault fault;
+  Ms ms;
+  const char* help;
+};
+
+// clang-format off: one fault a line, as the usage text lists them
+constexpr FaultKind kFaultKinds[] = {
+    {"drop", Fault::Drop, Ms::None, "no answer"},
+    {"bad-crc", Fault::BadCrc, Ms::None, "the answer's CRC spoiled"},
+    {"no-etx", Fault::NoEtx, Ms::None, "the answer without its ETX"},
+    {"noise", Fault::Noise, Ms::None, "line noise (bytes without STX) before the answer"},
+    {"acknak", Fault::AckNak, Ms::None, "a lone ACK and a lone NAK before the answer"},
+    {"split", Fault::Split, Ms::None, "the answer in two parts, 3 ms apart"},
+    {"bad-status", Fault::BadStatus, Ms::None, "the answer with R0 = A1, a refusal"},
+    {"delay", Fault::Delay, Ms::None, "the answer --delay MS late"},
+    {"hangup", Fault::Hangup, Ms::None, "the program ends instead, as if the line were cut"},
+    {"late", Fault::Late, Ms::Needed, "the answer MS late; the answers after it wait for it"},
+    {"slow", Fault::Slow, Ms::Needed, "the answer MS after its own command came in"},
+    {"twice", Fault::Twice, Ms::Optional, "the answer twice, the copy MS after it (0: right after)"},
+    {"stray", Fault::Stray, Ms::None, "first an answer to 31 60 00 (31 0A 01 by a status one)"},
+    {"stale", Fault::Stale, Ms::None, "first the previous answer again"},
+    {"wrong", Fault::Wrong, Ms::None, "the answer stray sends, instead of the real one"},
+};
+// clang-format on
+static_assert(std::size(kFaultKinds) == kFaultCount, "every fault has its line");
+
+// As --fault writes it: late=MS, twice[=MS].
+std::string faultForm(const FaultKind& k) {
+  return std::string(k.name) + (k.ms == Ms::Needed ? "=MS" : k.ms == Ms::Optional ? "[=MS]" : "");
+}
+
+}  // namespace
+
+const std::string& camsimUsage() {
+  static const std::string usage = [] {
+    std::string u =
+        "usage: z3u70-camsim (--pty | --tcp [HOST:]PORT) [options]\n"
+        "  --pty               serve a new pseudo-terminal; prints \"pty PATH\"\n"
+        "  --tcp [HOST:]PORT   listen on HOST: a numeric IPv4 address, an IPv6 address\n"
+        "                      in brackets ([::1], [::] for all), or localhost\n"
+        "                      (127.0.0.1, also without HOST); port 0 picks a free\n"
+        "                      port; prints \"tcp ADDRESS:PORT\" as it listens. One\n"
+        "                      client at a time: another is closed at once\n"
+        "  --log FILE          wire log: one line per frame in and out\n"
+        "  --baud N            pace the line at N baud (10 bits a byte; 0: no pacing)\n"
+        "  --seed N            seed of the camera's state (default 1)\n"
+        "  --pal, --lo-res     a PAL or a low-resolution camera\n"
+        "  --ids ID,ID,...     several cameras on the line (1..255 each, no ID twice),\n"
+        "                      each answering only frames with its own ID (1:N mode),\n"
+        "                      titled \"Z3U70 SIM <ID>\" and seeded seed + ID - 1;\n"
+        "                      without it one camera answers every ID (1:1 mode)\n"
+        "  --eeprom FILE       load the EEPROM from an adjustment data file\n"
+        "  --dump FILE         write the EEPROM to an adjustment data file at exit\n"
+        "  --fault KIND[:N]    every N-th reply (default 1: every reply) gets the fault\n"
+        "  --fault KIND@CMD[#N]  only the N-th answer (default 1) to a command whose\n"
+        "                      payload begins with the hex bytes CMD (\"310C\": EEPROM\n"
+        "                      reads, \"F1\": the reset), or to a block frame (\"block\")\n"
+        "  --fault KIND@CMD:N  every N-th answer to CMD (\":1\": every answer to it)\n"
+        "                      e.g. late=1500@210C:1 answers every EEPROM write\n"
+        "                      1.5 s late, twice=300@310C#3 the third EEPROM read\n"
+        "                      twice, the copy 300 ms after it\n"
+        "  KIND, the fault the answer gets:\n";
+    for (const auto& k : kFaultKinds) {
+      const std::string form = "    " + faultForm(k);
+      u += form + std::string(22 - form.size(), ' ') + k.help + "\n";
+    }
+    u += "  --delay MS          how late the delay fault makes a reply (default 500)\n"
+         "  --restart MS        after a reset the camera hears nothing for MS while\n"
+         "                      it restarts (default 0)\n";
+    return u;
+  }();
+  return usage;
+}
 
 namespace {
 
@@ -76,48 +122,39 @@ std::vector<std::uint8_t> cameraIds(const std::string& text) {
   }
 }
 
-Fault faultKind(const std::string& name) {
-  static const std::pair<const char*, Fault> names[] = {
-      {"drop", Fault::Drop},
-      {"bad-crc", Fault::BadCrc},
-      {"no-etx", Fault::NoEtx},
-      {"noise", Fault::Noise},
-      {"acknak", Fault::AckNak},
-      {"split", Fault::Split},
-      {"bad-status", Fault::BadStatus},
-      {"delay", Fault::Delay},
-      {"hangup", Fault::Hangup},
-      {"late", Fault::Late},
-      {"slow", Fault::Slow},
-      {"twice", Fault::Twice},
-      {"stray", Fault::Stray},
-      {"stale", Fault::Stale},
-      {"wrong", Fault::Wrong},
-  };
-  for (const auto& [n, f] : names)
-    if (name == n) return f;
-  throw CamsimUsageError("--fault: no fault kind '" + name +
-                         "' (drop, bad-crc, no-etx, noise, acknak, split, bad-status, delay, hangup, "
-                         "late=MS, slow=MS, twice, stray, stale, wrong)");
+const FaultKind& faultKind(const std::string& name) {
+  for (const auto& k : kFaultKinds)
+    if (name == k.name) return k;
+  std::string all;
+  for (const auto& k : kFaultKinds) all += (all.empty() ? "" : ", ") + faultForm(k);
+  throw CamsimUsageError("--fault: no fault kind '" + name + "' (" + all + ")");
 }
 
-// KIND, or KIND=MS for the faults that come with an amount: late and slow
-// need one, the others take none.
+// KIND, or KIND=MS for the kinds that take milliseconds: late and slow need
+// them, twice may have them, the others take none.
 void kindAndAmount(const std::string& text, FaultOption& f) {
   const auto eq = text.find('=');
   const std::string name = text.substr(0, eq);
-  f.fault = faultKind(name);
-  const bool amount = f.fault == Fault::Late || f.fault == Fault::Slow;
+  const FaultKind& kind = faultKind(name);
+  f.fault = kind.fault;
   if (eq == std::string::npos) {
-    if (amount)
+    if (kind.ms == Ms::Needed)
       throw CamsimUsageError("--fault " + name + " wants =MS, how many milliseconds (such as " + name +
                              "=1100)");
     return;
   }
-  if (!amount)
-    throw CamsimUsageError("--fault " + name + "=MS: only late and slow take milliseconds" +
+  if (kind.ms == Ms::None) {
+    std::vector<std::string> takers;
+    for (const auto& k : kFaultKinds)
+      if (k.ms != Ms::None) takers.emplace_back(k.name);
+    std::string list;
+    for (std::size_t i = 0; i < takers.size(); ++i)
+      list += std::string(i == 0 ? "" : i + 1 == takers.size() ? " and " : ", ") + takers[i];
+    throw CamsimUsageError("--fault " + name + "=MS: only " + list + " take milliseconds" +
                            (f.fault == Fault::Delay ? " (--delay MS sets the delay fault's)" : ""));
-  f.ms = static_cast<int>(number("--fault KIND=MS", text.substr(eq + 1), 0, kMaxDelayMs, "milliseconds"));
+  }
+  f.ms = static_cast<int>(
+      number("--fault " + name + "=MS", text.substr(eq + 1), 0, kMaxDelayMs, "milliseconds"));
 }
 
 AnswerTo answerTo(const std::string& text) {

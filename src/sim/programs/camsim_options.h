@@ -16,7 +16,7 @@ namespace z3u70::sim {
 struct FaultOption {
   Fault fault = Fault::Drop;
   int n = 1;
-  int ms = 0;                  // late and slow: how many milliseconds
+  int ms = 0;                  // late, slow and twice: how many milliseconds
   std::optional<AnswerTo> to;  // set: answers to it only
   bool once = false;           // with `to`: the n-th answer only, not every n-th
 };
@@ -38,7 +38,7 @@ using CamsimUsageError = CommandLineError;
 // option and what it takes.
 CamsimOptions parseCamsimArgs(const std::vector<std::string>& args);
 
-// What --help prints.
-extern const char* const kCamsimUsage;
+// What --help prints; its list of fault kinds is the table --fault is read by.
+const std::string& camsimUsage();
 
 }  // namespace z3u70::sim
