@@ -1,8 +1,10 @@
-// An answer on the line while the adjustment block is still coming in. The
+// An answer on the line while the adjustment block is still going out. The
 // camera's line is full-duplex: at 9600 baud the block is 2.1 s on the wire,
 // and an answer the camera sends meanwhile (here the copy of the last EEPROM
 // read's answer, 300 ms after it) reaches the tool before the camera has the
-// block whole.
+// block whole. It is not the block's answer: the reset that follows the
+// block goes out only after the block's own answer, never while the camera
+// may be writing the block into its EEPROM.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ struct Seen {
   bool outgoing;
   Bytes bytes;
   std::int64_t lastUs;  // the tool's clock
+  WireRole role;
 };
 
 TEST(AnswerDuringBlock, TheLastReadsAnswerSentAgain300MsLaterArrivesWhileTheBlockIsOnTheWire) {
@@ -29,7 +32,7 @@ TEST(AnswerDuringBlock, TheLastReadsAnswerSentAgain300MsLaterArrivesWhileTheBloc
   rig["VerifyAfterWrite"].userSetChecked(false);
   std::vector<Seen> seen;
   rig.h.w().link.addWireTap([&seen](const WireFrame& f) {
-    seen.push_back({f.outgoing, Bytes(f.bytes, f.bytes + f.count), f.lastUs});
+    seen.push_back({f.outgoing, Bytes(f.bytes, f.bytes + f.count), f.lastUs, f.role});
   });
   // Word 1023 is in no file: the block restore reads it last, then sends.
   rig.h.sim->once(sim::Fault::Twice, {.prefix = {0x31, 0x0C, 0x03, 0xFF}}, 1, 300);
@@ -61,6 +64,18 @@ TEST(AnswerDuringBlock, TheLastReadsAnswerSentAgain300MsLaterArrivesWhileTheBloc
   const std::int64_t blockUs = static_cast<std::int64_t>(kBlockFrameSize) * 10'000'000 / 9600;
   EXPECT_LT(after[0].lastUs, block->lastUs + blockUs);
   EXPECT_GT(after[1].lastUs, block->lastUs + blockUs);
+
+  // The tool took the copy for nothing and the block's answer for the block.
+  EXPECT_EQ(after[0].role, WireRole::Stray);
+  EXPECT_EQ(after[1].role, WireRole::Answer);
+  const auto blockAnswer = std::find_if(
+      block + 1, seen.end(), [](const Seen& s) { return !s.outgoing && s.bytes[2] == kBlockType; });
+  auto isReset = [](const Seen& s) { return s.outgoing && s.bytes[1] == 0xF1; };
+  EXPECT_EQ(std::find_if(block + 1, blockAnswer, isReset), blockAnswer)
+      << "no reset while the camera may still be taking the block";
+  EXPECT_NE(std::find_if(blockAnswer, seen.end(), isReset), seen.end())
+      << "the reset after the block's answer";
+  EXPECT_NE(rig.result().find("the camera reset"), std::string::npos) << rig.result();
 }
 
 }  // namespace
