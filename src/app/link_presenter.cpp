@@ -137,10 +137,30 @@ void LinkPresenter::connecting() {
   c_["StatusBar1"].setPanelText(0, "Comm. Connecting");
 }
 
+std::string LinkPresenter::stateText() const {
+  const char* what = "";
+  switch (link_.state()) {
+    case LinkState::NotOpen:
+      what = link_.awaitingPort() ? "not open, waiting for the port…" : "not open";
+      break;
+    case LinkState::Connected: what = "connected"; break;
+    case LinkState::Waiting:
+      what = link_.restarting() ? "waiting for the camera to restart…" : "waiting for the camera…";
+      break;
+    case LinkState::NoAnswer: what = "no answer"; break;
+    case LinkState::Lost: what = "port lost, reconnecting…"; break;
+  }
+  std::string t = link_.portName() + ": " + what;
+  if (const int n = link_.framingErrors(); n > 0) t += ", " + std::to_string(n) + " bad frames";
+  if (const int n = link_.strays(); n > 0)
+    t += ", " + std::to_string(n) + (n == 1 ? " stray answer" : " stray answers");
+  return t;
+}
+
 void LinkPresenter::showState() {
   // The notice says how to choose another port; the panel is too narrow
   // to say more than the state.
-  c_["StatusBar1"].setPanelText(0, link_.stateText());
+  c_["StatusBar1"].setPanelText(0, stateText());
 }
 
 }  // namespace z3u70

@@ -38,6 +38,9 @@ class LinkPresenter {
   // The link is being set up.
   void connecting();
   void showState();
+  // The connection in the adjuster's words, for the status bar's first
+  // panel: "COM1: connected, 2 bad frames".
+  std::string stateText() const;
   // The port could not be opened and the link waits for it: the status bar
   // and the notice say why and how to choose another; `choose` says how
   // ("Option -> Port..." in the window).

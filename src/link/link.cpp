@@ -783,10 +783,6 @@ std::string Link::portName() const {
   return comm_.PortName();
 }
 
-std::string Link::stateText() const {
-  return port_.text(portName(), restarting());
-}
-
 void Link::setState(LinkState s) {
   port_.state = s;
   if (events.stateChanged) events.stateChanged(s);

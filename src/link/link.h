@@ -240,12 +240,10 @@ class Link {
   bool awaitingPort() const { return port_.awaitingPort; }
   bool DR_check() const;
   LinkState state() const { return port_.state; }
-  // The state in the adjuster's words ("COM1: connected, 2 bad frames").
-  // The counts are those of the port opened last: another port may carry
-  // another camera.
-  std::string stateText() const;
   std::string portName() const;
   const std::string& lostReason() const { return port_.lostReason; }
+  // The counts are those of the port opened last: another port may carry
+  // another camera.
   int framingErrors() const { return port_.framingErrors; }
   int strays() const { return port_.strays; }
 

@@ -2,7 +2,7 @@
 // The connection as the adjuster sees it: the state of the port and of the
 // camera behind it, what went wrong on the line since the port was opened
 // (broken frames, answers nobody asked for) and when the "sr_err1" notice
-// for broken frames may be shown again.
+// for broken frames may be shown again. The presenter says it in words.
 #include <cstdint>
 #include <string>
 
@@ -30,8 +30,6 @@ class PortState {
   // The port is open: another port may carry another camera, so what was
   // counted on the line before says nothing about this one.
   void opened();
-  // "connected, 2 bad frames" after the port's name.
-  std::string text(const std::string& portName, bool restarting) const;
 
   // The "sr_err1" notice: once an episode of broken frames (a whole frame
   // ends one), never while one is open, and not more often than
