@@ -623,7 +623,10 @@ int Session::press(Control& c) {
   act([&c] { c.userMouseDown(); });
   // Held until the camera has taken the press, a second at most: a drive
   // whose answer is lost may be running all the same, and is let go then.
-  p_.runner.runUntil([this] { return w().settled() || w().closing(); }, Link::kFirstWaitMs);
+  // A run stopped meanwhile has let it go already.
+  p_.runner.runUntil([this] { return w().settled() || w().closing() || interruptedBy_ != 0; },
+                     Link::kFirstWaitMs);
+  if (interruptedBy_ != 0) return exitCodeForSignal(interruptedBy_);
   act([&c] { c.userMouseUp(); });
   return settle();
 }
