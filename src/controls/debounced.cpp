@@ -22,8 +22,7 @@ void FunctionControls::bindDebounced() {
     Control& bar = c_[row.bar];
     Timer& t = makeTimer(row.timer, kBarDebounceMs, [this, &row, &bar] {
       if (row.gated && !gateOpen()) return;  // try again at the next tick
-      Timer& self = timer(row.timer);
-      self.setEnabled(false);
+      timer(row.timer).setEnabled(false);
       // What goes out now is the adjuster's move of the bar.
       const auto acting = c_.actingFor(bar);
       const int pos = bar.position();
@@ -35,18 +34,11 @@ void FunctionControls::bindDebounced() {
       payload.push_back(static_cast<std::uint8_t>(pos & 0xFF));
       send(payload);
     });
-    bar.onChange = [this, &row, &bar, &t] {
-      if (echo()) return;
-      if (row.onlyWhileEnabled && !bar.enabled()) return;
-      t.setEnabled(true);
-    };
+    bar.onChange = [this, &t] { startFor(t); };
   }
 
   Timer& area = makeTimer("BLCAreaTimer", kBarDebounceMs, [this] { BLCAreaTimerTimer(); });
-  for (int n = 1; n <= kBlcAreaBoxes; ++n)
-    c_[blcCheckName(n)].onClick = [this, &area] {
-      if (!echo()) area.setEnabled(true);
-    };
+  for (int n = 1; n <= kBlcAreaBoxes; ++n) c_[blcCheckName(n)].onClick = [this, &area] { startFor(area); };
 }
 
 void FunctionControls::BLCAreaTimerTimer() {
@@ -58,15 +50,9 @@ void FunctionControls::BLCAreaTimerTimer() {
 }
 
 // Chroma and hue are DSP registers written without storing them to EEPROM.
-// A value the camera reported starts no timer: it is not written back.
 void FunctionControls::bindColourTimers() {
   Timer& chroma = makeTimer("Timercrm", kChromaMs, [this] { TimercrmTimer(); });
-  c_["CromaRY"].onChange = [this, &chroma] {
-    if (!echo()) chroma.setEnabled(true);
-  };
-  c_["CromaBY"].onChange = [this, &chroma] {
-    if (!echo()) chroma.setEnabled(true);
-  };
+  for (const char* name : {"CromaRY", "CromaBY"}) c_[name].onChange = [this, &chroma] { startFor(chroma); };
 
   const struct {
     const char* bar;
@@ -84,9 +70,7 @@ void FunctionControls::bindColourTimers() {
     const std::uint8_t reg = h.reg;
     Timer& t =
         makeTimer(name, kHueMs, [this, bar, reg, data, name] { hueTimer(bar, reg, data, timer(name)); });
-    c_[bar].onChange = [this, &t] {
-      if (!echo()) t.setEnabled(true);
-    };
+    c_[bar].onChange = [this, &t] { startFor(t); };
   }
 }
 

@@ -56,13 +56,21 @@ Timer& FunctionControls::makeTimer(const std::string& name, int intervalMs, std:
   return ref;
 }
 
-void FunctionControls::send(const std::vector<std::uint8_t>& payload) {
-  link_.send(payload);
+// The one place a timer starts. A decoder's write runs the same handlers as
+// a user's (a position, a clamp by a new limit, a text, an index), but what
+// it wrote is what the camera has: writing it back later would send the
+// camera a value nobody set (a focus target clamped by new focus limits, a
+// phase clamped by a narrower sync range).
+void FunctionControls::startFor(Timer& t) {
+  if (userInput()) t.setEnabled(true);
 }
 
-bool FunctionControls::echo() const {
-  const Request* r = link_.answered();
-  return r && !(r->owner && r->owner->kind == OwnerKind::Chain);
+bool FunctionControls::userInput() const {
+  return c_.inUserAction() && !link_.decoding();
+}
+
+void FunctionControls::send(const std::vector<std::uint8_t>& payload) {
+  link_.send(payload);
 }
 
 std::uint8_t FunctionControls::indexOf(const std::string& group) const {

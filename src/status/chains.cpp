@@ -51,6 +51,13 @@ bool Chains::running(const std::string& name) {
   return running_.count(name) != 0;
 }
 
+bool Chains::followUp(const std::string& name, const std::vector<std::uint8_t>& payload) {
+  const Request* answering = link_.answered();
+  const auto it = running_.find(name);
+  if (!answering || it == running_.end() || answering->owner != it->second.owner) return false;
+  return link_.followUp(payload);
+}
+
 void Chains::requestEnded(const std::string& name, const RequestEnd& e) {
   Running& r = running_[name];
   switch (e.how) {

@@ -66,6 +66,10 @@ class Chains {
   // operation ends at once. False when nothing was sent.
   bool send(const OwnerRef& owner, const std::vector<std::uint8_t>& payload);
   bool running(const std::string& name);
+  // The next command of running operation `name`, for its owner, while the
+  // answer to one of its own commands is decoded (Link::followUp); false,
+  // and nothing sent, while anything else's answer is.
+  bool followUp(const std::string& name, const std::vector<std::uint8_t>& payload);
   // The decoder is about to send one more poll of `loop`. False when no
   // running operation polls it (it was cancelled or has ended), or when the
   // loop has gone on too long: its operations are then given back and the

@@ -556,12 +556,16 @@ TEST_F(Decoder, AwbIsPolledUntilItReportsFinished) {
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x1B, 0x04})});
   h.replyBody({0xA0, 0x1B, 0x04, 0x01});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x1B, 0x04})});
+  // Finished: the level goes back to 4 on the bar and, as the run's last
+  // step, on the camera.
   h.replyBody({0xA0, 0x1B, 0x04, 0x00});
-  EXPECT_TRUE(payloads().empty());
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x06, 0x04})});
   for (const char* n : {"wb_select", "AWB", "AWBBar"}) EXPECT_TRUE(h[n].enabled()) << n;
   EXPECT_EQ(h["AWBBar"].position(), 4);
+  h.replyBody({0xA0, 0x1B, 0x06, 0x04});
   h.loop.advance(kBarDebounceMs);
-  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x06, 0x04})});
+  EXPECT_TRUE(payloads().empty());
+  EXPECT_TRUE(h.w().settled()) << h.w().pendingWork();
 }
 
 TEST_F(Decoder, WriteAnswersOfTheInterlockedGroupsReadThePartnerOnlyAfterAClick) {
