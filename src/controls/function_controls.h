@@ -78,10 +78,16 @@ class FunctionControls {
   void send(const std::vector<std::uint8_t>& payload);
   bool gateOpen() { return link_.Trans_chk(); }
 
-  Timer& makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick);
-  // Starts `t` when the change that runs the handler is a user's input
+  // A timer and the control whose user input started it last: the command
+  // its tick sends is that user's (ControlModel::actingFor).
+  struct UserTimer {
+    std::unique_ptr<Timer> timer;
+    Control* setBy = nullptr;
+  };
+  UserTimer& makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick);
+  // Starts `t` for the change of `c` when the change is a user's input
   // (userInput); any other change starts nothing.
-  void startFor(Timer& t);
+  void startFor(UserTimer& t, Control& c);
   // A user acts now (a handler of a user action runs) and no answer is being
   // decoded, not even one that arrives while that action waits on a
   // message box.
@@ -153,7 +159,7 @@ class FunctionControls {
   SharedValues& shared_;
   EventLoop& loop_;
   Dialogs& dialogs_;
-  std::map<std::string, std::unique_ptr<Timer>> timers_;
+  std::map<std::string, UserTimer> timers_;
 };
 
 }  // namespace z3u70
