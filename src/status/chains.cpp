@@ -16,6 +16,9 @@ OwnerRef Chains::start(const std::string& name, Operation op, const std::vector<
     r.owner->onEnd = [this, name, self](const RequestEnd& e) {
       auto it = running_.find(name);
       if (it != running_.end() && it->second.owner.get() == self) requestEnded(name, e);
+      // The link calls owners once the answer's decoders are done.
+      if (auto after = afterEnd_.extract(e.request.serial))
+        for (auto& then : after.mapped()) then();
     };
   }
   for (const auto& n : lock) {
@@ -133,6 +136,13 @@ void Chains::endAll() {
   running_.clear();
   loops_.clear();
   for (const auto& [name, r] : all) release(r);
+}
+
+bool Chains::afterAnswer(std::function<void()> then) {
+  const Request* answering = link_.answered();
+  if (!answering || !answering->owner || answering->owner->kind != OwnerKind::Chain) return false;
+  afterEnd_[answering->serial].push_back(std::move(then));
+  return true;
 }
 
 void Chains::prune() {

@@ -77,6 +77,12 @@ class Chains {
   bool poll(const std::string& loop);
   // Every running operation gives its controls back.
   void endAll();
+  // While the answer to an operation's command is decoded: runs `then` once
+  // that command has ended, after every decoder of the answer has run and
+  // while none runs, so that `then` may start what is no step of the
+  // operation (a page read). False, and `then` dropped, while anything
+  // else's answer is decoded (a page read's, a user's single command's).
+  bool afterAnswer(std::function<void()> then);
 
  private:
   struct Running {
@@ -99,6 +105,8 @@ class Chains {
   EventLoop& loop_;
   std::map<std::string, Running> running_;
   std::map<std::string, Loop> loops_;
+  // afterAnswer's work, by the serial of the command whose end it waits for.
+  std::map<std::uint64_t, std::vector<std::function<void()>>> afterEnd_;
 };
 
 }  // namespace z3u70

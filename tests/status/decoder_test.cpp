@@ -691,7 +691,15 @@ TEST_F(Decoder, RecalledPositionOnEasy2ReadsItsMasksAgainAsThatPage) {
   h.sent();
   h["MASK_POS_LOAD"].userClick();
   ASSERT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x52, 0x01, 0x07})});
+  // The read is no step of the recall: it starts once the recall's answer
+  // has been decoded.
+  std::vector<bool> sentWhileDecoding;
+  const int tap = link().addWireTap([&](const WireFrame& f) {
+    if (f.outgoing) sentWhileDecoding.push_back(link().decoding());
+  });
   h.replyBody({0xA0, 0x52, 0x01, 0x07});
+  link().removeWireTap(tap);
+  EXPECT_EQ(sentWhileDecoding, std::vector<bool>{false});
   std::vector<Frame> reads = payloads();
   while (h.w().reader.reading()) {
     h.replyBody({0xA0, reads.back()[1], reads.back()[2]});
@@ -702,6 +710,14 @@ TEST_F(Decoder, RecalledPositionOnEasy2ReadsItsMasksAgainAsThatPage) {
                                        pl({0x31, 0x5C, 0x00, 0x00}), pl({0x31, 0x5D, 0x00, 0x00}),
                                        pl({0x31, 0x5F, 0x00})};
   EXPECT_EQ(reads, expected);
+}
+
+TEST_F(Decoder, ARecallNoClickAskedForReadsNoMasks) {
+  showPage(tables::Easy2);
+  command({0x31, 0x52, 0x01, 0x07});
+  h.replyBody({0xA0, 0x52, 0x01, 0x07});
+  EXPECT_TRUE(payloads().empty());
+  EXPECT_FALSE(h.w().reader.reading());
 }
 
 TEST_F(Decoder, RecalledPositionElsewhereOnlyPollsTheZoomInCurrentCheckMode) {
