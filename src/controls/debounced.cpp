@@ -1,6 +1,6 @@
-// Track bars and the BLC area: a change starts a timer, the tick sends, so a
-// drag or a run of clicks goes out as one command per interval at most, with
-// the value of the moment of sending.
+// Track bars and the BLC area: a user's change starts a timer, the tick sends,
+// so a drag or a run of clicks goes out as one command per interval at most,
+// with the value of the moment of sending.
 #include "controls/command_table.h"
 #include "controls/function_controls.h"
 #include "link/hex.h"
