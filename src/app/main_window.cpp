@@ -73,11 +73,7 @@ TFZ3K7::TFZ3K7(Platform p)
   creationSteps.clearAfSampling = [this] { afLog.SamplingOn = 0; };
   status.setPageDecoder(tables::Copy, [this] { copyPage.Trans_end_copy(); });
   copyPage.cameraReset = [this] { cameraWasReset(); };
-  status.recallReadsMasks = [this] {
-    // Only a recall a click sent (LOAD, PosLoad) reads the masks again.
-    const Request* r = link.answered();
-    if (r && r->owner && r->owner->kind == OwnerKind::Chain) reader.Trans_init(tables::Easy2, 1);
-  };
+  status.recallReadsMasks = [this] { reader.Trans_init(tables::Easy2, 1); };
   copyPage.focus = [this](const std::string& name) {
     if (onFocusControl) onFocusControl(name);
   };

@@ -48,8 +48,8 @@ void PageReader::ReLoadClick() {
 }
 
 void PageReader::Trans_init(int page, int k) {
-  // A read started afresh (a decoder may start one while another runs)
-  // takes the link over: the old one's answers no longer carry it on.
+  // A read started afresh (a recall's answer may start one while another
+  // runs) takes the link over: the old one's answers no longer carry it on.
   ++run_;
   trace::info(trace::Area::Ui, [&] {
     return "page read started: \"" + pageCaption(page) + "\"" +

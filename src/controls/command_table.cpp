@@ -86,7 +86,7 @@ const std::vector<DebouncedBar>& debouncedBars() {
       {"AESAutoBar", "AESAutoTimer", {W, group::PeakAlcAes, 0x02, 0x01, 0x00}},
       {"BLCSensBar", "BLCSensTimer", {W, group::BlcSensitivity}},
       {"ZoomStepBar", "ZoomStepTimer", {}, "ZoomStep"},
-      {"FocusStepBar", "FocusStepTimer", {}, "FocusStep", true, true},
+      {"FocusStepBar", "FocusStepTimer", {}, "FocusStep"},
       {"ZoomSpeedBar", "ZoomSpeedTimer", {W, group::Lens, 0x05}},
       {"FocusSpeedBar", "FocusSpeedTimer", {W, group::Lens, 0x07}},
       {"SensKFBar", "SensKFTimer", {W, group::DefectEeprom, 0x06}},

@@ -38,9 +38,9 @@ struct ImmediateCommand {
 };
 const std::vector<ImmediateCommand>& immediateCommands();
 
-// Pattern 2: the bar's change starts its timer (only while no page is being
-// read); the tick sends bytes + the low byte of the position, or writes the
-// position as four hex digits into `edit`, whose own handler sends.
+// Pattern 2: a user's move of the bar starts its timer; the tick sends bytes +
+// the low byte of the position, or writes the position as four hex digits
+// into `edit`, whose own handler sends.
 struct DebouncedBar {
   const char* bar;
   const char* timer;
@@ -48,9 +48,6 @@ struct DebouncedBar {
   const char* edit = nullptr;
   // The white-balance fine levels go out even while a page is being read.
   bool gated = true;
-  // The focus bar starts its timer only while it is enabled (the lens
-  // decoder disables it while it moves the bar itself).
-  bool onlyWhileEnabled = false;
 };
 inline constexpr int kBarDebounceMs = durations::kBarDebounceMs;
 const std::vector<DebouncedBar>& debouncedBars();

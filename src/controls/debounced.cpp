@@ -1,6 +1,6 @@
-// Track bars and the BLC area: a change starts a timer, the tick sends, so a
-// drag or a run of clicks goes out as one command per interval at most, with
-// the value of the moment of sending.
+// Track bars and the BLC area: a user's change starts a timer, the tick sends,
+// so a drag or a run of clicks goes out as one command per interval at most,
+// with the value of the moment of sending.
 #include "controls/command_table.h"
 #include "controls/function_controls.h"
 #include "link/hex.h"
@@ -20,12 +20,9 @@ using durations::kHueMs;
 void FunctionControls::bindDebounced() {
   for (const auto& row : debouncedBars()) {
     Control& bar = c_[row.bar];
-    Timer& t = makeTimer(row.timer, kBarDebounceMs, [this, &row, &bar] {
+    UserTimer& t = makeTimer(row.timer, kBarDebounceMs, [this, &row, &bar] {
       if (row.gated && !gateOpen()) return;  // try again at the next tick
-      Timer& self = timer(row.timer);
-      self.setEnabled(false);
-      // What goes out now is the adjuster's move of the bar.
-      const auto acting = c_.actingFor(bar);
+      timer(row.timer).setEnabled(false);
       const int pos = bar.position();
       if (row.edit) {
         c_[row.edit].setText(hex_word(static_cast<unsigned>(pos)));
@@ -35,18 +32,14 @@ void FunctionControls::bindDebounced() {
       payload.push_back(static_cast<std::uint8_t>(pos & 0xFF));
       send(payload);
     });
-    bar.onChange = [this, &row, &bar, &t] {
-      if (echo()) return;
-      if (row.onlyWhileEnabled && !bar.enabled()) return;
-      t.setEnabled(true);
-    };
+    bar.onChange = [this, &bar, &t] { startFor(t, bar); };
   }
 
-  Timer& area = makeTimer("BLCAreaTimer", kBarDebounceMs, [this] { BLCAreaTimerTimer(); });
-  for (int n = 1; n <= kBlcAreaBoxes; ++n)
-    c_[blcCheckName(n)].onClick = [this, &area] {
-      if (!echo()) area.setEnabled(true);
-    };
+  UserTimer& area = makeTimer("BLCAreaTimer", kBarDebounceMs, [this] { BLCAreaTimerTimer(); });
+  for (int n = 1; n <= kBlcAreaBoxes; ++n) {
+    Control& box = c_[blcCheckName(n)];
+    box.onClick = [this, &area, &box] { startFor(area, box); };
+  }
 }
 
 void FunctionControls::BLCAreaTimerTimer() {
@@ -58,15 +51,12 @@ void FunctionControls::BLCAreaTimerTimer() {
 }
 
 // Chroma and hue are DSP registers written without storing them to EEPROM.
-// A value the camera reported starts no timer: it is not written back.
 void FunctionControls::bindColourTimers() {
-  Timer& chroma = makeTimer("Timercrm", kChromaMs, [this] { TimercrmTimer(); });
-  c_["CromaRY"].onChange = [this, &chroma] {
-    if (!echo()) chroma.setEnabled(true);
-  };
-  c_["CromaBY"].onChange = [this, &chroma] {
-    if (!echo()) chroma.setEnabled(true);
-  };
+  UserTimer& chroma = makeTimer("Timercrm", kChromaMs, [this] { TimercrmTimer(); });
+  for (const char* name : {"CromaRY", "CromaBY"}) {
+    Control& bar = c_[name];
+    bar.onChange = [this, &chroma, &bar] { startFor(chroma, bar); };
+  }
 
   const struct {
     const char* bar;
@@ -82,11 +72,10 @@ void FunctionControls::bindColourTimers() {
   for (const auto& h : hues) {
     const std::string bar = h.bar, name = h.timer, data = h.data;
     const std::uint8_t reg = h.reg;
-    Timer& t =
+    UserTimer& t =
         makeTimer(name, kHueMs, [this, bar, reg, data, name] { hueTimer(bar, reg, data, timer(name)); });
-    c_[bar].onChange = [this, &t] {
-      if (!echo()) t.setEnabled(true);
-    };
+    Control& control = c_[bar];
+    control.onChange = [this, &t, &control] { startFor(t, control); };
   }
 }
 
@@ -112,7 +101,6 @@ void FunctionControls::hueTimer(const std::string& bar, std::uint8_t reg, const 
   const std::int32_t word = (old & 0xFE00) | magnitude;
   shared_.AdjustImage[reg] = word;
   t.setEnabled(false);
-  const auto acting = c_.actingFor(c_[bar]);
   send({W, group::DspRegisterNoStore, reg, static_cast<std::uint8_t>((word >> 8) & 0xFF),
         static_cast<std::uint8_t>(word & 0xFF)});
   c_[dataEdit].setText(std::to_string(p));

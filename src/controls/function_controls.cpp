@@ -32,37 +32,55 @@ FunctionControls::FunctionControls(ControlModel& controls, Link& link, Chains& c
 Timer& FunctionControls::timer(const std::string& name) const {
   auto it = timers_.find(name);
   if (it == timers_.end()) throw std::out_of_range("no timer named " + name);
-  return *it->second;
+  return *it->second.timer;
 }
 
 bool FunctionControls::timersPending() const {
   for (const auto& [name, t] : timers_)
-    if (t->enabled()) return true;
+    if (t.timer->enabled()) return true;
   return false;
 }
 
 std::vector<std::string> FunctionControls::runningTimers() const {
   std::vector<std::string> names;
   for (const auto& [name, t] : timers_)
-    if (t->enabled()) names.push_back(name);
+    if (t.timer->enabled()) names.push_back(name);
   return names;
 }
 
-Timer& FunctionControls::makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick) {
-  auto t = loop_.createTimer(intervalMs, std::move(onTick));
-  t->setEnabled(false);
-  Timer& ref = *t;
-  timers_[name] = std::move(t);
+FunctionControls::UserTimer& FunctionControls::makeTimer(const std::string& name, int intervalMs,
+                                                         std::function<void()> onTick) {
+  UserTimer& ref = timers_[name];
+  ref.timer = loop_.createTimer(intervalMs, [this, &ref, onTick = std::move(onTick)] {
+    if (!ref.setBy) {  // started by nobody: nothing to send
+      ref.timer->setEnabled(false);
+      return;
+    }
+    // What goes out now is what the user set.
+    const auto acting = c_.actingFor(*ref.setBy);
+    onTick();
+  });
+  ref.timer->setEnabled(false);
   return ref;
+}
+
+// The one place a timer starts. A decoder's write runs the same handlers as
+// a user's (a position, a clamp by a new limit, a text, an index), but what
+// it wrote is what the camera has: writing it back later would send the
+// camera a value nobody set (a focus target clamped by new focus limits, a
+// phase clamped by a narrower sync range).
+void FunctionControls::startFor(UserTimer& t, Control& c) {
+  if (!userInput()) return;
+  t.setBy = &c;
+  t.timer->setEnabled(true);
+}
+
+bool FunctionControls::userInput() const {
+  return c_.inUserAction() && !link_.decoding();
 }
 
 void FunctionControls::send(const std::vector<std::uint8_t>& payload) {
   link_.send(payload);
-}
-
-bool FunctionControls::echo() const {
-  const Request* r = link_.answered();
-  return r && !(r->owner && r->owner->kind == OwnerKind::Chain);
 }
 
 std::uint8_t FunctionControls::indexOf(const std::string& group) const {

@@ -11,6 +11,11 @@
 //
 // The gate is Link::Trans_chk(): nothing goes out while a page is being read,
 // a block transfer is in flight or the defect workflow owns the link.
+//
+// A timer (a bar's debounce, the BLC area, chroma, hue) is started by a
+// user's input only (startFor): a value a decoder writes (a position, a
+// limit's clamp, a text, an index) is the camera's, shown and never sent
+// back, so it starts nothing that later writes to the camera.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -72,11 +77,21 @@ class FunctionControls {
   // in flight).
   void send(const std::vector<std::uint8_t>& payload);
   bool gateOpen() { return link_.Trans_chk(); }
-  // The change is a value the camera reported, which is shown, not sent
-  // back: only an answer to an operation a click started (the end of an AWB
-  // run sets its level) may lead to a write.
-  bool echo() const;
-  Timer& makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick);
+
+  // A timer and the control whose user input started it last: the command
+  // its tick sends is that user's (ControlModel::actingFor).
+  struct UserTimer {
+    std::unique_ptr<Timer> timer;
+    Control* setBy = nullptr;
+  };
+  UserTimer& makeTimer(const std::string& name, int intervalMs, std::function<void()> onTick);
+  // Starts `t` for the change of `c` when the change is a user's input
+  // (userInput); any other change starts nothing.
+  void startFor(UserTimer& t, Control& c);
+  // A user acts now (a handler of a user action runs) and no answer is being
+  // decoded, not even one that arrives while that action waits on a
+  // message box.
+  bool userInput() const;
 
   // Decimal text as the framework's integer parse reads it; reports the
   // framework's message and gives nothing when the text is no integer.
@@ -144,7 +159,7 @@ class FunctionControls {
   SharedValues& shared_;
   EventLoop& loop_;
   Dialogs& dialogs_;
-  std::map<std::string, std::unique_ptr<Timer>> timers_;
+  std::map<std::string, UserTimer> timers_;
 };
 
 }  // namespace z3u70

@@ -2,6 +2,7 @@
 // Dialogs and cursor that record what the logic asked for, for tests and
 // headless runs.
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,9 +26,13 @@ class RecordingDialogs : public Dialogs {
   // Answers to the questions (Yes/No boxes), in turn; without one a
   // question is answered No.
   std::deque<Answer> questionAnswers;
+  // Runs while a box waits for the user (a message box, an error), as a
+  // window's loop delivers whatever arrives meanwhile.
+  std::function<void()> whileShown;
 
   Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons) override {
     messages.push_back({text, caption, buttons});
+    if (whileShown) whileShown();
     if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) {
       if (questionAnswers.empty()) return Answer::No;
       const Answer a = questionAnswers.front();
@@ -54,7 +59,10 @@ class RecordingDialogs : public Dialogs {
   }
   bool noticeOpen(const std::string& key) const { return openNotices.count(key) > 0; }
 
-  void showError(const std::string& message) override { errors.push_back(message); }
+  void showError(const std::string& message) override {
+    errors.push_back(message);
+    if (whileShown) whileShown();
+  }
   std::optional<std::string> openFile(const std::string& filter) override {
     openFilters.push_back(filter);
     if (openAnswers.empty()) return std::nullopt;

@@ -16,6 +16,9 @@ OwnerRef Chains::start(const std::string& name, Operation op, const std::vector<
     r.owner->onEnd = [this, name, self](const RequestEnd& e) {
       auto it = running_.find(name);
       if (it != running_.end() && it->second.owner.get() == self) requestEnded(name, e);
+      // The link calls owners once the answer's decoders are done.
+      if (auto after = afterEnd_.extract(e.request.serial))
+        for (auto& then : after.mapped()) then();
     };
   }
   for (const auto& n : lock) {
@@ -49,6 +52,13 @@ bool Chains::send(const OwnerRef& owner, const std::vector<std::uint8_t>& payloa
 bool Chains::running(const std::string& name) {
   prune();
   return running_.count(name) != 0;
+}
+
+bool Chains::followUp(const std::string& name, const std::vector<std::uint8_t>& payload) {
+  const Request* answering = link_.answered();
+  const auto it = running_.find(name);
+  if (!answering || it == running_.end() || answering->owner != it->second.owner) return false;
+  return link_.followUp(payload);
 }
 
 void Chains::requestEnded(const std::string& name, const RequestEnd& e) {
@@ -126,6 +136,13 @@ void Chains::endAll() {
   running_.clear();
   loops_.clear();
   for (const auto& [name, r] : all) release(r);
+}
+
+bool Chains::afterAnswer(std::function<void()> then) {
+  const Request* answering = link_.answered();
+  if (!answering || !answering->owner || answering->owner->kind != OwnerKind::Chain) return false;
+  afterEnd_[answering->serial].push_back(std::move(then));
+  return true;
 }
 
 void Chains::prune() {

@@ -66,6 +66,10 @@ class Chains {
   // operation ends at once. False when nothing was sent.
   bool send(const OwnerRef& owner, const std::vector<std::uint8_t>& payload);
   bool running(const std::string& name);
+  // The next command of running operation `name`, for its owner, while the
+  // answer to one of its own commands is decoded (Link::followUp); false,
+  // and nothing sent, while anything else's answer is.
+  bool followUp(const std::string& name, const std::vector<std::uint8_t>& payload);
   // The decoder is about to send one more poll of `loop`. False when no
   // running operation polls it (it was cancelled or has ended), or when the
   // loop has gone on too long: its operations are then given back and the
@@ -73,6 +77,12 @@ class Chains {
   bool poll(const std::string& loop);
   // Every running operation gives its controls back.
   void endAll();
+  // While the answer to an operation's command is decoded: runs `then` once
+  // that command has ended, after every decoder of the answer has run and
+  // while none runs, so that `then` may start what is no step of the
+  // operation (a page read). False, and `then` dropped, while anything
+  // else's answer is decoded (a page read's, a user's single command's).
+  bool afterAnswer(std::function<void()> then);
 
  private:
   struct Running {
@@ -95,6 +105,8 @@ class Chains {
   EventLoop& loop_;
   std::map<std::string, Running> running_;
   std::map<std::string, Loop> loops_;
+  // afterAnswer's work, by the serial of the command whose end it waits for.
+  std::map<std::uint64_t, std::vector<std::function<void()>>> afterEnd_;
 };
 
 }  // namespace z3u70

@@ -91,9 +91,6 @@ void StatusDecoder::decodeZoom(unsigned target, unsigned current, unsigned upper
     return;
   }
   auto& focusBar = c("FocusStepBar");
-  // The focus bar is disabled while its range changes, so that the clamped
-  // position does not start its timer.
-  if (!currentCheck) focusBar.setEnabled(false);
   setZoomRange();
   c("ZoomStep").setText(hex_word(target));
   c("ZoomStepBar").setPosition(static_cast<int>(target));
@@ -108,7 +105,9 @@ void StatusDecoder::decodeZoom(unsigned target, unsigned current, unsigned upper
   const int step = focusStep(static_cast<int>(upper) - static_cast<int>(lower));
   focusBar.setTickFrequency(step);
   focusBar.setPageSize(step);
-  if (!currentCheck && !c("AutoFocus").checked()) focusBar.setEnabled(true);
+  // Usable while the focus is set by hand; in current-check mode the lens's
+  // arrival gives it back.
+  if (!currentCheck) focusBar.setEnabled(!c("AutoFocus").checked());
   link_.followUp({kRead, group::Lens, 0x01});
 }
 
@@ -136,9 +135,8 @@ void StatusDecoder::decodeFocus(unsigned target, unsigned current) {
     if (manualFocus) c("OnePushAF").setEnabled(true);
     return;
   }
-  c("FocusStepBar").setEnabled(false);
   showFocus();
-  if (manualFocus) c("FocusStepBar").setEnabled(true);
+  c("FocusStepBar").setEnabled(manualFocus);
   digitalZoomSet();
   c("GetZoomCurrent").setEnabled(true);
 }

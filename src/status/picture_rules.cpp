@@ -1,11 +1,17 @@
 // Rules that several answers share: the interlocked pairs, white balance,
 // external-sync phase, resolution and TV system, and the title.
 #include "link/hex.h"
+#include "link/protocol.h"
 #include "status/blc_area.h"
 #include "status/osd_text.h"
 #include "status/status_decoder.h"
 
 namespace z3u70 {
+
+namespace {
+// Where the AWB fine level (0..8) stands after a run: the middle.
+constexpr int kAwbLevelAfterRun = 4;
+}  // namespace
 
 void StatusDecoder::ConfirmOrAdopt(const std::string& group, const std::string& partner, int v) {
   auto& g = c(group);
@@ -29,8 +35,16 @@ void StatusDecoder::ConfirmOrAdopt(const std::string& group, const std::string& 
 }
 
 void StatusDecoder::awbFinished() {
+  auto& level = c("AWBBar");
+  // The bar goes back to the middle after a run. The camera is told so as
+  // the run's last step, or it would keep the level the bar showed before
+  // and the bar would show a level the camera does not have. A bar already
+  // there needs nothing; an answer that is not the run's own (a page read)
+  // only shows the camera's state.
+  if (level.position() != kAwbLevelAfterRun)
+    chains_.followUp("AWB", {proto::kWrite, proto::group::WhiteBalance, 0x06, kAwbLevelAfterRun});
   for (const char* n : {"wb_select", "AWB", "AWBBar"}) c(n).setEnabled(true);
-  c("AWBBar").setPosition(4);  // its timer sends the level
+  level.setPosition(kAwbLevelAfterRun);
 }
 
 void StatusDecoder::applyPhaseRange(int state, int maximum, int minimum) {

@@ -128,8 +128,10 @@ void StatusDecoder::decodeReadAnswer() {
         // A stored position was recalled.
         if (!c("PosLoad").enabled()) link_.followUp({kRead, group::Lens, 0x00});
         // The masks of the recalled position: the rest of the "Easy2"
-        // page's read, when the recall was that page's LOAD.
-        if (senderPage() == tables::Easy2 && recallReadsMasks) recallReadsMasks();
+        // page's read, when a click on that page asked for the recall. The
+        // read is no step of the recall: it starts once the recall's answer
+        // has been decoded.
+        if (senderPage() == tables::Easy2 && recallReadsMasks) chains_.afterAnswer(recallReadsMasks);
       }
       if (item == 2) decodePushSwitch(R(3));
       break;

@@ -63,9 +63,10 @@ class StatusDecoder {
   // The motion-detection answer (group 0x5C, and a mask write answer for
   // the motion block), handled by the function controls.
   std::function<void()> MotionSet;
-  // A stored position's recall answered while "Easy2" is shown: the page's
-  // read goes on from its masks (Trans_init7 from step 1), when the recall
-  // was a click that asked for it.
+  // A stored position's recall that a click on "Easy2" sent (LOAD, an
+  // operation of Chains) has been answered: the page's read goes on from
+  // its masks (Trans_init7 from step 1). Called once the recall's answer has
+  // been decoded (Chains::afterAnswer), never by a decoder.
   std::function<void()> recallReadsMasks;
 
  private:

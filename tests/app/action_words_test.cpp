@@ -112,22 +112,41 @@ TEST(ActionWords, ARefusalKeepsItsPlaceWordsReplaceOnlyWhatCameBefore) {
 }
 
 TEST(ActionWords, AChangeThatCannotGoOutGoesBackToWhatTheCameraHas) {
+  const auto none = [](SimHarness&) {};
+  const auto slide = [](Control& c) { c.userSetPosition(c.position() == 8 ? 2 : 8); };
   const struct {
     const char* name;
     int page;
     std::function<void(Control&)> change;
+    std::function<void(SimHarness&)> reach;  // what makes the control reachable
   } rows[] = {
-      {"AGCBar", tables::Easy, [](Control& c) { c.userSetPosition(c.position() == 8 ? 2 : 8); }},
-      {"ALC", tables::Easy, [](Control& c) { c.userSelect(1 - c.itemIndex()); }},
-      {"AESFixBox", tables::Easy, [](Control& c) { c.userSelect(c.itemIndex() == 3 ? 4 : 3); }},
-      {"HRev", tables::Easy, [](Control& c) { c.userClick(); }},
-      {"P_ON_P_UpDown", tables::Easy2, [](Control& c) { c.userStep(+1); }},
+      {"AGCBar", tables::Easy, slide, none},
+      {"ALC", tables::Easy, [](Control& c) { c.userSelect(1 - c.itemIndex()); }, none},
+      {"AESFixBox", tables::Easy, [](Control& c) { c.userSelect(c.itemIndex() == 3 ? 4 : 3); }, none},
+      {"HRev", tables::Easy, [](Control& c) { c.userClick(); }, none},
+      {"P_ON_P_UpDown", tables::Easy2, [](Control& c) { c.userStep(+1); }, none},
+      // Timers that several controls start: their send is for the one changed.
+      {"BLCCheck20", tables::Easy, [](Control& c) { c.userClick(); },
+       [](SimHarness& h) {
+         h.cam().blc = 1;  // the area boxes are usable while BLC is ON
+         h["ReLoad"].userClick();
+         h.run();
+       }},
+      {"CromaRY", tables::CcdDefect, slide,
+       [](SimHarness& h) {
+         // Behind the service code, as the command line reaches the hidden panel.
+         h["Title"].userDblClick();
+         h["pwl"].userSetText("qxtp");
+         h.w().controls.setHiddenReachable(true);
+       }},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     bool moved = false;
     SimHarness h;
+    r.reach(h);
     showPage(h, r.page);
+    ASSERT_TRUE(h[r.name].reachable());
     Control& c = h[r.name];
     const int value = c.value();
     h.w().controls.addObserver([&moved, &c, value](Control& x) {

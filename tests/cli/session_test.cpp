@@ -131,6 +131,32 @@ TEST_F(CliSession, AfSamplePrintsTheLinesThePageLists) {
   }
 }
 
+// An AWB run polls until the camera reports it finished; the level then
+// goes back to 4 and, unless it was there already, is written once as the
+// run's last step. The command line ends when the run has.
+TEST_F(CliSession, AnAwbRunEndsWithItsLevelAtFourWrittenOnceWhenItMoved) {
+  const struct {
+    std::vector<std::string> args;
+    int levelWrites;
+  } rows[] = {
+      {{"set", "wb_select=1", "AWBBar=6", "click", "AWB", "get", "AWBBar"}, 1},
+      {{"set", "wb_select=1", "click", "AWB", "get", "AWBBar"}, 0},
+  };
+  const Bytes levelFour = {0x21, 0x1B, 0x06, 0x04};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.args));
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    const Outcome r = run(row.args);
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_TRUE(has(r.out, "AWBBar=4\n")) << r.out;
+    int writes = 0;
+    for (const auto& got : camera->camera().received())
+      if (std::equal(levelFour.begin(), levelFour.end(), got.p.begin())) ++writes;
+    EXPECT_EQ(writes, row.levelWrites);
+    EXPECT_EQ(camera->camera().state().awbLevel, 4);
+  }
+}
+
 TEST_F(CliSession, ATitleWrittenThroughTheCommandLineIsTheCamerasTitle) {
   ASSERT_EQ(run({"set", "CName=CAM-1", "click", "SetTitle"}).code, kExitOk);
   const Outcome r = run({"get", "CName"});

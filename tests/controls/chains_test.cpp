@@ -148,6 +148,16 @@ TEST(Chains, RunFromTheClickToTheLastAnswerAndSettle) {
          EXPECT_EQ(t["AWBBar"].position(), 4);
          EXPECT_EQ(t.h.cam().awbLevel, 4);
        }},
+      {"AWB Enter with the level at 4 already: the last poll ends the run",
+       [](Paced& t) { t.h.cam().wbMode = 1; },
+       nothing,
+       [](Paced& t) { t["AWB"].userClick(); },
+       {{p({0x21, 0x1B, 0x04})}, {p({0x31, 0x1B, 0x04}), 4}},
+       [](Paced& t) {
+         expectEnabled(t, {"wb_select", "AWB", "AWBBar"}, true);
+         EXPECT_EQ(t["AWBBar"].position(), 4);
+         EXPECT_EQ(t.h.cam().awbLevel, 4);
+       }},
       {"Phase ON: the range read enables the phase controls",
        nothing,
        nothing,

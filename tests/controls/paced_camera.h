@@ -102,13 +102,14 @@ struct Paced {
     return runs;
   }
   std::vector<Frame> toolSent;  // payloads of the command frames the tool wrote
-  // The way an adjuster reaches the "Line" page: service code, then the tab.
-  void openLine() {
+  // The way an adjuster reaches a service page: service code, then the tab.
+  void openPage(int page) {
     h["Title"].userDblClick();
     h["pwl"].userSetText("qxtp");
-    h["PageControl1"].userSelectPage(tables::Line);
+    h["PageControl1"].userSelectPage(page);
     EXPECT_TRUE(settle());
   }
+  void openLine() { openPage(tables::Line); }
   Control& operator[](const std::string& name) { return h[name]; }
 };
 

@@ -91,10 +91,11 @@ TEST(DebouncedBar, WhiteBalanceFineLevelsDoNotWaitForTheGate) {
 TEST(ColourRegisters, ShadowAndReadOutFollowWhatWasSent) {
   FreeLink f;
   auto& image = f.h.w().shared.AdjustImage;
-  f.h["CromaRY"].setPosition(0x10);
-  f.h["CromaBY"].setPosition(0x20);
+  for (const char* bar : {"CromaRY", "CromaBY", "RYN"}) f.reveal(bar);
+  f.h["CromaRY"].userSetPosition(0x10);
+  f.h["CromaBY"].userSetPosition(0x20);
   image[0x2E] = 0x1234;
-  f.h["RYN"].setPosition(-255);
+  f.h["RYN"].userSetPosition(-255);
   f.h.loop.advance(durations::kHueMs);
   EXPECT_EQ(f.h.sent(),
             (std::vector<Frame>{cmd({0x21, 0x0B, 0x2B, 0x20, 0x10}), cmd({0x21, 0x0B, 0x2E, 0x13, 0xFF})}));

@@ -556,12 +556,16 @@ TEST_F(Decoder, AwbIsPolledUntilItReportsFinished) {
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x1B, 0x04})});
   h.replyBody({0xA0, 0x1B, 0x04, 0x01});
   EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x1B, 0x04})});
+  // Finished: the level goes back to 4 on the bar and, as the run's last
+  // step, on the camera.
   h.replyBody({0xA0, 0x1B, 0x04, 0x00});
-  EXPECT_TRUE(payloads().empty());
+  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x06, 0x04})});
   for (const char* n : {"wb_select", "AWB", "AWBBar"}) EXPECT_TRUE(h[n].enabled()) << n;
   EXPECT_EQ(h["AWBBar"].position(), 4);
+  h.replyBody({0xA0, 0x1B, 0x06, 0x04});
   h.loop.advance(kBarDebounceMs);
-  EXPECT_EQ(payloads(), std::vector<Frame>{pl({0x21, 0x1B, 0x06, 0x04})});
+  EXPECT_TRUE(payloads().empty());
+  EXPECT_TRUE(h.w().settled()) << h.w().pendingWork();
 }
 
 TEST_F(Decoder, WriteAnswersOfTheInterlockedGroupsReadThePartnerOnlyAfterAClick) {
@@ -687,7 +691,15 @@ TEST_F(Decoder, RecalledPositionOnEasy2ReadsItsMasksAgainAsThatPage) {
   h.sent();
   h["MASK_POS_LOAD"].userClick();
   ASSERT_EQ(payloads(), std::vector<Frame>{pl({0x31, 0x52, 0x01, 0x07})});
+  // The read is no step of the recall: it starts once the recall's answer
+  // has been decoded.
+  std::vector<bool> sentWhileDecoding;
+  const int tap = link().addWireTap([&](const WireFrame& f) {
+    if (f.outgoing) sentWhileDecoding.push_back(link().decoding());
+  });
   h.replyBody({0xA0, 0x52, 0x01, 0x07});
+  link().removeWireTap(tap);
+  EXPECT_EQ(sentWhileDecoding, std::vector<bool>{false});
   std::vector<Frame> reads = payloads();
   while (h.w().reader.reading()) {
     h.replyBody({0xA0, reads.back()[1], reads.back()[2]});
@@ -698,6 +710,14 @@ TEST_F(Decoder, RecalledPositionOnEasy2ReadsItsMasksAgainAsThatPage) {
                                        pl({0x31, 0x5C, 0x00, 0x00}), pl({0x31, 0x5D, 0x00, 0x00}),
                                        pl({0x31, 0x5F, 0x00})};
   EXPECT_EQ(reads, expected);
+}
+
+TEST_F(Decoder, ARecallNoClickAskedForReadsNoMasks) {
+  showPage(tables::Easy2);
+  command({0x31, 0x52, 0x01, 0x07});
+  h.replyBody({0xA0, 0x52, 0x01, 0x07});
+  EXPECT_TRUE(payloads().empty());
+  EXPECT_FALSE(h.w().reader.reading());
 }
 
 TEST_F(Decoder, RecalledPositionElsewhereOnlyPollsTheZoomInCurrentCheckMode) {
