@@ -50,10 +50,21 @@ std::uint16_t CameraState::zoomMax() const {
   return static_cast<std::uint16_t>(kZoomOptical + extra[std::min<std::size_t>(digitalZoom, 5)]);
 }
 
+CameraState::FocusRange CameraState::focusRange(std::int64_t nowMs) const {
+  // How far in the optics are, 0 at wide, 1 at the optical tele end.
+  const int in = std::clamp<int>(zoom.current(nowMs), kZoomWide, kZoomOptical) - kZoomWide;
+  const int span = kZoomOptical - kZoomWide;
+  auto between = [&](int wide, int tele) {
+    return static_cast<std::uint16_t>(wide + (tele - wide) * in / span);
+  };
+  return {between(focusLower, focusLowerTele), between(focusUpper, focusUpperTele)};
+}
+
 std::uint16_t CameraState::bestFocus(std::int64_t nowMs) const {
-  const int span = focusUpper - focusLower;
+  const FocusRange range = focusRange(nowMs);
+  const int span = range.upper - range.lower;
   const int z = zoom.current(nowMs) - kZoomWide;
-  return static_cast<std::uint16_t>(focusLower + span / 4 + z * (span / 2) / (kZoomFullTele - kZoomWide));
+  return static_cast<std::uint16_t>(range.lower + span / 4 + z * (span / 2) / (kZoomFullTele - kZoomWide));
 }
 
 void CameraState::applyLensStall(std::int64_t nowMs) {
@@ -84,23 +95,25 @@ Body CameraState::lens(const Payload& p, bool write, std::int64_t nowMs, int* de
   if (g == proto::group::Drive) {  // manual drive: 1 tele / near, 2 wide / far, 0 stop
     if (!write || item > 1 || p[3] > 2) return refuse();
     LensAxis& axis = item == 0 ? zoom : focus;
-    const std::uint16_t lowEnd = item == 0 ? kZoomWide : focusLower,
-                        highEnd = item == 0 ? zoomMax() : focusUpper;
+    const FocusRange range = focusRange(nowMs);
+    const std::uint16_t lowEnd = item == 0 ? kZoomWide : range.lower,
+                        highEnd = item == 0 ? zoomMax() : range.upper;
     axis.moveTo(p[3] == 0 ? axis.current(nowMs) : p[3] == 1 ? highEnd : lowEnd, nowMs);
     b[3] = p[3];
     return b;
   }
   const auto value16 = static_cast<std::uint16_t>(p[3] << 8 | p[4]);
+  const FocusRange range = focusRange(nowMs);
   switch (item) {
     case 0:
       if (write) zoom.moveTo(std::clamp(value16, kZoomWide, zoomMax()), nowMs);
       put16(b, 3, zoom.target);
       put16(b, 5, zoom.current(nowMs));
-      put16(b, 7, focusUpper);
-      put16(b, 9, focusLower);
+      put16(b, 7, range.upper);
+      put16(b, 9, range.lower);
       return b;
     case 1:
-      if (write) focus.moveTo(std::clamp(value16, focusLower, focusUpper), nowMs);
+      if (write) focus.moveTo(std::clamp(value16, range.lower, range.upper), nowMs);
       put16(b, 3, focus.target);
       put16(b, 5, focus.current(nowMs));
       return b;

@@ -131,6 +131,8 @@ CameraState::CameraState(std::uint32_t seed, CameraModel model) : rng_(seed ? se
   irisBias = 0x80;
   focusUpper = 0x0B00;
   focusLower = 0x0100;
+  focusUpperTele = 0x0745;
+  focusLowerTele = 0x0145;
   zoomSpeed = focusSpeed = 2;
   zoom.unitsPerMs = focus.unitsPerMs = 3;
   markX = 0x10;
@@ -578,12 +580,14 @@ Body CameraState::statusItem(std::uint8_t item, std::int64_t nowMs) {
       b[12] = vGain;
       b[13] = alarmNo;
       break;
-    case 7:
+    case 7: {
+      const FocusRange range = focusRange(nowMs);
       put16(b, 3, zoom.target);
       put16(b, 5, zoom.current(nowMs));
-      put16(b, 7, focusUpper);
-      put16(b, 9, focusLower);
+      put16(b, 7, range.upper);
+      put16(b, 9, range.lower);
       break;
+    }
     case 8:
       b[3] = autoFocus;
       b[4] = zoomSpeed;

@@ -103,7 +103,12 @@ class CameraState {
   LensAxis zoom, focus;
   // A lens whose motor does not move: targets are taken, positions stay.
   bool lensStalled = false;
+  // The focus range at the wide end. It narrows as the optics zoom in, to
+  // focusLowerTele..focusUpperTele at the optical tele end (the digital
+  // zoom moves no optics): a focus set at wide may lie beyond the range
+  // the camera reports at tele.
   std::uint16_t focusUpper = 0, focusLower = 0;
+  std::uint16_t focusUpperTele = 0, focusLowerTele = 0;
   std::uint8_t autoFocus = 0, zoomSpeed = 0, focusSpeed = 0, digitalZoom = 0, afSleep = 0, zoomMag = 0,
                zoomTr = 0;
   std::int64_t lensAdjustEndMs = -1;  // -1: no lens adjustment running
@@ -133,6 +138,10 @@ class CameraState {
   // Derived values the replies report.
   std::uint16_t zoomMax() const;
   std::uint16_t bestFocus(std::int64_t nowMs) const;
+  struct FocusRange {
+    std::uint16_t lower, upper;
+  };
+  FocusRange focusRange(std::int64_t nowMs) const;
 
  private:
   Body answerRead(const Payload& p, std::int64_t nowMs, int* delayMs);

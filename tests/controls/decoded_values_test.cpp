@@ -67,30 +67,26 @@ TEST(DecodedValues, StartNoTimerAndSendNothingTheAdjusterDidNotSet) {
     Act check;                  // the decoded values are shown
   };
   const Case cases[] = {
-      {"current-check: the zoom poll reports a narrower focus range, which clamps the focus bar",
+      {"current-check: the zoom polls report a narrower focus range, which clamps the focus bar",
        nothing,
        [](Paced& t) {
          t["CurrentCheck"].userClick();
          ASSERT_TRUE(t.settle());
-         t["DigitalZoom"].userSelect(5);
+         // At the wide end the lens focuses over 0100..0B00.
+         t["FocusStep"].userSetText("0900");
          ASSERT_TRUE(t.settle());
-         t["ZoomStep"].userSetText("229B");
-         ASSERT_TRUE(t.settle());
-         t["FocusStep"].userSetText("0800");
-         ASSERT_TRUE(t.settle());
-         ASSERT_EQ(t["FocusStepBar"].position(), 0x0800);
-         // At the wide end the lens focuses over a narrower range.
-         t.h.cam().focusLower = 0x0145;
-         t.h.cam().focusUpper = 0x0745;
+         ASSERT_EQ(t["FocusStepBar"].position(), 0x0900);
        },
-       [](Paced& t) { t["DigitalZoom"].userSelect(0); },
-       {pl({0x21, 0x45, 0x06, 0x00})},
+       // To the optical tele end, where it focuses over 0145..0745: the
+       // polls until the lens arrives bring the range in as it narrows.
+       [](Paced& t) { t["ZoomStep"].userSetText("145B"); },
+       {pl({0x21, 0x45, 0x00, 0x14, 0x5B})},
        [](Paced& t) {
          EXPECT_EQ(t["FocusStepBar"].min(), 0x0145);
          EXPECT_EQ(t["FocusStepBar"].max(), 0x0745);
          EXPECT_EQ(t["FocusStepBar"].position(), 0x0745);
-         EXPECT_EQ(t["FocusStep"].text(), "0800");
-         EXPECT_EQ(t.h.cam().focus.target, 0x0800);
+         EXPECT_EQ(t["FocusStep"].text(), "0900");
+         EXPECT_EQ(t.h.cam().focus.target, 0x0900);
          expectEnabled(t, kLensControls, true);
        }},
       {"a lens answer beyond the zoom range shown clamps the zoom bar",
