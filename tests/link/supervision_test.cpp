@@ -492,3 +492,55 @@ TEST(Supervision, NoiseOnTheLineIsCountedAndNoticedOncePerEpisode) {
 
 }  // namespace
 }  // namespace z3u70::testing
+
+namespace z3u70::testing {
+
+// A port that refuses a write on a timer's path (a command sent again, one
+// held back going out at last) fails that request alone, as a refused send
+// of the user's does: its owner hears the port failed, the port's words
+// reach the exception display, and the link goes on.
+TEST(Supervision, AWriteThePortRefusesOnATimersPathEndsItsRequestAndTheLinkGoesOn) {
+  const struct {
+    const char* what;
+    std::function<void(LinkHarness&, OwnerRef)> send;
+  } rows[] = {
+      {"a read sent again after its wait",
+       [](LinkHarness& h, OwnerRef owner) {
+         h.link().send({0x31, 0x1A, 0x01}, owner);
+         h.sent();
+       }},
+      {"a read held back behind a second answer that may still come",
+       [](LinkHarness& h, OwnerRef owner) {
+         // Sent again once, answered: its other answer may still come, so a
+         // command like it waits.
+         h.link().send({0x31, 0x1A, 0x01});
+         h.loop.advance(kResendMs);
+         h.replyBody({0xA0, 0x1A, 0x01});
+         h.link().send({0x31, 0x1A, 0x01}, owner);
+         h.sent();
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    LinkHarness h;
+    h.drain();
+    std::string caught;
+    h.loop.onUncaught = [&caught](const std::exception& e) { caught = e.what(); };
+    std::vector<Ending> endings;
+    auto owner =
+        makeOwner(OwnerKind::Run, "a run", [&endings](const RequestEnd& e) { endings.push_back(e.how); });
+    row.send(h, owner);
+    h.line.setWritesRefused(true);
+    h.loop.advance(4 * kResendMs);
+    EXPECT_EQ(endings, std::vector<Ending>{Ending::PortLost});
+    EXPECT_EQ(owner->outstanding, 0);
+    EXPECT_FALSE(caught.empty()) << "the port's own words are shown";
+    EXPECT_TRUE(h.link().idle());
+    h.line.setWritesRefused(false);
+    h.sent();
+    h.link().send({0x31, 0x60, 0x00});
+    EXPECT_EQ(h.sent().size(), 1u) << "the next command goes out";
+  }
+}
+
+}  // namespace z3u70::testing
