@@ -14,6 +14,37 @@ namespace {
 constexpr int kRunawayPosts = 200000;
 }  // namespace
 
+class WindowLoop::MarkedTimer : public Timer {
+ public:
+  MarkedTimer(WindowLoop& owner, int intervalMs, std::function<void()> onTick) : owner_(owner) {
+    // The tick may destroy its own timer: it holds what it needs itself.
+    timer_ = owner.loop_.createTimer(intervalMs, [&owner, mark = mark_, tick = std::move(onTick)] {
+      struct Ticking {
+        WindowLoop& loop;
+        std::optional<bool> outer;
+        ~Ticking() { loop.ticking_ = outer; }
+      } ticking{owner, std::exchange(owner.ticking_, *mark)};
+      tick();
+    });
+  }
+  void setEnabled(bool on) override {
+    if (on && !timer_->enabled()) *mark_ = owner_.markOnStart && owner_.markOnStart();
+    timer_->setEnabled(on);
+  }
+  bool enabled() const override { return timer_->enabled(); }
+  void setInterval(int ms) override { timer_->setInterval(ms); }
+  int interval() const override { return timer_->interval(); }
+
+ private:
+  WindowLoop& owner_;
+  std::shared_ptr<bool> mark_ = std::make_shared<bool>(false);
+  std::unique_ptr<Timer> timer_;
+};
+
+std::unique_ptr<Timer> WindowLoop::createTimer(int intervalMs, std::function<void()> onTick) {
+  return std::make_unique<MarkedTimer>(*this, intervalMs, std::move(onTick));
+}
+
 // Port 1 is the in-memory line, as often as the tool opens it again.
 class FuzzWindow::Ports : public SerialDeviceFactory {
  public:
@@ -35,7 +66,7 @@ FuzzWindow::FuzzWindow(Camera camera) {
     camera_->open();
   }
   ports_ = std::make_unique<Ports>(line_);
-  window_ = std::make_unique<TFZ3K7>(Platform{loop, *ports_, dialogs, cursor});
+  window_ = std::make_unique<TFZ3K7>(Platform{windowLoop, *ports_, dialogs, cursor});
 }
 
 FuzzWindow::~FuzzWindow() {

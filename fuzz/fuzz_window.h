@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/main_window.h"
@@ -17,6 +18,28 @@
 
 namespace z3u70::fuzz {
 
+// The hand-driven loop as the window sees it. A timer that goes from
+// stopped to running is given the mark `markOnStart` says then; while its
+// tick runs, ticking() is that mark. A property can so tell what a timer a
+// user's input started sends from what one a decoded value started sends.
+class WindowLoop : public EventLoop {
+ public:
+  explicit WindowLoop(ManualEventLoop& loop) : loop_(loop) {}
+  std::function<bool()> markOnStart;
+  // The mark of the timer whose tick runs now; nullopt while none does.
+  std::optional<bool> ticking() const { return ticking_; }
+
+  void post(std::function<void()> fn) override { loop_.post(std::move(fn)); }
+  std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick) override;
+  std::int64_t nowMs() const override { return loop_.nowMs(); }
+  std::int64_t nowUs() const override { return loop_.nowUs(); }
+
+ private:
+  class MarkedTimer;
+  ManualEventLoop& loop_;
+  std::optional<bool> ticking_;
+};
+
 class FuzzWindow {
  public:
   enum class Camera { InHand, Simulated };
@@ -25,6 +48,8 @@ class FuzzWindow {
 
   ManualEventLoop loop;
   ManualLoopRunner runner{loop};
+  // The loop the window's handlers, decoders and timers run on.
+  WindowLoop windowLoop{loop};
   RecordingDialogs dialogs;
   RecordingCursor cursor;
   TFZ3K7& w() { return *window_; }
