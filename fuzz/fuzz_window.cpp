@@ -79,8 +79,12 @@ void FuzzWindow::run() {
   check(loop.runPending(kRunawayPosts) < kRunawayPosts, "posted work comes to an end");
   if (!camera_) return;
   std::uint8_t buf[4096];
-  for (std::size_t n; (n = camera_->read(buf, sizeof buf)) > 0;)
+  for (std::size_t n; (n = camera_->read(buf, sizeof buf)) > 0;) {
     written_.insert(written_.end(), buf, buf + n);
+    auto mix = [this](std::uint64_t v) { lineDigest_ = (lineDigest_ ^ v) * 1099511628211u; };
+    mix(static_cast<std::uint64_t>(loop.nowMs()));
+    for (std::size_t i = 0; i < n; ++i) mix(buf[i]);
+  }
   // Only the latest frames matter to a target; a long input must not pile up the rest.
   constexpr std::size_t kKept = 1 << 16;
   if (written_.size() > 2 * kKept) written_.erase(written_.begin(), written_.end() - kKept);
@@ -148,6 +152,31 @@ void FuzzWindow::mendLine() {
 std::vector<std::uint8_t> FuzzWindow::sent() {
   run();
   return std::exchange(written_, {});
+}
+
+std::vector<std::string> FuzzWindow::describe() {
+  std::vector<std::string> out;
+  for (const Control* c : w().controls.all()) {
+    std::string s = c->name() + ": " + c->caption() + " [" + c->text() + "] ";
+    for (int v : {c->enabled(), c->visible(), c->reachable(), c->marked(), c->checked(), c->tabVisible()})
+      s += v ? '1' : '0';
+    for (int v : {c->itemIndex(), c->position(), c->min(), c->max(), c->tickFrequency(), c->pageSize(),
+                  c->activePage(), c->left(), c->top(), c->width(), c->height()})
+      s += " " + std::to_string(v);
+    for (const auto& item : c->items()) s += " |" + item;
+    for (const auto& p : c->panels()) s += " #" + p.text;
+    for (const auto& m : c->marks()) s += " @" + std::to_string(m.x) + "," + std::to_string(m.y) + m.label;
+    out.push_back(std::move(s));
+  }
+  out.push_back("link: " + w().link.stateText() + "; " + w().pendingWork());
+  out.push_back("time " + std::to_string(loop.nowMs()) + ", timers " + std::to_string(loop.activeTimers()) +
+                ", next " + std::to_string(loop.nextDueMs()));
+  out.push_back("line " + std::to_string(lineDigest_));
+  for (const auto& m : dialogs.messages) out.push_back("message: " + m.text);
+  for (const auto& e : dialogs.errors) out.push_back("error: " + e);
+  for (const auto& n : dialogs.notices) out.push_back("notice: " + n.key + " " + n.text);
+  for (const auto& n : dialogs.closedNotices) out.push_back("closed: " + n);
+  return out;
 }
 
 }  // namespace z3u70::fuzz

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/main_window.h"
@@ -82,6 +83,12 @@ class FuzzWindow {
   // Everything the tool wrote that the camera has not looked at yet.
   std::vector<std::uint8_t> sent();
 
+  // What the tool wrote on the line so far and when, as one number; and
+  // the window's state in lines (every control, the link, the dialogs): an
+  // input's outcome, to compare with that of the same input elsewhere.
+  std::uint64_t lineDigest() const { return lineDigest_; }
+  std::vector<std::string> describe();
+
  private:
   class Ports;
   MemorySerialPair line_{loop};
@@ -90,6 +97,7 @@ class FuzzWindow {
   std::unique_ptr<SerialDeviceFactory> ports_;
   std::unique_ptr<TFZ3K7> window_;
   std::vector<std::uint8_t> written_;
+  std::uint64_t lineDigest_ = 14695981039346656037u;  // FNV-1a
 };
 
 }  // namespace z3u70::fuzz

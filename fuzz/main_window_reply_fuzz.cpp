@@ -8,6 +8,11 @@
 // the camera only what a user's input asked for (asked_writes.h), whatever
 // the camera sends (stray, late, doubled, refused or no answers); and when
 // the time is up every operation must have let the link go.
+//
+// The window is built and started once per process and put back as it was
+// before every input (snapshot_heap.h). The replay build runs every input a
+// second time on a window built afresh, on the ordinary heap, and stops
+// unless both end alike: an input owes nothing to the one before it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +22,7 @@
 #include "asked_writes.h"
 #include "fuzz_input.h"
 #include "fuzz_window.h"
+#include "snapshot_heap.h"
 
 namespace {
 
@@ -27,6 +33,7 @@ using z3u70::fuzz::AskedWrites;
 using z3u70::fuzz::check;
 using z3u70::fuzz::FuzzWindow;
 using z3u70::fuzz::Input;
+namespace snapshot_heap = z3u70::fuzz::snapshot_heap;
 
 constexpr int kPages = 8;
 // What one record of the input does (its first byte, modulo this).
@@ -207,20 +214,61 @@ void play(Target& t, Input& in) {
   f.act([&] { f["PageControl1"].userSelectPage(page); });
   for (int records = 0; !in.empty() && records < 256; ++records) record(t, in);
   // A camera that says nothing more: supervision, the chains' own bounds
-  // and the reconnect timer must bring everything to rest.
+  // and the reconnect timer must bring everything to rest, within five
+  // minutes (a scan of every ID behind a command given up on takes two).
   f.mendLine();
-  for (int i = 0; i < 200 && !f.w().settled(); ++i) f.advance(500);
+  for (int i = 0; i < 600 && !f.w().settled(); ++i) f.advance(500);
   if (!f.w().settled() && !f.w().closing())
     std::fprintf(stderr, "still waiting: %s\n", f.w().pendingWork().c_str());
   check(f.w().settled() || f.w().closing(), "a silent camera leaves nothing waiting for ever");
   check(f.w().link.gateOpen() || f.w().closing(), "no operation holds the link once nothing is awaited");
 }
 
+// The window every input runs on, built in the snapshot heap and taken as
+// it stands once started.
+Target* kept = nullptr;
+
+Target& keptTarget() {
+  if (!kept) {
+    {
+      snapshot_heap::Scope heap;
+      kept = new Target;
+    }
+    snapshot_heap::take();
+  }
+  return *kept;
+}
+
+#ifdef Z3U70_FUZZ_REPLAY
+void sameAsOnAFreshWindow(const std::vector<std::string>& seen, const std::uint8_t* data, std::size_t size) {
+  Target fresh;
+  Input in(data, size);
+  play(fresh, in);
+  const auto expected = fresh.f.describe();
+  if (seen == expected) return;
+  for (std::size_t i = 0; i < seen.size() || i < expected.size(); ++i) {
+    const std::string a = i < seen.size() ? seen[i] : "(nothing)";
+    const std::string b = i < expected.size() ? expected[i] : "(nothing)";
+    if (a == b) continue;
+    std::fprintf(stderr, "put back: %s\nfresh:    %s\n", a.c_str(), b.c_str());
+    break;
+  }
+  check(false, "an input ends on the window put back as on a window built afresh");
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Target t;
-  Input in(data, size);
-  play(t, in);
+  Target& t = keptTarget();
+  snapshot_heap::restore();
+  {
+    snapshot_heap::Scope heap;
+    Input in(data, size);
+    play(t, in);
+  }
+#ifdef Z3U70_FUZZ_REPLAY
+  sameAsOnAFreshWindow(t.f.describe(), data, size);
+#endif
   return 0;
 }
