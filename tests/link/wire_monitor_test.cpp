@@ -94,7 +94,8 @@ TEST(WireMonitor, NamesTheAnswersTheLinkDidNotTakeForACommand) {
   std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("# stray answer: no command awaits it; not decoded"), std::string::npos) << text;
-  EXPECT_NE(text.find("# duplicate answer: the camera sent it again; not decoded"), std::string::npos) << text;
+  EXPECT_NE(text.find("# duplicate answer: the camera sent it again; not decoded"), std::string::npos)
+      << text;
 }
 
 // An EEPROM or RAM word is named by the address the adjuster typed, not
