@@ -38,6 +38,8 @@ namespace snapshot_heap = z3u70::fuzz::snapshot_heap;
 constexpr int kPages = 8;
 // What one record of the input does (its first byte, modulo this).
 constexpr int kRecordKinds = 10;
+// Far longer than the longest the tool goes on by itself without an answer.
+constexpr std::int64_t kSilentCameraMs = std::int64_t{8} * 60 * 60 * 1000;
 
 // The controls an adjuster acts on, found once for a window, by the tab
 // sheet they lie on (or none: the window's own controls, menu items,
@@ -214,10 +216,16 @@ void play(Target& t, Input& in) {
   f.act([&] { f["PageControl1"].userSelectPage(page); });
   for (int records = 0; !in.empty() && records < 256; ++records) record(t, in);
   // A camera that says nothing more: supervision, the chains' own bounds
-  // and the reconnect timer must bring everything to rest, within five
-  // minutes (a scan of every ID behind a command given up on takes two).
+  // and the reconnect timer must bring everything to rest. The clock goes
+  // from one timer to the next: once none runs, nothing will change. The
+  // longest rest is a scan's: each camera it found is read, and a silent
+  // line makes each of its reads wait until the link gives up (about a
+  // minute a camera, some hours were every ID found).
   f.mendLine();
-  for (int i = 0; i < 600 && !f.w().settled(); ++i) f.advance(500);
+  const std::int64_t end = f.loop.nowMs() + kSilentCameraMs;
+  for (std::int64_t next;
+       !f.w().settled() && !f.w().closing() && (next = f.loop.nextDueMs()) >= 0 && next <= end;)
+    f.advance(next - f.loop.nowMs());
   if (!f.w().settled() && !f.w().closing())
     std::fprintf(stderr, "still waiting: %s\n", f.w().pendingWork().c_str());
   check(f.w().settled() || f.w().closing(), "a silent camera leaves nothing waiting for ever");

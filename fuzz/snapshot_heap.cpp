@@ -24,7 +24,9 @@
 #endif
 
 // Everything here is zero- or constant-initialised: operator new may run
-// before any dynamic initialiser of this file would have.
+// before any dynamic initialiser of this file would have. One thread
+// allocates (the fuzz programs' own; libFuzzer's watch of the memory in use
+// allocates nothing).
 namespace z3u70::fuzz::snapshot_heap {
 
 namespace {
@@ -36,6 +38,8 @@ constexpr std::size_t kRegionBytes = std::size_t{1} << 30;
 constexpr std::size_t kRegionAlign = 8 * 4096;
 constexpr std::size_t kGranule = 16;  // every chunk starts on one
 constexpr std::size_t kRedzone = 16;  // poisoned bytes after each chunk
+// A chunk's header says whether it is in use: a delete of anything else is
+// caught (freed twice, or not a chunk's start).
 constexpr std::uint64_t kLive = 0x5a33553730484541;
 constexpr std::uint64_t kFreed = 0x5a33553730464545;
 
