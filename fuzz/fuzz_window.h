@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/main_window.h"
@@ -17,6 +19,28 @@
 
 namespace z3u70::fuzz {
 
+// The hand-driven loop as the window sees it. A timer that goes from
+// stopped to running is given the mark `markOnStart` says then; while its
+// tick runs, ticking() is that mark. A property can so tell what a timer a
+// user's input started sends from what one a decoded value started sends.
+class WindowLoop : public EventLoop {
+ public:
+  explicit WindowLoop(ManualEventLoop& loop) : loop_(loop) {}
+  std::function<bool()> markOnStart;
+  // The mark of the timer whose tick runs now; nullopt while none does.
+  std::optional<bool> ticking() const { return ticking_; }
+
+  void post(std::function<void()> fn) override { loop_.post(std::move(fn)); }
+  std::unique_ptr<Timer> createTimer(int intervalMs, std::function<void()> onTick) override;
+  std::int64_t nowMs() const override { return loop_.nowMs(); }
+  std::int64_t nowUs() const override { return loop_.nowUs(); }
+
+ private:
+  class MarkedTimer;
+  ManualEventLoop& loop_;
+  std::optional<bool> ticking_;
+};
+
 class FuzzWindow {
  public:
   enum class Camera { InHand, Simulated };
@@ -25,6 +49,8 @@ class FuzzWindow {
 
   ManualEventLoop loop;
   ManualLoopRunner runner{loop};
+  // The loop the window's handlers, decoders and timers run on.
+  WindowLoop windowLoop{loop};
   RecordingDialogs dialogs;
   RecordingCursor cursor;
   TFZ3K7& w() { return *window_; }
@@ -57,6 +83,12 @@ class FuzzWindow {
   // Everything the tool wrote that the camera has not looked at yet.
   std::vector<std::uint8_t> sent();
 
+  // What the tool wrote on the line so far and when, as one number; and
+  // the window's state in lines (every control, the link, the dialogs): an
+  // input's outcome, to compare with that of the same input elsewhere.
+  std::uint64_t lineDigest() const { return lineDigest_; }
+  std::vector<std::string> describe();
+
  private:
   class Ports;
   MemorySerialPair line_{loop};
@@ -65,6 +97,7 @@ class FuzzWindow {
   std::unique_ptr<SerialDeviceFactory> ports_;
   std::unique_ptr<TFZ3K7> window_;
   std::vector<std::uint8_t> written_;
+  std::uint64_t lineDigest_ = 14695981039346656037u;  // FNV-1a
 };
 
 }  // namespace z3u70::fuzz

@@ -248,6 +248,7 @@ bool Link::submit(const RequestPtr& r) {
     return false;
   }
   flight_.push(r);
+  if (events.accepted) events.accepted(*r);
   if (!flight_.heldBack(*r)) {
     try {
       transmit(*r);

@@ -97,6 +97,10 @@ struct GiveUp {
 
 // What the front end hears from the link.
 struct LinkEvents {
+  // A request was taken on: it goes out now, or once those before it let
+  // it. Told while whoever handed it over still runs (a user action, a
+  // timer's tick, a decoder), so that a listener can tell who asked for it.
+  std::function<void(const Request&)> accepted;
   std::function<void(const Request&)> sent;
   // Decode the answer (the link holds the gate shut meanwhile).
   std::function<void(const Request&, const proto::AnswerBytes&)> answer;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/control.h"
@@ -109,7 +110,9 @@ class ControlModel {
   }
 
  private:
-  std::map<std::string, std::unique_ptr<Control>> controls_;
+  // By name: the decoders and handlers find controls by name on every
+  // answer and action, so a lookup is one hash, not a walk of compares.
+  std::unordered_map<std::string, std::unique_ptr<Control>> controls_;
   std::vector<Control*> order_;
   std::map<std::string, ControlDef> defs_;
   // A deque: one added while the others are called moves none of them.
