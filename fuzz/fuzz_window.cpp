@@ -168,7 +168,7 @@ std::vector<std::string> FuzzWindow::describe() {
     for (const auto& m : c->marks()) s += " @" + std::to_string(m.x) + "," + std::to_string(m.y) + m.label;
     out.push_back(std::move(s));
   }
-  out.push_back("link: " + w().link.stateText() + "; " + w().pendingWork());
+  out.push_back("link: " + w().presenter.stateText() + "; " + w().pendingWork());
   out.push_back("time " + std::to_string(loop.nowMs()) + ", timers " + std::to_string(loop.activeTimers()) +
                 ", next " + std::to_string(loop.nextDueMs()));
   out.push_back("line " + std::to_string(lineDigest_));
