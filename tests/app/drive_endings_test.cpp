@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
-#include "ui/tables.h"
+#include "app/debug_page.h"
 
 namespace z3u70::testing {
 
@@ -60,12 +59,8 @@ TEST(DriveEndings, WhatEndsTheToolsPartInADriveLetsItGoFirst) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    Harness h;
-    h.finishSequence();
-    h["Title"].userDblClick();
-    h["pwl"].userSetText("qxtp");
-    h["PageControl1"].userSelectPage(tables::Debug);
-    h.finishSequence();
+    DebugPageSetup page;
+    Harness& h = page.h;
     h.line.clearWrittenByA();
     h.sent();
 

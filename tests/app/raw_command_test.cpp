@@ -2,8 +2,7 @@
 // out as P0..P13, whatever the adjuster put between them.
 #include <gtest/gtest.h>
 
-#include "support/harness.h"
-#include "ui/tables.h"
+#include "app/debug_page.h"
 
 namespace z3u70::testing {
 namespace {
@@ -24,12 +23,8 @@ TEST(RawCommand, TypedDigitsBecomeThePayloadWithOrWithoutBlanks) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.typed);
-    Harness h;
-    h.finishSequence();
-    h["Title"].userDblClick();
-    h["pwl"].userSetText("qxtp");
-    h["PageControl1"].userSelectPage(tables::Debug);
-    h.finishSequence();
+    DebugPageSetup page;
+    Harness& h = page.h;
     h["SendBuffer"].userSetText(row.typed);
     h["RamSend"].userClick();
     const auto sent = h.sent();

@@ -13,39 +13,6 @@
 namespace z3u70::cli {
 namespace {
 
-// Something happens when the tool writes its first command beginning with
-// `prefix`, before the camera has it.
-class AtPayload : public SerialDeviceFactory {
- public:
-  AtPayload(SerialDeviceFactory& f, Bytes prefix, std::function<void()> action)
-      : f_(f), prefix_(std::move(prefix)), action_(std::move(action)) {}
-  std::unique_ptr<SerialDevice> create(int n) override {
-    auto inner = f_.create(n);
-    return inner ? std::make_unique<Device>(std::move(inner), *this) : nullptr;
-  }
-
- private:
-  class Device : public testing::ForwardingDevice {
-   public:
-    Device(std::unique_ptr<SerialDevice> d, AtPayload& at) : ForwardingDevice(std::move(d)), at_(at) {}
-    bool write(const std::uint8_t* data, std::size_t count) override {
-      if (at_.action_ && count == kCommandFrameSize &&
-          std::equal(at_.prefix_.begin(), at_.prefix_.end(), data + 1)) {
-        auto action = std::move(at_.action_);
-        at_.action_ = nullptr;
-        action();
-      }
-      return ForwardingDevice::write(data, count);
-    }
-
-   private:
-    AtPayload& at_;
-  };
-  SerialDeviceFactory& f_;
-  Bytes prefix_;
-  std::function<void()> action_;
-};
-
 // A camera on a line paced at 9600 baud, as a real one: an answer takes as
 // long to come as a command to go, so the link knows a copy from an answer.
 sim::SimOptions paced() {
@@ -122,7 +89,7 @@ TEST_F(CliSession, ADriveIsLetGoWhenTheRunIsStoppedWhileItsAnswerIsAwaited) {
     // comes 0.8 s after the drive went out.
     camera->camera().once(sim::Fault::Slow, {.prefix = tele}, 1, 2000);
     std::unique_ptr<Timer> stopper;
-    AtPayload at(*camera, tele, [&] {
+    AtCommand at(*camera, tele, [&] {
       stopper = loop.createTimer(800, [&] {
         stopper->setEnabled(false);
         interrupt(row.signal);

@@ -8,9 +8,12 @@
 #include <chrono>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/session.h"
+#include "link/codec.h"
 #include "platform/manual_event_loop.h"
 #include "platform/memory_serial.h"
 #include "sim/simulated_line.h"
@@ -64,13 +67,21 @@ class DeafAfter : public SerialDeviceFactory {
   int left_;
 };
 
-// Something happens in the middle of a run: `action` is called as the
-// tool writes its n-th command (counting from 1), before it reaches the
-// camera.
+// Something happens in the middle of a run: `action` is called once, as
+// the tool writes its n-th command (counting from 1), or its first command
+// whose payload begins with `prefix`, before it reaches the camera.
 class AtCommand : public SerialDeviceFactory {
  public:
   AtCommand(SerialDeviceFactory& f, int n, std::function<void()> action)
-      : f_(f), left_(n), action_(std::move(action)) {}
+      : f_(f),
+        when_([left = n](const std::uint8_t*, std::size_t) mutable { return --left == 0; }),
+        action_(std::move(action)) {}
+  AtCommand(SerialDeviceFactory& f, std::vector<std::uint8_t> prefix, std::function<void()> action)
+      : f_(f),
+        when_([prefix = std::move(prefix)](const std::uint8_t* data, std::size_t count) {
+          return count == kCommandFrameSize && std::equal(prefix.begin(), prefix.end(), data + 1);
+        }),
+        action_(std::move(action)) {}
   std::unique_ptr<SerialDevice> create(int n) override {
     auto inner = f_.create(n);
     return inner ? std::make_unique<Device>(std::move(inner), *this) : nullptr;
@@ -81,7 +92,7 @@ class AtCommand : public SerialDeviceFactory {
    public:
     Device(std::unique_ptr<SerialDevice> d, AtCommand& at) : ForwardingDevice(std::move(d)), at_(at) {}
     bool write(const std::uint8_t* data, std::size_t count) override {
-      if (--at_.left_ == 0) at_.action_();
+      if (at_.action_ && at_.when_(data, count)) std::exchange(at_.action_, nullptr)();
       return ForwardingDevice::write(data, count);
     }
 
@@ -89,7 +100,7 @@ class AtCommand : public SerialDeviceFactory {
     AtCommand& at_;
   };
   SerialDeviceFactory& f_;
-  int left_;
+  std::function<bool(const std::uint8_t*, std::size_t)> when_;
   std::function<void()> action_;
 };
 

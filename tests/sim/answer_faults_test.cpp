@@ -84,15 +84,44 @@ bool logHas(const Line& line, const std::string& text) {
   return line.log.str().find(text) != std::string::npos;
 }
 
+struct Sent {
+  std::int64_t atMs;
+  Bytes payload;
+};
+struct Got {
+  std::uint8_t group;  // R1
+  std::int64_t atMs;   // when its last byte reached the tool
+  bool copy = false;   // the first reply again, byte for byte
+};
+
+// The commands sent at their times to a camera with `faults` armed, then the
+// clock run on to `untilMs`.
+std::unique_ptr<Line> play(int baud, const std::function<void(sim::SimCamera&)>& faults,
+                           const std::vector<Sent>& sent, std::int64_t untilMs) {
+  sim::SimOptions options;
+  options.baud = baud;
+  auto line = std::make_unique<Line>(options);
+  faults(*line->camera);
+  for (const auto& s : sent) {
+    line->runTo(s.atMs);
+    line->send(s.payload);
+  }
+  line->runTo(untilMs);
+  return line;
+}
+
+// The replies that came are the ones `got` names, in its order, at its times.
+void expectReplies(const Line& line, const std::vector<Got>& got) {
+  ASSERT_EQ(line.replies.size(), got.size()) << line.log.str();
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(line.replies[i].R(1), got[i].group);
+    EXPECT_EQ(line.replies[i].atMs, got[i].atMs);
+    if (got[i].copy) EXPECT_EQ(line.replies[i].bytes, line.replies[0].bytes);
+  }
+}
+
 TEST(AnswerFaults, AnswersLeaveInTheOrderTheCommandsCameAtTheTimeTheirFaultsSay) {
-  struct Sent {
-    std::int64_t atMs;
-    Bytes payload;
-  };
-  struct Got {
-    std::uint8_t group;  // R1
-    std::int64_t atMs;   // when its last byte reached the tool
-  };
   const struct {
     const char* name;
     int baud;
@@ -179,22 +208,9 @@ TEST(AnswerFaults, AnswersLeaveInTheOrderTheCommandsCameAtTheTimeTheirFaultsSay)
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    sim::SimOptions options;
-    options.baud = r.baud;
-    Line line(options);
-    r.faults(*line.camera);
-    for (const auto& s : r.sent) {
-      line.runTo(s.atMs);
-      line.send(s.payload);
-    }
-    line.runTo(10'000);
-    ASSERT_EQ(line.replies.size(), r.got.size()) << line.log.str();
-    for (std::size_t i = 0; i < r.got.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(line.replies[i].R(1), r.got[i].group);
-      EXPECT_EQ(line.replies[i].atMs, r.got[i].atMs);
-    }
-    EXPECT_TRUE(logHas(line, r.remark)) << line.log.str();
+    const auto line = play(r.baud, r.faults, r.sent, 10'000);
+    expectReplies(*line, r.got);
+    EXPECT_TRUE(logHas(*line, r.remark)) << line->log.str();
   }
 }
 
@@ -203,15 +219,6 @@ TEST(AnswerFaults, AnswersLeaveInTheOrderTheCommandsCameAtTheTimeTheirFaultsSay)
 // answers after it keep their own time.
 TEST(AnswerFaults, ACopySentLaterIsSlottedInBetweenTheAnswersWithoutHoldingThemBack) {
   const Bytes kEepromRead = {0x31, 0x0C, 0x00, 0x10};
-  struct Sent {
-    std::int64_t atMs;
-    Bytes payload;
-  };
-  struct Got {
-    std::uint8_t group;  // R1
-    std::int64_t atMs;   // when its last byte reached the tool
-    bool copy = false;   // the EEPROM read's answer again, byte for byte
-  };
   const struct {
     const char* name;
     int baud;
@@ -252,26 +259,12 @@ TEST(AnswerFaults, ACopySentLaterIsSlottedInBetweenTheAnswersWithoutHoldingThemB
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    sim::SimOptions options;
-    options.baud = r.baud;
-    Line line(options);
-    r.faults(*line.camera);
-    for (const auto& s : r.sent) {
-      line.runTo(s.atMs);
-      line.send(s.payload);
-    }
-    line.runTo(2000);
-    ASSERT_EQ(line.replies.size(), r.got.size()) << line.log.str();
-    for (std::size_t i = 0; i < r.got.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(line.replies[i].R(1), r.got[i].group);
-      EXPECT_EQ(line.replies[i].atMs, r.got[i].atMs);
-      if (r.got[i].copy) EXPECT_EQ(line.replies[i].bytes, line.replies[0].bytes);
-    }
+    const auto line = play(r.baud, r.faults, r.sent, 2000);
+    expectReplies(*line, r.got);
     // Whole frames only: nothing on the line but the replies.
-    EXPECT_EQ(line.rawBytes(), 19 * r.got.size()) << line.log.str();
-    EXPECT_TRUE(logHas(line, "# answer sent twice, the copy 300 ms after it (twice fault)"))
-        << line.log.str();
+    EXPECT_EQ(line->rawBytes(), 19 * r.got.size()) << line->log.str();
+    EXPECT_TRUE(logHas(*line, "# answer sent twice, the copy 300 ms after it (twice fault)"))
+        << line->log.str();
   }
 }
 
