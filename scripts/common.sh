@@ -42,11 +42,14 @@ build() {
   cmake --build "$BUILD" -j2 "$@"
 }
 
-# The same tree with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tree with AddressSanitizer and UndefinedBehaviorSanitizer, built
+# for its tests alone: -O1 and -g1 (line tables) are enough for the sanitizers'
+# stacks and build in about half the time; the benchmarks are left out.
 build_sanitized() {
   need_packages
   sanitizer_env
-  cmake -S "$ROOT" -B "$SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ3U70_SANITIZE=ON >/dev/null
+  cmake -S "$ROOT" -B "$SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ3U70_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DZ3U70_BUILD_BENCH=OFF >/dev/null
   cmake --build "$SANITIZED_BUILD" -j2 "$@"
 }
 
