@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "camsim/child_process.h"
+#include "support/file_watch.h"
 #include "support/temp_dir.h"
 
 namespace z3u70::testing {
@@ -36,13 +36,12 @@ TEST(AdjustSettings, ThePortChosenLastIsOpenedAtTheNextStart) {
 
   Child window({bin("z3u70-adjust")}, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config.path()},
                dir.file("stderr.txt"));
-  const auto deadline = Clock::now() + kWindowRunTimeout;
-  std::string log;
-  while (Clock::now() < deadline && log.find(" in cmd ") == std::string::npos) {
+  const std::string log =
+      FileWatch(dir.file("wire.log"))
+          .waitFor([](const std::string& text) { return text.find(" in cmd ") != std::string::npos; },
+                   kWindowRunTimeout, window.pid());
+  if (log.find(" in cmd ") == std::string::npos)
     ASSERT_TRUE(window.running()) << readAll(dir.file("stderr.txt"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    log = readAll(dir.file("wire.log"));
-  }
   EXPECT_NE(log.find(" in cmd read g=60 i=00"), std::string::npos) << log;
 }
 

@@ -72,46 +72,5 @@ TEST(CameraScanRun, SetCommIdMovesACameraAndTheNextScanFindsItThere) {
   EXPECT_EQ(taken.code, 4) << taken.said;
 }
 
-TEST(CameraScanRun, WrongArgumentsAreUsageErrors) {
-  TempDir dir;
-  const struct {
-    std::vector<std::string> args;
-    const char* says;
-  } rows[] = {
-      {{"set-comm-id", "0"}, "set-comm-id takes a communication ID 1..239, not '0'"},
-      {{"set-comm-id", "240"}, "set-comm-id takes a communication ID 1..239, not '240'"},
-      {{"set-comm-id", "x"}, "set-comm-id takes a communication ID 1..239, not 'x'"},
-      {{"scan", "--ids", "9-3"}, "scan --ids takes IDs 0..255"},
-      {{"scan", "--ids", "1,1"}, "ID 1 is given twice"},
-      {{"scan", "--wait", "5"}, "scan --wait takes"},
-  };
-  for (const auto& row : rows) {
-    std::vector<std::string> argv = {bin("z3u70"), "--port", "/dev/ttyNOPE-z3u70"};
-    argv.insert(argv.end(), row.args.begin(), row.args.end());
-    const Ran r = runToEnd(argv, dir);
-    EXPECT_EQ(r.code, 1) << r.said;
-    EXPECT_TRUE(has(r.said, row.says)) << r.said;
-  }
-}
-
-TEST(CameraScanRun, CamsimIdsAreReadStrictly) {
-  TempDir dir;
-  const struct {
-    std::vector<std::string> args;
-    const char* says;
-  } rows[] = {
-      {{"--ids", "0"}, "--ids"},       {{"--ids", "256"}, "--ids"},
-      {{"--ids", "1,,2"}, "empty ID"}, {{"--ids", "5,5"}, "given twice"},
-      {{"--ids", "a"}, "--ids"},       {{"--ids", "1,2", "--dump", "x.dat"}, "--dump is for one camera"},
-  };
-  for (const auto& row : rows) {
-    std::vector<std::string> argv = {bin("z3u70-camsim"), "--pty"};
-    argv.insert(argv.end(), row.args.begin(), row.args.end());
-    const Ran r = runToEnd(argv, dir);
-    EXPECT_NE(r.code, 0) << r.said;
-    EXPECT_TRUE(has(r.said, row.says)) << row.says << ": " << r.said;
-  }
-}
-
 }  // namespace
 }  // namespace z3u70::testing

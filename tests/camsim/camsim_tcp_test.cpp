@@ -1,6 +1,7 @@
 // z3u70-camsim on TCP as a client meets it: where it listens is what its
-// --tcp says and what it prints; an address it cannot listen on as given is
-// refused; and its one line belongs to one client at a time.
+// --tcp says and what it prints, and its one line belongs to one client at
+// a time. (An address it cannot listen on as given is refused by its
+// parser, tests/sim/camsim_options_test.cpp.)
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -151,38 +152,6 @@ TEST(CamsimTcp, ListensWhereItsAddressSaysAndPrintsIt) {
     Client client(std::string(r.reachAt) + ":" + port);
     ASSERT_TRUE(client.connected());
     EXPECT_TRUE(isStatusAnswer(client.askStatus()));
-  }
-}
-
-TEST(CamsimTcp, AnAddressItCannotListenOnAsGivenIsAMistake) {
-  const struct {
-    const char* tcp;
-    const char* says;
-  } rows[] = {
-      {"example.invalid:0",
-       "z3u70-camsim: --tcp: the host name 'example.invalid' is not looked up: give a numeric IPv4 address "
-       "such as 127.0.0.1, an IPv6 address in brackets such as [::1], or localhost\n"},
-      {"camera-7:4001", "the host name 'camera-7' is not looked up"},
-      {"256.0.0.1:0", "z3u70-camsim: --tcp: '256.0.0.1' is no IPv4 address: give a numeric IPv4 address"},
-      {"127.1:0", "'127.1' is no IPv4 address"},
-      {"010.0.0.1:0", "'010.0.0.1' is no IPv4 address"},
-      {"::1:0", "--tcp: an IPv6 address is written in brackets, such as [::1]:5000, not '::1:0'"},
-      {"[::1]", "--tcp wants [IPV6]:PORT, not '[::1]'"},
-      {"[::1]0", "--tcp wants [IPV6]:PORT, not '[::1]0'"},
-      {"[127.0.0.1]:0", "--tcp: '[127.0.0.1]' holds no IPv6 address"},
-      {"[fe80::1%lo]:0", "--tcp: '[fe80::1%lo]' holds no IPv6 address"},
-      {"localhost", "--tcp wants HOST:PORT, not 'localhost' (a port alone listens on 127.0.0.1)"},
-      {"localhost:65536", "--tcp HOST:PORT takes a port, 0 to 65535, not '65536'"},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.tcp);
-    TempDir dir;
-    Child camsim({bin("z3u70-camsim"), "--tcp", r.tcp}, {}, dir.file("stderr.txt"));
-    EXPECT_EQ(camsim.output(kStartTimeout), "") << "nothing announced";
-    EXPECT_EQ(camsim.exitCode(kStartTimeout), 2);
-    const std::string err = readAll(dir.file("stderr.txt"));
-    EXPECT_NE(err.find(r.says), std::string::npos) << err;
-    EXPECT_NE(err.find("usage: z3u70-camsim"), std::string::npos) << err;
   }
 }
 

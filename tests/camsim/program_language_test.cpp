@@ -1,8 +1,8 @@
 // The real programs in the technician's language: a port z3u70 cannot open
 // is told in English under --lang en or any locale but Japanese, and in the
 // camera maker's words under --lang ja or a Japanese locale, on standard
-// error and in --json alike. An unknown --lang is a usage error naming the
-// languages there are, in the window's program as in z3u70.
+// error and in --json alike. (An unknown --lang is each program's parser's
+// to refuse: tests/cli and tests/qt/adjust_options_test.cpp.)
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -94,27 +94,6 @@ TEST(ProgramLanguage, APortThatCannotBeOpenedIsToldInTheLanguageChosen) {
     EXPECT_EQ(r.code, 2) << r.said;
     EXPECT_TRUE(has(r.said, row.says)) << r.said;
     EXPECT_EQ(hasJapaneseScript(r.said), row.japanese) << r.said;
-  }
-}
-
-TEST(ProgramLanguage, AnUnknownLanguageIsAUsageErrorThatNamesTheLanguages) {
-  const struct {
-    const char* program;
-    std::vector<std::string> args;
-    int code;
-    std::string says;
-  } rows[] = {
-      {"z3u70", {"--lang", "de", "info"}, 1, "z3u70: --lang takes en or ja, not 'de'"},
-      {"z3u70", {"--lang=", "info"}, 1, "z3u70: --lang takes en or ja, not ''"},
-      {"z3u70", {"--simulate", "info", "--lang"}, 1, "--lang needs a value"},
-      {"z3u70-adjust", {"--lang", "de"}, 2, "z3u70-adjust: --lang takes en or ja, not 'de'"},
-      {"z3u70-adjust", {"--lang=EN"}, 2, "z3u70-adjust: --lang takes en or ja, not 'EN'"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.program) + " " + row.args[0]);
-    const Ran r = run(row.program, row.args, {});
-    EXPECT_EQ(r.code, row.code) << r.said;
-    EXPECT_TRUE(has(r.said, row.says)) << r.said;
   }
 }
 

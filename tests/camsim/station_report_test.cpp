@@ -7,21 +7,21 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "camsim/camsim_run.h"
 #include "camsim/child_process.h"
+#include "support/file_watch.h"
 #include "support/json_reader.h"
 #include "support/temp_dir.h"
 
 namespace z3u70::testing {
 namespace {
 
-// EEPROM words the camera has been asked for so far, from its wire log.
+// EEPROM words the camera has been asked for, in its wire log.
 int eepromReads(const std::string& wireLog) {
-  std::ifstream in(wireLog);
+  std::istringstream in(wireLog);
   int n = 0;
   for (std::string line; std::getline(in, line);)
     if (has(line, " in cmd read g=0C")) ++n;
@@ -56,10 +56,10 @@ TEST(StationReportAcrossProcesses, CtrlCDuringABackupStopsItAndItsLineIsStillWri
              dir.file("stderr.txt"));
   ASSERT_TRUE(tool.started());
   // Ctrl-C once the backup is under way (the start-up read asks for one word).
-  const auto deadline = Clock::now() + kRunTimeout;
-  while (eepromReads(dir.file("wire.log")) < 20 && Clock::now() < deadline && tool.running())
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_GE(eepromReads(dir.file("wire.log")), 20) << readAll(dir.file("stderr.txt"));
+  const std::string asked =
+      FileWatch(dir.file("wire.log"))
+          .waitFor([](const std::string& log) { return eepromReads(log) >= 20; }, kRunTimeout, tool.pid());
+  ASSERT_GE(eepromReads(asked), 20) << readAll(dir.file("stderr.txt"));
   tool.signal(SIGINT);
   EXPECT_EQ(tool.exitCode(kRunTimeout), 130);
   const auto ended = std::chrono::system_clock::now();

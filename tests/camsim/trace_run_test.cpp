@@ -130,16 +130,5 @@ TEST(TraceRun, ATraceThatCannotBeWrittenIsRefusedAtOnceWithItsReason) {
   }
 }
 
-TEST(TraceRun, BothProgramsListTraceInTheirHelp) {
-  TempDir dir;
-  for (const char* program : {"z3u70", "z3u70-adjust"}) {
-    SCOPED_TRACE(program);
-    const Ran r = runToEnd({bin(program), "--help"}, dir);
-    EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(has(r.said, "--trace")) << r.said;
-    EXPECT_TRUE(has(r.said, "QT_LOGGING_RULES")) << r.said;
-  }
-}
-
 }  // namespace
 }  // namespace z3u70::testing

@@ -344,6 +344,12 @@ TEST_F(CliSession, ANameNoPortCanHaveIsAUsageError) {
       {"/dev/ttyUSB0\n", "character 13 is the control character 0x0A"},
       {"COM1\x1b]0;owned\x07", "--port COM1\\x1B]0;owned\\x07: not a port name"},
       {"tcp://10.0.0.5", "--port tcp://10.0.0.5: expected tcp://HOST:PORT"},
+      {std::string(5000, 'A'),
+       "z3u70: --port AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...: the port name is too long: 5000 "
+       "characters, at most 255\n"},
+      {"/dev/ttyS0\x1b[2J",
+       "z3u70: --port /dev/ttyS0\\x1B[2J: not a port name: character 11 is the control character 0x1B\n"},
+      {"tcp://10.0.0.5:4001\r", "character 20 is the control character 0x0D"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.says);
@@ -351,10 +357,48 @@ TEST_F(CliSession, ANameNoPortCanHaveIsAUsageError) {
     EXPECT_EQ(r.code, kExitUsage) << r.err;
     EXPECT_TRUE(has(r.err, row.says)) << r.err;
     EXPECT_FALSE(has(r.err, "busy")) << r.err;
+    EXPECT_FALSE(has(r.err, "no such device")) << r.err;
     EXPECT_LT(r.err.size(), 300u) << "the whole name repeated";
     EXPECT_TRUE(r.out.empty());
     EXPECT_TRUE(camera->camera().received().empty());
   }
+}
+
+// A value a command or option cannot take is the user's mistake, refused
+// before anything is sent.
+TEST_F(CliSession, AValueNoCommandOrOptionTakesIsAUsageErrorAndSendsNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } rows[] = {
+      {{"set-comm-id", "0"}, "set-comm-id takes a communication ID 1..239, not '0'"},
+      {{"set-comm-id", "240"}, "set-comm-id takes a communication ID 1..239, not '240'"},
+      {{"set-comm-id", "x"}, "set-comm-id takes a communication ID 1..239, not 'x'"},
+      {{"scan", "--ids", "9-3"}, "scan --ids takes IDs 0..255"},
+      {{"scan", "--ids", "1,1"}, "ID 1 is given twice"},
+      {{"scan", "--wait", "5"}, "scan --wait takes"},
+      {{"--lang", "de", "info"}, "z3u70: --lang takes en or ja, not 'de'"},
+      {{"--lang=", "info"}, "z3u70: --lang takes en or ja, not ''"},
+      {{"--simulate", "info", "--lang"}, "--lang needs a value"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.args));
+    camera = std::make_unique<sim::SimulatedLine>(loop, sim::SimOptions{});
+    const Outcome r = run(row.args);
+    EXPECT_EQ(r.code, kExitUsage) << r.err;
+    EXPECT_TRUE(has(r.err, row.says)) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_TRUE(camera->camera().received().empty());
+  }
+}
+
+TEST_F(CliSession, HelpIsPrintedWithExitZeroAndListsTheTrace) {
+  const Outcome r = run({"--help"});
+  EXPECT_EQ(r.code, kExitOk);
+  EXPECT_EQ(r.out, usageText());
+  EXPECT_TRUE(has(r.out, "--trace FILE")) << r.out;
+  EXPECT_TRUE(has(r.out, "QT_LOGGING_RULES")) << r.out;
+  EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
 TEST_F(CliSession, ASilentCameraEndsTheRunWithExitThree) {

@@ -181,6 +181,69 @@ TEST(CamsimOptions, TheTcpHostIsANumericAddressOrLocalhost) {
   }
 }
 
+// Several cameras on one line, each with its own ID; the one camera's
+// EEPROM files are not for several.
+TEST(CamsimOptions, SeveralCamerasEachHaveAnIdOfTheirOwn) {
+  EXPECT_EQ(parseCamsimArgs({"--pty", "--ids", "1,5,9"}).sim.ids, (std::vector<std::uint8_t>{1, 5, 9}));
+  EXPECT_EQ(parseCamsimArgs({"--pty", "--ids", "255", "--dump", "x.dat"}).sim.ids,
+            std::vector<std::uint8_t>{255});
+  const struct {
+    Args args;
+    const char* says;
+  } rows[] = {
+      {{"--pty", "--ids", "0"}, "--ids takes a camera ID, 1 to 255, not '0'"},
+      {{"--pty", "--ids", "256"}, "--ids takes a camera ID, 1 to 255, not '256'"},
+      {{"--pty", "--ids", "a"}, "--ids takes a camera ID, 1 to 255, not 'a'"},
+      {{"--pty", "--ids", "1,,2"}, "--ids: an empty ID in '1,,2' (IDs 1..255, as 1,5,9)"},
+      {{"--pty", "--ids", "5,5"}, "--ids: ID 5 is given twice: two cameras cannot share an ID"},
+      {{"--pty", "--ids", "1,2", "--dump", "x.dat"},
+       "--dump is for one camera: give --ids one ID, or leave it out"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.args));
+    try {
+      parseCamsimArgs(r.args);
+      ADD_FAILURE() << "taken";
+    } catch (const CamsimUsageError& e) {
+      EXPECT_EQ(std::string(e.what()), r.says);
+    }
+  }
+}
+
+// An address camsim cannot listen on as it is written is refused, saying
+// what it takes instead; a host name is never looked up.
+TEST(CamsimOptions, AnAddressItCannotListenOnAsGivenSaysWhatItTakes) {
+  const struct {
+    const char* tcp;
+    const char* says;
+  } rows[] = {
+      {"example.invalid:0",
+       "--tcp: the host name 'example.invalid' is not looked up: give a numeric IPv4 address such as "
+       "127.0.0.1, an IPv6 address in brackets such as [::1], or localhost"},
+      {"camera-7:4001", "the host name 'camera-7' is not looked up"},
+      {"256.0.0.1:0", "--tcp: '256.0.0.1' is no IPv4 address: give a numeric IPv4 address"},
+      {"127.1:0", "'127.1' is no IPv4 address"},
+      {"010.0.0.1:0", "'010.0.0.1' is no IPv4 address"},
+      {"::1:0", "--tcp: an IPv6 address is written in brackets, such as [::1]:5000, not '::1:0'"},
+      {"[::1]", "--tcp wants [IPV6]:PORT, not '[::1]'"},
+      {"[::1]0", "--tcp wants [IPV6]:PORT, not '[::1]0'"},
+      {"[127.0.0.1]:0", "--tcp: '[127.0.0.1]' holds no IPv6 address"},
+      {"[fe80::1%lo]:0", "--tcp: '[fe80::1%lo]' holds no IPv6 address"},
+      {"localhost", "--tcp wants HOST:PORT, not 'localhost' (a port alone listens on 127.0.0.1)"},
+      {"localhost:65536", "--tcp HOST:PORT takes a port, 0 to 65535, not '65536'"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.tcp);
+    try {
+      parseCamsimArgs({"--tcp", r.tcp});
+      ADD_FAILURE() << "taken";
+    } catch (const CamsimUsageError& e) {
+      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "one line: " << e.what();
+    }
+  }
+}
+
 TEST(CamsimOptions, AnythingButAWholeNumberInRangeIsRefusedByName) {
   const struct {
     Args args;

@@ -2,13 +2,16 @@
 // A program run as a child process, for the tests and the benchmarks that
 // start the real programs: standard output on a pipe, standard error to a
 // file when asked; stopped (SIGTERM, then SIGKILL after 5 s) when dropped.
+// Its end is waited for on a pidfd, which turns readable when it exits.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -51,16 +54,8 @@ class Child {
   void stop() {
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
-      const auto deadline = Clock::now() + std::chrono::seconds(5);
-      int status = 0;
-      while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-          ::kill(pid_, SIGKILL);
-          ::waitpid(pid_, &status, 0);
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
+      if (!awaitExit(Clock::now() + std::chrono::seconds(5))) ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status_, 0);
       pid_ = -1;
     }
     if (out_ >= 0) ::close(out_);
@@ -69,8 +64,10 @@ class Child {
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
   bool running() {
-    int status = 0;
-    return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+    if (pid_ <= 0) return false;
+    if (::waitpid(pid_, &status_, WNOHANG) == 0) return true;
+    pid_ = -1;  // reaped: its status is kept for exitCode
+    return false;
   }
   // Everything it prints until it ends (or the time is up), then its exit
   // code (-1 when it did not end in time).
@@ -88,16 +85,11 @@ class Child {
     return text;
   }
   int exitCode(std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    int status = 0;
-    while (pid_ > 0 && Clock::now() < deadline) {
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (pid_ > 0) {
+      if (!awaitExit(Clock::now() + timeout) || ::waitpid(pid_, &status_, 0) != pid_) return -1;
+      pid_ = -1;
     }
-    return -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
   // Sends it a signal, as a user's Ctrl-C sends SIGINT.
   void signal(int sig) {
@@ -119,7 +111,34 @@ class Child {
   }
 
  private:
+  // Blocks until it has ended (true; not reaped yet) or the deadline has
+  // passed (false).
+  bool awaitExit(Clock::time_point deadline) {
+    const int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (exited < 0 && errno == ESRCH) return true;  // reaped already: waitpid says so at once
+    if (exited < 0) {
+      // A system without pidfds: asked until the deadline.
+      siginfo_t info{};
+      while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+             info.si_pid == 0) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      return true;
+    }
+    pollfd p{exited, POLLIN, 0};
+    int ready = 0;
+    do {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      ready = ::poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
+    } while (ready < 0 && errno == EINTR);
+    ::close(exited);
+    return ready > 0;
+  }
+
   pid_t pid_ = -1;
+  int status_ = -1;  // as waitpid gave it, once reaped (-1: not ended)
   int out_ = -1;
 };
 

@@ -6,7 +6,6 @@
 // simulated camera.
 #include <QApplication>
 #include <QBuffer>
-#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
@@ -19,8 +18,8 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "app/programs/adjust_options.h"
 #include "link/wire_recorder.h"
-#include "platform/port_names.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_interrupts.h"
 #include "platform/qt/qt_ports.h"
@@ -125,97 +124,13 @@ int main(int argc, char* argv[]) {
   // a mistyped option need no display.
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  QCommandLineParser cli;
-  cli.setApplicationDescription(
-      "Z3U70 Camera Adjust Tool\n\nExit codes: 0 success, 2 a mistake on the command line or an unwritable "
-      "log or trace, 1 a --screenshot run that could not read the page or write the picture.");
-  const QCommandLineOption helpOpt(QStringList{"h", "help"}, "Show this help.");
-  QCommandLineOption portOpt(
-      "port",
-      "Camera port: COMn, a device path such as /dev/ttyUSB0, or tcp://HOST:PORT "
-      "for a serial device server. Default: the port chosen last in Option -> Port..., "
-      "else the first serial port.",
-      "NAME");
-  QCommandLineOption simOpt("simulate", "Talk to the built-in simulated camera instead of a port.");
-  QCommandLineOption afOpt("af-page",
-                           "Show the \"AF\" page (the auto-focus evaluation log), whose tab the window "
-                           "otherwise keeps hidden.");
-  QCommandLineOption shotOpt(
-      "screenshot", "Save a picture of the window to FILE once the page is read, then quit.", "FILE");
-  QCommandLineOption logOpt("log", "Append every frame sent and received to FILE (the wire log).", "FILE");
-  QCommandLineOption traceOpt(
-      "trace",
-      "Append what the link did to FILE, each line with the time: resends, give-ups, stray and late "
-      "answers, bad frames, the port lost and back, the start and end of each transfer and page read. "
-      "QT_LOGGING_RULES switches its categories z3u70.link, .port, .transfer and .ui "
-      "(\"z3u70.link.debug=true\" adds every command and answer).",
-      "FILE");
-  QCommandLineOption pageOpt("page", "With --screenshot: the page to show (its tab caption, e.g. Easy2).",
-                             "CAPTION");
-  QCommandLineOption windowOpt("window",
-                               "With --screenshot: picture another window instead: monitor or port.", "NAME");
-  QCommandLineOption actOpt("act",
-                            "With --screenshot: once the page is read, act as a user would: NAME clicks "
-                            "the control, NAME=VALUE types VALUE into an edit or chooses item VALUE (an "
-                            "index) of a list. May be repeated; each waits for the camera.",
-                            "NAME[=VALUE]");
-  QCommandLineOption pressOpt(
-      "press",
-      "With --screenshot --page: press this button of the page once it is read (a file "
-      "dialog it opens is given --file), and picture the window --after seconds later.",
-      "NAME");
-  QCommandLineOption fileOpt("file", "With --press: the file its dialog chooses.", "FILE");
-  QCommandLineOption afterOpt("after", "With --press: seconds from the press to the picture (default 5).",
-                              "SECONDS", "5");
-  QCommandLineOption langOpt(
-      "lang",
-      "Language of the window: en (the camera maker's Japanese texts in English) or ja "
-      "(the texts as the camera maker wrote them). Default: ja under a Japanese locale, "
-      "else en.",
-      "LANG");
-  cli.addOptions({helpOpt, portOpt, simOpt, afOpt, logOpt, traceOpt, shotOpt, pageOpt, windowOpt, actOpt,
-                  pressOpt, fileOpt, afterOpt, langOpt});
-  if (!cli.parse(args)) {
-    std::fprintf(stderr, "z3u70-adjust: %s (try --help)\n", qPrintable(cli.errorText()));
-    return 2;
+  AdjustCommandLine line;
+  if (const std::optional<int> ended = line.read(args)) {
+    std::fputs(line.said.c_str(), *ended == kAdjustOk ? stdout : stderr);
+    return *ended;
   }
-  if (cli.isSet(helpOpt)) {
-    // Without an application object Qt cannot know the program's name.
-    std::fputs(qPrintable(cli.helpText().replace("<executable_name>", "z3u70-adjust")), stdout);
-    return 0;
-  }
-  if (!cli.positionalArguments().isEmpty()) {
-    std::fprintf(stderr, "z3u70-adjust: unexpected '%s' (try --help)\n",
-                 qPrintable(cli.positionalArguments()[0]));
-    return 2;
-  }
-  if (cli.isSet(portOpt) && cli.isSet(simOpt)) {
-    std::fprintf(stderr, "z3u70-adjust: --port and --simulate exclude each other\n");
-    return 2;
-  }
-  if (cli.isSet(portOpt)) {
-    // A name no port can have is a mistake on the command line, not a port
-    // that would not open.
-    const PortAddress named = parsePortName(cli.value(portOpt).toStdString());
-    if (named.type == PortAddress::Type::None) {
-      std::fprintf(stderr, "z3u70-adjust: --port %s (try --help)\n", named.problem.c_str());
-      return 2;
-    }
-  }
-  std::optional<Language> language;
-  if (cli.isSet(langOpt)) {
-    language = languageNamed(cli.value(langOpt).toStdString());
-    if (!language) {
-      std::fprintf(stderr, "z3u70-adjust: --lang takes %s, not '%s' (try --help)\n", kLanguageNames,
-                   qPrintable(cli.value(langOpt)));
-      return 2;
-    }
-  }
-  const QString shotWindow = cli.value(windowOpt);
-  if (!shotWindow.isEmpty() && shotWindow != "monitor" && shotWindow != "port") {
-    std::fprintf(stderr, "z3u70-adjust: --window takes monitor or port\n");
-    return 2;
-  }
+  const QCommandLineParser& cli = line.cli;
+  const QString shotWindow = cli.value(line.windowOpt);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("z3u70-adjust");
@@ -231,18 +146,13 @@ int main(int argc, char* argv[]) {
   }
   // Before anything is built or shown: every caption and message in the
   // language chosen.
-  const Translations translations(language.value_or(systemLanguage()));
-  const bool unattended = cli.isSet(shotOpt);
-  bool afterOk = false;
-  const int afterMs = static_cast<int>(cli.value(afterOpt).toDouble(&afterOk) * 1000);
-  if (!afterOk || afterMs < 0) {
-    std::fprintf(stderr, "z3u70-adjust: --after takes seconds\n");
-    return 2;
-  }
+  const Translations translations(line.language.value_or(systemLanguage()));
+  const bool unattended = cli.isSet(line.shotOpt);
+  const int afterMs = line.afterMs;
 
   if (unattended) {
     // Refused now rather than once the page has been read.
-    const std::string shot = cli.value(shotOpt).toStdString();
+    const std::string shot = cli.value(line.shotOpt).toStdString();
     if (const std::string why = whyNotReplaceable(shot); !why.empty()) {
       std::fprintf(stderr, "z3u70-adjust: cannot write %s: %s\n", shot.c_str(), why.c_str());
       return 1;
@@ -253,12 +163,12 @@ int main(int argc, char* argv[]) {
   // switches; --trace FILE sends them to the file.
   std::unique_ptr<TraceFile> traceFile;  // outlives the categories' route into it
   QtTrace qtTrace;
-  if (cli.isSet(traceOpt)) {
+  if (cli.isSet(line.traceOpt)) {
     std::string why;
-    traceFile = TraceFile::open(cli.value(traceOpt).toStdString(), why);
+    traceFile = TraceFile::open(cli.value(line.traceOpt).toStdString(), why);
     if (!traceFile) {
-      std::fprintf(stderr, "z3u70-adjust: cannot write the trace %s: %s\n", qPrintable(cli.value(traceOpt)),
-                   why.c_str());
+      std::fprintf(stderr, "z3u70-adjust: cannot write the trace %s: %s\n",
+                   qPrintable(cli.value(line.traceOpt)), why.c_str());
       return 2;
     }
     traceFile->start("z3u70-adjust");
@@ -268,7 +178,7 @@ int main(int argc, char* argv[]) {
   QtEventLoop loop;
   QtDialogs qtDialogs;
   ConsoleDialogs consoleDialogs;
-  if (cli.isSet(fileOpt)) consoleDialogs.file = cli.value(fileOpt).toStdString();
+  if (cli.isSet(line.fileOpt)) consoleDialogs.file = cli.value(line.fileOpt).toStdString();
   Dialogs& dialogs = unattended ? static_cast<Dialogs&>(consoleDialogs) : qtDialogs;
   QtEventLoop::setUncaughtHandler([&dialogs](const std::exception& e) { dialogs.showError(e.what()); });
   QtCursor cursor;
@@ -280,7 +190,7 @@ int main(int argc, char* argv[]) {
   QtPortFactory* realPorts = nullptr;
   sim::SimulatedLine* simulated = nullptr;
   SimulatedOrReal* either = nullptr;
-  if (cli.isSet(simOpt)) {
+  if (cli.isSet(line.simOpt)) {
     sim::SimOptions options;
     options.baud = 9600;  // answers come as fast as the real line carries them
     auto both = std::make_unique<SimulatedOrReal>(std::make_unique<sim::SimulatedLine>(loop, options),
@@ -291,8 +201,8 @@ int main(int argc, char* argv[]) {
     ports = std::move(both);
   } else {
     std::optional<std::string> port1;
-    if (cli.isSet(portOpt))
-      port1 = cli.value(portOpt).toStdString();
+    if (cli.isSet(line.portOpt))
+      port1 = cli.value(line.portOpt).toStdString();
     else if (!unattended)
       port1 = settings.rememberedPort();
     auto qtPorts = std::make_unique<QtPortFactory>(port1);
@@ -305,12 +215,12 @@ int main(int argc, char* argv[]) {
   window.waitForPort = !unattended;
 
   std::unique_ptr<WireRecorder> wireLog;
-  if (cli.isSet(logOpt)) {
+  if (cli.isSet(line.logOpt)) {
     std::string why;
-    wireLog = WireRecorder::open(cli.value(logOpt).toStdString(), why);
+    wireLog = WireRecorder::open(cli.value(line.logOpt).toStdString(), why);
     if (!wireLog) {
-      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s: %s\n", qPrintable(cli.value(logOpt)),
-                   why.c_str());
+      std::fprintf(stderr, "z3u70-adjust: cannot write the wire log %s: %s\n",
+                   qPrintable(cli.value(line.logOpt)), why.c_str());
       return 2;
     }
     wireLog->start(window.link, "z3u70-adjust");
@@ -352,7 +262,7 @@ int main(int argc, char* argv[]) {
   // terminal: the window exits as Exit does, letting go what still runs.
   routeInterruptsToLoop([&window](int) { QtEventLoop::guarded([&window] { window.ExitClick(); }); });
 
-  if (cli.isSet(afOpt)) window.showHiddenPage(tables::Af);
+  if (cli.isSet(line.afOpt)) window.showHiddenPage(tables::Af);
   // The first read goes out before the window is shown; of the pages only
   // the one shown has been built by then.
   QtEventLoop::guarded([&window] { window.FormCreate(); });
@@ -362,11 +272,11 @@ int main(int argc, char* argv[]) {
   std::shared_ptr<std::function<void()>> shotSteps;
 
   if (unattended) {
-    const QString file = cli.value(shotOpt);
-    const std::string page = cli.value(pageOpt).toStdString();
+    const QString file = cli.value(line.shotOpt);
+    const std::string page = cli.value(line.pageOpt).toStdString();
     auto actions = std::make_shared<std::vector<std::string>>();
-    for (const QString& a : cli.values(actOpt)) actions->push_back(a.toStdString());
-    const std::string press = cli.value(pressOpt).toStdString();
+    for (const QString& a : cli.values(line.actOpt)) actions->push_back(a.toStdString());
+    const std::string press = cli.value(line.pressOpt).toStdString();
     whenSettled(window, 20000, [&, file, page, actions, press] {
       auto grabNow = [&, file, press] {
         // A picture of a page that could not be read would show nothing
