@@ -1,10 +1,24 @@
-// The fault table (support/fault_table.h) across processes: z3u70 against
-// z3u70-camsim on a pseudo-terminal, each row's fault given to camsim as
-// its --fault.
+// The rows of the fault table (support/fault_table.h) that only real
+// processes show, z3u70 against z3u70-camsim on a pseudo-terminal: a line
+// that closes because the camera program ended, and block answers late or
+// lost on a real line against the link's real timers. Every row of the
+// table, these too, runs in process on the fake clock in
+// tests/cli/fault_table_test.cpp.
 #include "camsim/camsim_run.h"
 
 namespace z3u70::testing {
 namespace {
+
+std::vector<FaultCase> acrossProcesses() {
+  return {
+      // camsim ends: the pseudo-terminal's far end closes under the tool.
+      {&operationNamed("backup"), &faultNamed("hangup")},
+      // The adjustment block's answer, 3 s late or never (waited for 30 s
+      // before the block goes again), with the block's frame on a real line.
+      {&operationNamed("block_restore"), &faultNamed("late=3000")},
+      {&operationNamed("block_restore"), &faultNamed("drop")},
+  };
+}
 
 class FaultInTheMiddle : public ::testing::TestWithParam<FaultCase> {};
 
@@ -16,30 +30,8 @@ TEST_P(FaultInTheMiddle, EndsAsItSaysAndLeavesCameraAndFileAsItSays) {
   expectEndedAsItSays(c, r, images(), "/dev/pts");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLongOperation, FaultInTheMiddle, ::testing::ValuesIn(everyFaultCase()),
+INSTANTIATE_TEST_SUITE_P(AcrossProcesses, FaultInTheMiddle, ::testing::ValuesIn(acrossProcesses()),
                          faultCaseName);
-
-// The reset that ends a single restore needs no answer: one that comes is
-// taken (never for the verify's first read), one that is late or never
-// comes does not fail the restore, and the words are verified.
-TEST(FaultInTheMiddle, ResetAnsweredLate) {
-  const struct {
-    const char* delayMs;
-    int exitCode;
-    const char* says;
-  } rows[] = {
-      {"1500", 0, "written and verified"},
-      {"5000", 0, "written and verified"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.delayMs);
-    const Outcome r = runAgainstFault({"--fault", "delay@F1#1", "--delay", row.delayMs},
-                                      {"--service", "restore", "{other}"});
-    EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
-    EXPECT_TRUE(has(r.out + r.err, row.says)) << r.out << r.err;
-    EXPECT_EQ(r.eeprom, images().other);
-  }
-}
 
 }  // namespace
 }  // namespace z3u70::testing
