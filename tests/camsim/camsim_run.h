@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "camsim/child_process.h"
+#include "support/fault_table.h"
 #include "support/temp_dir.h"
 
 namespace z3u70::testing {
@@ -24,59 +25,21 @@ namespace z3u70::testing {
 // 30 s for it before sending it again.
 inline constexpr auto kRunTimeout = std::chrono::seconds(100);
 
-using Words = std::map<unsigned, unsigned>;  // EEPROM address -> word
-
-// The data records of an adjustment data file.
-inline Words wordsOf(const std::string& fileText) {
-  Words w;
-  std::istringstream in(fileText);
-  for (std::string line; std::getline(in, line);) {
-    if (line.size() < 12 || (line.compare(0, 4, "210C") != 0 && line.compare(0, 4, "210c") != 0)) continue;
-    w[std::stoul(line.substr(4, 4), nullptr, 16)] = std::stoul(line.substr(8, 4), nullptr, 16);
-  }
-  return w;
-}
-
-// The camera's own adjustment (seed 1), and a file that differs from it in
-// every seventh word, to restore.
-struct Images {
-  std::string cameraText, otherText;
-  Words camera, other;
-};
-
+// The camera's own adjustment (seed 1) as z3u70-camsim dumps it, and a file
+// that differs from it in every seventh word, to restore.
 inline const Images& images() {
   static const Images im = [] {
-    Images i;
     TempDir dir;
     Child camsim({bin("z3u70-camsim"), "--pty", "--dump", dir.file("camera.dat")});
-    if (camsim.firstLine(kStartTimeout).empty()) return i;
+    if (camsim.firstLine(kStartTimeout).empty()) return Images{};
     camsim.stop();
-    i.cameraText = readAll(dir.file("camera.dat"));
-    std::istringstream in(i.cameraText);
-    int n = 0;
-    for (std::string line; std::getline(in, line); ++n) {
-      if (line.compare(0, 4, "210C") == 0 && n % 7 == 0) {
-        char word[5];
-        std::snprintf(word, sizeof word, "%04lX",
-                      (std::stoul(line.substr(8, 4), nullptr, 16) ^ 0x5A5A) & 0xFFFF);
-        line.replace(8, 4, word);
-      }
-      i.otherText += line + "\n";
-    }
-    i.camera = wordsOf(i.cameraText);
-    i.other = wordsOf(i.otherText);
-    return i;
+    return imagesFrom(readAll(dir.file("camera.dat")));
   }();
   return im;
 }
 
 // One run: camsim with its fault, the tool's command, what came of it.
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-  Words eeprom;           // the camera's EEPROM when it was done
-  std::string savedFile;  // the backup's target afterwards
-  std::vector<std::string> outFolder;
+struct Outcome : FaultRun {
   std::string wireLog;  // the camera's: every frame in and out
   // The commands the camera received, as its wire log decodes them
   // ("read g=60 i=00", "write g=1B i=04", "reset g=00 i=00").
@@ -157,10 +120,6 @@ inline Ran runToEnd(const std::vector<std::string>& argv, const TempDir& dir,
   r.code = p.exitCode(std::chrono::seconds(5));
   r.said += readAll(dir.file("stderr.txt"));
   return r;
-}
-
-inline bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 }  // namespace z3u70::testing

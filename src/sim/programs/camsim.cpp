@@ -175,14 +175,7 @@ int main(int argc, char** argv) {
 
   z3u70::QtEventLoop loop;
   z3u70::sim::SimCamera camera(loop, nullptr, options);
-  for (const auto& f : args.faults) {
-    if (!f.to)
-      camera.every(f.fault, f.n, f.ms);
-    else if (f.once)
-      camera.once(f.fault, *f.to, f.n, f.ms);
-    else
-      camera.every(f.fault, *f.to, f.n, f.ms);
-  }
+  z3u70::sim::armFaults(camera, args.faults);
   if (!args.eepromFile.empty()) {
     // Read and checked whole, as the tool reads a file before a restore.
     const auto file = z3u70::adjust::readFileBytes(args.eepromFile, z3u70::adjust::kAdjustFileLimit);

@@ -325,4 +325,15 @@ CamsimOptions parseCamsimArgs(const std::vector<std::string>& args) {
   return o;
 }
 
+void armFaults(SimCamera& camera, const std::vector<FaultOption>& faults) {
+  for (const auto& f : faults) {
+    if (!f.to)
+      camera.every(f.fault, f.n, f.ms);
+    else if (f.once)
+      camera.once(f.fault, *f.to, f.n, f.ms);
+    else
+      camera.every(f.fault, *f.to, f.n, f.ms);
+  }
+}
+
 }  // namespace z3u70::sim

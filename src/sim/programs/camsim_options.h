@@ -38,6 +38,11 @@ using CamsimUsageError = CommandLineError;
 // option and what it takes.
 CamsimOptions parseCamsimArgs(const std::vector<std::string>& args);
 
+// Gives the camera the faults as the command line armed them: each with
+// SimCamera::every or once, so that a table of --fault strings means the same
+// to the program and to a test that runs the camera in process.
+void armFaults(SimCamera& camera, const std::vector<FaultOption>& faults);
+
 // What --help prints; its list of fault kinds is the table --fault is read by.
 const std::string& camsimUsage();
 
