@@ -14,7 +14,10 @@ constexpr auto kStartTimeout = std::chrono::seconds(30);
 
 // A program of this build.
 inline std::string bin(const char* name) {
-  return std::string(Z3U70_BIN_DIR) + "/" + name;
+  // Appended, not added: GCC 12 takes a moved-from literal string for an
+  // overflow (-Warray-bounds) when it inlines operator+.
+  std::string path(Z3U70_BIN_DIR);
+  return path.append("/").append(name);
 }
 
 }  // namespace z3u70::testing

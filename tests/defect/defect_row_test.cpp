@@ -20,7 +20,7 @@ TEST(DefectRow, PacksAndUnpacksEveryField) {
       {{.h = 0x2AA, .v = 0x155, .on = true, .fix = true, .rev = true}, {0x02, 0xAA, 0x0F, 0x55}},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::PrintToString(row.bytes));
+    SCOPED_TRACE(::testing::PrintToString(row.bytes));
     EXPECT_EQ(PackDefectRow(row.entry), row.bytes);
     EXPECT_EQ(UnpackDefectRow(row.bytes), row.entry);
   }

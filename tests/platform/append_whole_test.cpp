@@ -129,7 +129,7 @@ TEST(AppendWhole, ALineTheDiskCannotTakeWholeIsReported) {
   std::string why;
   {
     const testing::FileSizeLimit full(110);
-    EXPECT_FALSE(appendWhole(path, std::string(20, 'y') + "\n", why));
+    EXPECT_FALSE(appendWhole(path, std::string(20, 'y') + '\n', why));
   }
   EXPECT_TRUE(has(why, "only 10 of its 21 bytes were written")) << why;
   {

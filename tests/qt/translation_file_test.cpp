@@ -54,7 +54,8 @@ std::vector<Message> readTs(const std::string& path) {
 }
 
 std::string tsPath() {
-  return std::string(Z3U70_SOURCE_DIR) + "/translations/z3u70_en.ts";
+  std::string path(Z3U70_SOURCE_DIR);  // appended: see bin() in tests/camsim/child_process.h
+  return path.append("/translations/z3u70_en.ts");
 }
 
 int countOf(const std::string& text, const std::string& what) {
@@ -101,7 +102,7 @@ TEST(TranslationFile, EveryJapaneseTextOfTheSourcesIsInIt) {
   for (const auto& m : readTs(tsPath())) sources.insert(m.source);
   int seen = 0;
   for (const auto& e :
-       std::filesystem::recursive_directory_iterator(std::string(Z3U70_SOURCE_DIR) + "/src")) {
+       std::filesystem::recursive_directory_iterator(std::filesystem::path(Z3U70_SOURCE_DIR) / "src")) {
     const auto ext = e.path().extension();
     if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
     for (const auto& s : japaneseLiterals(e.path())) {
