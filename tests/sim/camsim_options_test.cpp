@@ -11,6 +11,16 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// What the parser says as it refuses the arguments; "taken" if it takes them.
+std::string refusal(const Args& args) {
+  try {
+    parseCamsimArgs(args);
+  } catch (const CamsimUsageError& e) {
+    return e.what();
+  }
+  return "taken";
+}
+
 TEST(CamsimOptions, ValuesAreTakenAsWritten) {
   const CamsimOptions o = parseCamsimArgs(
       {"--tcp",   "127.0.0.1:0", "--baud", "115200",   "--seed",   "4294967295", "--delay",
@@ -68,12 +78,7 @@ TEST(CamsimOptions, WhatIsNoOptionOfItsOwnIsRefusedByName) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::PrintToString(r.args));
-    try {
-      parseCamsimArgs(r.args);
-      ADD_FAILURE() << "taken";
-    } catch (const CamsimUsageError& e) {
-      EXPECT_EQ(std::string(e.what()), r.says);
-    }
+    EXPECT_EQ(refusal(r.args), r.says);
   }
 }
 
@@ -201,12 +206,7 @@ TEST(CamsimOptions, SeveralCamerasEachHaveAnIdOfTheirOwn) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::PrintToString(r.args));
-    try {
-      parseCamsimArgs(r.args);
-      ADD_FAILURE() << "taken";
-    } catch (const CamsimUsageError& e) {
-      EXPECT_EQ(std::string(e.what()), r.says);
-    }
+    EXPECT_EQ(refusal(r.args), r.says);
   }
 }
 
@@ -234,13 +234,9 @@ TEST(CamsimOptions, AnAddressItCannotListenOnAsGivenSaysWhatItTakes) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.tcp);
-    try {
-      parseCamsimArgs({"--tcp", r.tcp});
-      ADD_FAILURE() << "taken";
-    } catch (const CamsimUsageError& e) {
-      EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
-      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "one line: " << e.what();
-    }
+    const std::string said = refusal({"--tcp", r.tcp});
+    EXPECT_NE(said.find(r.says), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), std::string::npos) << "one line: " << said;
   }
 }
 
